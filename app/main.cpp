@@ -1,0 +1,6 @@
+#include <iostream>
+
+int main() {
+  std::cout << "tabrix\n";
+  return 0;
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs, builds (plain and with ASan+UBSan), starts the test database servers,
+# runs every test in both builds and stops the servers again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh --sanitize
+
+if [[ -x scripts/test-servers.sh ]]; then
+  # Stops the servers however the tests end.
+  trap 'bash scripts/test-servers.sh stop || true' EXIT
+  eval "$(bash scripts/test-servers.sh start)"
+fi
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+(cd build && ctest --output-on-failure -j2) || status=1
+(cd build-asan && ctest --output-on-failure -j2) || status=1
+exit $status
