@@ -1,0 +1,171 @@
+#include "db/login_files.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "db/password_store.h"
+#include "platform/ini_file.h"
+#include "platform/text_encoding.h"
+#include "platform/text_file.h"
+
+namespace tabrix {
+
+namespace {
+
+constexpr const char* kSection = "DB";
+constexpr mode_t kOwnerOnly = 0600;
+
+constexpr std::array<const char*, 7> kKeywordFiles{
+    "oracle_keywords.txt", "db2_keywords.txt",    "mysql_keywords.txt", "sybase_keywords.txt",
+    "postgre_keywords.txt", "sqlsrv_keywords.txt", "sqlite_keywords.txt",
+};
+
+std::string trimmed(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+std::vector<std::string> splitTabs(const std::string& line) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    size_t tab = line.find('\t', start);
+    out.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return out;
+    start = tab + 1;
+  }
+}
+
+}  // namespace
+
+std::string keywordFileName(int dbType) {
+  if (dbType < 0 || dbType >= static_cast<int>(kKeywordFiles.size())) return {};
+  return kKeywordFiles[static_cast<size_t>(dbType)];
+}
+
+int leadingIndex(const std::string& text) {
+  std::string number = trimmed(text.substr(0, text.find(':')));
+  int value = 0;
+  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (ec != std::errc() || end != number.data() + number.size()) return 0;
+  return value;
+}
+
+LoginSettings readLoginSettings(const std::string& path, const PasswordStore& passwords) {
+  IniFile ini = IniFile::load(path);
+  auto value = [&](const char* key) { return ini.get(kSection, key).value_or(""); };
+  LoginSettings s;
+  s.userId = value("userId");
+  s.password = passwords.reveal(value("password"));
+  s.databaseString = value("DatabaseString");
+  s.server = value("Server");
+  s.port = value("Port");
+  s.dbType = leadingIndex(value("dbType"));
+  s.provider = leadingIndex(value("provider"));
+  s.providerText = value("ProviderText");
+  return s;
+}
+
+void writeLoginSettings(const std::string& path, const LoginSettings& s, const PasswordStore& passwords) {
+  IniFile ini = IniFile::load(path);
+  ini.set(kSection, "userId", s.userId);
+  ini.set(kSection, "password", passwords.protect(s.password));
+  ini.set(kSection, "DatabaseString", s.databaseString);
+  ini.set(kSection, "Server", s.server);
+  ini.set(kSection, "Port", s.port);
+  ini.set(kSection, "dbType", std::to_string(s.dbType));
+  ini.set(kSection, "provider", std::to_string(s.provider));
+  ini.set(kSection, "ProviderText", s.providerText);
+  ini.set(kSection, "ODB", "odb");
+  ini.save(path, kOwnerOnly);
+  makeOwnerOnly(path);  // an older file may have been readable by others
+}
+
+std::vector<HistoryRow> readHistory(const std::string& path) {
+  std::vector<HistoryRow> rows;
+  auto text = readTextFile(path);
+  if (!text) return rows;
+  for (const std::string& line : lines(*text)) {
+    if (line.empty()) break;
+    std::vector<std::string> fields = splitTabs(line);
+    if (fields.size() < 5) break;
+    HistoryRow row;
+    for (size_t i = 0; i < HistoryRow::kFieldCount && i < fields.size(); ++i) row.fields[i] = fields[i];
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void writeHistory(const std::string& path, std::vector<HistoryRow> rows, const PasswordStore& passwords) {
+  std::string text;
+  for (HistoryRow& row : rows) {
+    std::string& password = row.fields[HistoryRow::kPassword];
+    if (PasswordStore::isLegacy(password)) password = passwords.protect(passwords.reveal(password));
+    for (const std::string& field : row.fields) text += field + "\t";
+    text += "\r\n";
+  }
+  writeFileAtomically(path, text, kOwnerOnly);
+  makeOwnerOnly(path);
+}
+
+bool copyTemplateIfMissing(const std::string& resourceFolder, const std::string& userDataFolder,
+                           const std::string& name, mode_t mode) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path target = fs::path(userDataFolder) / name;
+  if (fs::exists(target, ec)) return true;
+  std::ifstream in(fs::path(resourceFolder) / name, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  try {
+    writeFileAtomically(target.string(), content.str(), mode);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> readKeywordFile(const std::string& path) {
+  std::vector<std::string> words;
+  auto text = readTextFile(path);
+  if (!text) return words;
+  for (const std::string& line : lines(*text)) {
+    std::string word = trimmed(line);
+    if (!word.empty()) words.push_back(toUpperAscii(word));
+  }
+  return words;
+}
+
+void upgradeLegacyPasswords(const std::string& userDataFolder, const PasswordStore& passwords) {
+  std::string settingsPath = userDataFolder + "/" + kSettingsFileName;
+  if (PasswordStore::isLegacy(readIniKey(settingsPath, kSection, "password").value_or("")))
+    writeLoginSettings(settingsPath, readLoginSettings(settingsPath, passwords), passwords);
+  std::string historyPath = userDataFolder + "/" + kHistoryFileName;
+  std::vector<HistoryRow> rows = readHistory(historyPath);
+  for (const HistoryRow& row : rows)
+    if (PasswordStore::isLegacy(row.fields[HistoryRow::kPassword])) {
+      writeHistory(historyPath, rows, passwords);
+      return;
+    }
+}
+
+}  // namespace tabrix
