@@ -134,8 +134,8 @@ class Workbook {
 
   virtual int32_t sheetCount() const = 0;
   virtual Worksheet& sheet(int32_t index) = 0;             // 1-based; HostError 9 when absent
-  virtual Worksheet& sheet(const std::string& name) = 0;   // exact name; HostError 9 when absent
-  virtual Worksheet* findSheet(const std::string& name) = 0;  // null when absent
+  virtual Worksheet& sheet(const std::string& name) = 0;   // letter case ignored; HostError 9 when absent
+  virtual Worksheet* findSheet(const std::string& name) = 0;  // letter case ignored; null when absent
   // Adds a sheet after the given one (at the end when null) and makes it active.
   virtual Worksheet& addSheet(Worksheet* after = nullptr, const std::string& name = {}) = 0;
   virtual void deleteSheet(Worksheet& sheet) = 0;

@@ -1,0 +1,104 @@
+#pragma once
+
+// Compact sparse storage of one sheet's cells. Each row keeps a vector of the cells it holds,
+// sorted by column; a cell takes 24 bytes, short texts live inside the cell and longer ones in a
+// pool of the store, so ten million short text cells stay well under a gigabyte.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cell_types.h"
+
+namespace tabrix {
+
+enum class CellKind : uint8_t { Empty, Number, Boolean, ShortText, LongText };
+
+struct StoredCell {
+  static constexpr size_t kShortTextBytes = 16;
+
+  uint16_t column = 0;
+  CellKind kind = CellKind::Empty;
+  uint8_t shortLength = 0;
+  uint32_t style : 24 = 0;
+  uint32_t hasFormula : 1 = 0;
+  union {
+    double number;
+    bool boolean;
+    uint32_t longText;
+    char shortText[kShortTextBytes];
+  };
+
+  StoredCell() : number(0) {}
+  bool holdsValue() const { return kind != CellKind::Empty; }
+};
+static_assert(sizeof(StoredCell) == 24, "a cell should stay at 24 bytes");
+
+using CellRow = std::vector<StoredCell>;
+
+class CellStore {
+ public:
+  const StoredCell* find(int32_t row, int32_t column) const;
+  StoredCell* find(int32_t row, int32_t column);
+  // The cell at the place, created with the given style when absent.
+  StoredCell& obtain(int32_t row, int32_t column, uint32_t style);
+  void erase(int32_t row, int32_t column);
+
+  CellValue value(const StoredCell& cell) const;
+  void setValue(StoredCell& cell, const CellValue& value);
+  std::string_view text(const StoredCell& cell) const;
+
+  // Rows 1..rowCount() may hold cells; rows past it hold none.
+  int32_t rowCount() const { return static_cast<int32_t>(rows_.size()); }
+  const CellRow& row(int32_t row) const { return rows_[static_cast<size_t>(row - 1)]; }
+  CellRow& row(int32_t row) { return rows_[static_cast<size_t>(row - 1)]; }
+  // Indexes [first, last) of the cells of a row within the columns.
+  std::pair<size_t, size_t> span(int32_t row, int32_t firstColumn, int32_t lastColumn) const;
+
+  // Visits the cells of the rectangle; `keep(row, cell)` may change a cell and returns whether it stays.
+  template <class Keep>
+  void update(const CellRect& rect, Keep keep);
+
+  // Shifts rows from `row` down by `count`; the caller has made sure nothing falls off.
+  void insertRows(int32_t row, int32_t count);
+  void deleteRows(int32_t row, int32_t count);
+  // Whether any cell lies at or below the row.
+  bool anyCellFrom(int32_t row) const;
+  void dropTrailingEmptyRows();
+
+  size_t cellCount() const;
+
+ private:
+  void release(StoredCell& cell);
+  void releaseRow(CellRow& row);
+
+  std::vector<CellRow> rows_;
+  std::vector<std::string> longTexts_;
+  std::vector<uint32_t> freeLongTexts_;
+};
+
+template <class Keep>
+void CellStore::update(const CellRect& rect, Keep keep) {
+  int32_t last = std::min(rect.lastRow(), rowCount());
+  for (int32_t r = rect.firstRow; r <= last; ++r) {
+    CellRow& cells = row(r);
+    if (cells.empty()) continue;
+    auto [first, end] = span(r, rect.firstColumn, rect.lastColumn());
+    size_t out = first;
+    for (size_t i = first; i < end; ++i) {
+      if (keep(r, cells[i])) {
+        if (out != i) cells[out] = cells[i];
+        ++out;
+      } else {
+        release(cells[i]);
+      }
+    }
+    if (out != end) cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(out),
+                                cells.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  dropTrailingEmptyRows();
+}
+
+}  // namespace tabrix

@@ -1,0 +1,408 @@
+#include "platform/memory/memory_worksheet.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "platform/host_error.h"
+#include "platform/memory/memory_application.h"
+
+namespace tabrix {
+namespace {
+
+class MemoryWorksheetTest : public ::testing::Test {
+ protected:
+  MemoryApplication app;
+  Workbook& book = app.addWorkbook();
+  MemoryWorksheet& sheet = static_cast<MemoryWorksheet&>(book.sheet(1));
+
+  CellRect wholeColumns(int32_t first, int32_t count) const { return {1, first, app.maxRows(), count}; }
+};
+
+long errorNumberOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const HostError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+TEST_F(MemoryWorksheetTest, ValuesRoundTripAndShowTheirText) {
+  struct Case {
+    const char* name;
+    CellValue value;
+    CellValue stored;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"short text", std::string("abc"), std::string("abc"), "abc"},
+      {"text longer than a cell holds inline", std::string("一二三四五六七八九十"), std::string("一二三四五六七八九十"),
+       "一二三四五六七八九十"},
+      {"integer", 42.0, 42.0, "42"},
+      {"negative integer", -7.0, -7.0, "-7"},
+      {"fraction", 0.1, 0.1, "0.1"},
+      {"large number", 1e20, 1e20, "1e+20"},
+      {"true", true, true, "TRUE"},
+      {"false", false, false, "FALSE"},
+      {"apostrophe marks a typed text", std::string("'ABC'"), std::string("ABC'"), "ABC'"},
+      {"empty", CellValue{}, CellValue{}, ""},
+  };
+  int32_t row = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sheet.setValue(row, 3, c.value);
+    EXPECT_EQ(sheet.value(row, 3), c.stored);
+    EXPECT_EQ(sheet.text(row, 3), c.text);
+    ++row;
+  }
+}
+
+TEST_F(MemoryWorksheetTest, OverwritingALongTextWithAShortOneFreesNothingItStillNeeds) {
+  sheet.setValue(1, 1, std::string(100, 'x'));
+  sheet.setValue(2, 1, std::string(50, 'y'));
+  sheet.setValue(1, 1, std::string("short"));
+  sheet.setValue(3, 1, std::string(70, 'z'));  // may reuse the freed slot
+  EXPECT_EQ(sheet.value(2, 1), CellValue(std::string(50, 'y')));
+  EXPECT_EQ(sheet.value(3, 1), CellValue(std::string(70, 'z')));
+  EXPECT_EQ(sheet.value(1, 1), CellValue(std::string("short")));
+}
+
+TEST_F(MemoryWorksheetTest, BlocksAreWrittenAndReadInOneCall) {
+  ValueBlock block(2, 3);
+  block.at(0, 0) = std::string("a");
+  block.at(0, 2) = 3.0;
+  block.at(1, 1) = true;
+  sheet.setValue(6, 3, std::string("overwritten by an empty"));
+  sheet.setValues(5, 2, block);
+  EXPECT_EQ(sheet.value(5, 2), CellValue(std::string("a")));
+  EXPECT_EQ(sheet.value(5, 4), CellValue(3.0));
+  EXPECT_EQ(sheet.value(6, 3), CellValue(true));
+  EXPECT_TRUE(isEmpty(sheet.value(5, 3)));
+
+  ValueBlock read = sheet.values({4, 1, 4, 5});
+  ASSERT_EQ(read.rows, 4);
+  ASSERT_EQ(read.columns, 5);
+  EXPECT_EQ(read.at(1, 1), CellValue(std::string("a")));
+  EXPECT_EQ(read.at(2, 2), CellValue(true));
+  EXPECT_TRUE(isEmpty(read.at(0, 0)));
+}
+
+TEST_F(MemoryWorksheetTest, PlacesOutsideTheSheetAreRefused) {
+  EXPECT_EQ(errorNumberOf([&] { sheet.setValue(0, 1, 1.0); }), 1004);
+  EXPECT_EQ(errorNumberOf([&] { sheet.value(app.maxRows() + 1, 1); }), 1004);
+  EXPECT_EQ(errorNumberOf([&] { sheet.setBold({1, app.maxColumns(), 1, 2}, true); }), 1004);
+  EXPECT_EQ(errorNumberOf([&] { sheet.clear({1, 1, 0, 1}); }), 1004);
+}
+
+TEST_F(MemoryWorksheetTest, FormulasAreKeptAsText) {
+  sheet.setFormula(2, 2, "=SUM(A1:A3)");
+  EXPECT_EQ(sheet.formula(2, 2), "SUM(A1:A3)");
+  sheet.setValue(2, 2, 5.0);
+  EXPECT_EQ(sheet.formula(2, 2), "");
+  EXPECT_EQ(sheet.value(2, 2), CellValue(5.0));
+}
+
+TEST_F(MemoryWorksheetTest, EqualStylesShareOneEntry) {
+  sheet.setBold({1, 1, 100, 10}, true);
+  sheet.setBorderLineStyle({1, 1, 100, 10}, line_style::kContinuous);
+  sheet.setBold({200, 1, 1, 1}, true);
+  sheet.setBorderLineStyle({200, 1, 1, 1}, line_style::kContinuous);
+  CellStyle expected;
+  expected.bold = true;
+  expected.borderLineStyle = line_style::kContinuous;
+  EXPECT_EQ(sheet.style(50, 5), expected);
+  EXPECT_EQ(sheet.style(200, 1), expected);
+  EXPECT_EQ(sheet.style(101, 1), CellStyle{});
+  // default, bold, bold with border
+  EXPECT_EQ(sheet.styleCount(), 3u);
+}
+
+TEST_F(MemoryWorksheetTest, EveryFormatSetterReachesTheStyle) {
+  CellRect cell{3, 3, 1, 1};
+  sheet.setNumberFormat(cell, "@");
+  sheet.setFontColorIndex(cell, 3);
+  sheet.setInteriorColorIndex(cell, colour_index::kGrey);
+  sheet.setVerticalAlignment(cell, VerticalAlignment::Top);
+  CellStyle s = sheet.style(3, 3);
+  EXPECT_EQ(s.numberFormat, "@");
+  EXPECT_EQ(s.fontColorIndex, 3);
+  EXPECT_EQ(s.interiorColorIndex, colour_index::kGrey);
+  EXPECT_EQ(s.verticalAlignment, VerticalAlignment::Top);
+  sheet.setInteriorRgb(cell, 0x123456);
+  EXPECT_EQ(sheet.style(3, 3).interiorRgb, std::optional<uint32_t>(0x123456));
+  EXPECT_EQ(sheet.style(3, 3).interiorColorIndex, colour_index::kNone);
+}
+
+TEST_F(MemoryWorksheetTest, ColumnFormatReachesEveryCellWithoutStoringThem) {
+  sheet.setValue(5, 2, 12.0);
+  sheet.setBold({6, 2, 1, 1}, true);
+  sheet.setColumnNumberFormat(2, "@");
+  EXPECT_EQ(sheet.style(5, 2).numberFormat, "@");
+  EXPECT_EQ(sheet.style(6, 2).numberFormat, "@");
+  EXPECT_TRUE(sheet.style(6, 2).bold);
+  EXPECT_EQ(sheet.style(app.maxRows(), 2).numberFormat, "@");
+  EXPECT_EQ(sheet.style(1, 3).numberFormat, "General");
+  EXPECT_EQ(sheet.storedCellCount(), 2u);
+
+  // A cell written later in the column takes the column's format.
+  sheet.setValue(900000, 2, std::string("x"));
+  EXPECT_EQ(sheet.style(900000, 2).numberFormat, "@");
+  EXPECT_EQ(sheet.text(5, 2), "12");
+
+  // The whole sheet at once.
+  sheet.setNumberFormat({1, 1, app.maxRows(), app.maxColumns()}, "0.00");
+  EXPECT_EQ(sheet.style(77, app.maxColumns()).numberFormat, "0.00");
+  EXPECT_LT(sheet.storedCellCount(), 10u);
+}
+
+TEST_F(MemoryWorksheetTest, WholeRowFormatAndColumnFormatMeet) {
+  sheet.setColumnNumberFormat(2, "@");
+  sheet.setBold({3, 1, 1, app.maxColumns()}, true);
+  EXPECT_TRUE(sheet.style(3, 500).bold);
+  EXPECT_TRUE(sheet.style(3, 2).bold);
+  EXPECT_EQ(sheet.style(3, 2).numberFormat, "@");
+  EXPECT_EQ(sheet.style(4, 2).numberFormat, "@");
+  EXPECT_FALSE(sheet.style(4, 2).bold);
+}
+
+TEST_F(MemoryWorksheetTest, UsedRangeCoversValuesFormulasAndFormats) {
+  EXPECT_EQ(sheet.usedRange(), (CellRect{1, 1, 1, 1}));
+  sheet.setValue(3, 4, 1.0);
+  EXPECT_EQ(sheet.usedRange(), (CellRect{3, 4, 1, 1}));
+  sheet.setFormula(10, 2, "A1");
+  sheet.setInteriorColorIndex({5, 9, 1, 1}, colour_index::kLightYellow);
+  EXPECT_EQ(sheet.usedRange(), (CellRect{3, 2, 8, 8}));
+  // Column formats do not widen it; clearing shrinks it again.
+  sheet.setColumnNumberFormat(20, "@");
+  EXPECT_EQ(sheet.usedRange(), (CellRect{3, 2, 8, 8}));
+  sheet.clear({10, 1, 1, 10});
+  sheet.clearFormats({5, 9, 1, 1});
+  EXPECT_EQ(sheet.usedRange(), (CellRect{3, 4, 1, 1}));
+}
+
+TEST_F(MemoryWorksheetTest, InsertAndDeleteRowsShiftEverythingBelow) {
+  sheet.setValue(1, 1, std::string("keep"));
+  sheet.setValue(5, 1, std::string("five"));
+  sheet.setBold({5, 1, 1, 1}, true);
+  sheet.setComment(5, 2, {"note"});
+  sheet.addHyperlink(6, 1, {"Other!A1", "link"});
+  sheet.setFormula(7, 1, "A5");
+  sheet.setRowHeight(5, 30);
+
+  sheet.insertRows(3, 2);
+  EXPECT_EQ(sheet.value(1, 1), CellValue(std::string("keep")));
+  EXPECT_TRUE(isEmpty(sheet.value(5, 1)));
+  EXPECT_EQ(sheet.value(7, 1), CellValue(std::string("five")));
+  EXPECT_TRUE(sheet.style(7, 1).bold);
+  EXPECT_FALSE(sheet.style(5, 1).bold);
+  EXPECT_EQ(sheet.comment(7, 2)->text, "note");
+  EXPECT_FALSE(sheet.comment(5, 2));
+  EXPECT_EQ(sheet.hyperlink(8, 1)->subAddress, "Other!A1");
+  EXPECT_EQ(sheet.formula(9, 1), "A5");
+  EXPECT_EQ(sheet.rowHeight(7), 30);
+  EXPECT_EQ(sheet.rowHeight(5), kDefaultRowHeight);
+
+  sheet.deleteRows(2, 6);  // rows 2..7 go: "five" and its note with them
+  EXPECT_EQ(sheet.value(1, 1), CellValue(std::string("keep")));
+  EXPECT_EQ(sheet.value(2, 1), CellValue(std::string("link")));
+  EXPECT_EQ(sheet.hyperlink(2, 1)->text, "link");
+  EXPECT_EQ(sheet.formula(3, 1), "A5");
+  EXPECT_TRUE(sheet.comments().empty());
+  EXPECT_TRUE(sheet.customRowHeights().empty());
+  EXPECT_EQ(sheet.usedRange(), (CellRect{1, 1, 3, 1}));
+}
+
+TEST_F(MemoryWorksheetTest, InsertRefusesToPushContentOffTheSheet) {
+  sheet.setValue(app.maxRows(), 1, 1.0);
+  EXPECT_EQ(errorNumberOf([&] { sheet.insertRows(1, 1); }), 1004);
+  EXPECT_EQ(sheet.value(app.maxRows(), 1), CellValue(1.0));
+}
+
+TEST_F(MemoryWorksheetTest, ClearVariantsOnALargeBlock) {
+  sheet.setColumnNumberFormat(1, "@");
+  for (int32_t r = 1; r <= 20; ++r)
+    for (int32_t c = 1; c <= 3; ++c) sheet.setValue(r, c, std::to_string(r * 10 + c));
+  sheet.setBorderLineStyle({8, 1, 13, 3}, line_style::kContinuous);
+  sheet.setComment(9, 1, {"n"});
+  sheet.setFormula(10, 2, "B1");
+
+  CellRect data{8, 1, app.maxRows() - 7, 10};
+  {
+    SCOPED_TRACE("contents");
+    sheet.clearContents(data);
+    EXPECT_TRUE(isEmpty(sheet.value(9, 1)));
+    EXPECT_EQ(sheet.formula(10, 2), "");
+    EXPECT_EQ(sheet.style(9, 1).borderLineStyle, line_style::kContinuous);
+    EXPECT_TRUE(sheet.comment(9, 1));
+    EXPECT_EQ(sheet.value(7, 3), CellValue(std::string("73")));
+  }
+  {
+    SCOPED_TRACE("formats");
+    sheet.clearFormats(data);
+    EXPECT_EQ(sheet.style(9, 1).borderLineStyle, line_style::kNone);
+    EXPECT_EQ(sheet.style(9, 1).numberFormat, "@");  // the column's format stays
+    EXPECT_EQ(sheet.usedRange(), (CellRect{1, 1, 7, 3}));
+  }
+  {
+    SCOPED_TRACE("all");
+    sheet.clear(data);
+    EXPECT_FALSE(sheet.comment(9, 1));
+    EXPECT_EQ(sheet.storedCellCount(), 21u);
+  }
+  {
+    SCOPED_TRACE("whole columns take their format along");
+    sheet.clear(wholeColumns(1, 3));
+    EXPECT_EQ(sheet.style(9, 1).numberFormat, "General");
+    EXPECT_EQ(sheet.storedCellCount(), 0u);
+  }
+}
+
+TEST_F(MemoryWorksheetTest, CopyCarriesValuesFormulasFormatsAndNotes) {
+  sheet.setValue(1, 1, std::string("TABLE"));
+  sheet.setBold({1, 1, 1, 1}, true);
+  sheet.setFormula(2, 2, "A1");
+  sheet.setComment(2, 1, {"桁数"});
+  sheet.setValue(4, 1, std::string("outside"));
+  Worksheet& other = book.addSheet();
+  other.setValue(11, 6, std::string("overwritten"));
+  other.setComment(12, 5, {"gone"});
+
+  sheet.copyTo({1, 1, 2, 2}, other, 11, 5);
+  EXPECT_EQ(other.value(11, 5), CellValue(std::string("TABLE")));
+  EXPECT_TRUE(other.style(11, 5).bold);
+  EXPECT_EQ(other.formula(12, 6), "A1");
+  EXPECT_EQ(other.comment(12, 5)->text, "桁数");
+  EXPECT_TRUE(isEmpty(other.value(11, 6)));
+  EXPECT_TRUE(isEmpty(other.value(13, 5)));
+
+  // Onto an overlapping place of the same sheet.
+  sheet.copyTo({1, 1, 2, 2}, sheet, 2, 1);
+  EXPECT_EQ(sheet.value(2, 1), CellValue(std::string("TABLE")));
+  EXPECT_EQ(sheet.formula(3, 2), "A1");
+  EXPECT_EQ(sheet.value(4, 1), CellValue(std::string("outside")));
+}
+
+TEST_F(MemoryWorksheetTest, GeometryUsesDefaultsAndCustomSizes) {
+  const double defaultWidth = columnWidthToPoints(kDefaultColumnWidth);
+  EXPECT_DOUBLE_EQ(defaultWidth, 48.0);
+  EXPECT_DOUBLE_EQ(columnWidthToPoints(20), 108.75);
+  sheet.setColumnWidth(2, 20);
+  sheet.setRowHeight(3, 30);
+  EXPECT_DOUBLE_EQ(sheet.columnLeft(1), 0);
+  EXPECT_DOUBLE_EQ(sheet.columnLeft(3), 48 + 108.75);
+  EXPECT_DOUBLE_EQ(sheet.columnLeft(5), 48 * 3 + 108.75);
+  EXPECT_DOUBLE_EQ(sheet.rowTop(4), 15 * 2 + 30);
+
+  struct Case {
+    double x, y;
+    std::pair<int32_t, int32_t> cell;
+  };
+  const Case cases[] = {
+      {0, 0, {1, 1}},          {47.9, 14.9, {1, 1}},   {48, 15, {2, 2}},     {156, 44, {3, 2}},
+      {156.75, 60, {4, 3}},    {-5, -5, {1, 1}},       {1e12, 1e12, {app.maxRows(), app.maxColumns()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    EXPECT_EQ(sheet.cellAtPoint(c.x, c.y), c.cell);
+  }
+  // The inverse of columnLeft/rowTop for every cell start.
+  for (int32_t i = 1; i < 8; ++i)
+    EXPECT_EQ(sheet.cellAtPoint(sheet.columnLeft(i) + 1, sheet.rowTop(i) + 1), std::make_pair(i, i));
+}
+
+TEST_F(MemoryWorksheetTest, AutoFitCountsWideCharactersTwiceAndLines) {
+  sheet.setValue(1, 1, std::string("abc"));
+  sheet.setValue(2, 1, std::string("データ"));   // 3 wide = 6
+  sheet.setValue(3, 1, std::string("ﾃﾞｰﾀﾍﾞｰｽ"));  // half-width kana: 8
+  sheet.autoFitColumn(1);
+  EXPECT_DOUBLE_EQ(sheet.columnWidth(1), 8);
+  sheet.setValue(1, 2, std::string(300, 'x'));
+  sheet.autoFitColumn(2);
+  EXPECT_DOUBLE_EQ(sheet.columnWidth(2), 255);
+  sheet.autoFitColumn(3);
+  EXPECT_DOUBLE_EQ(sheet.columnWidth(3), kDefaultColumnWidth);
+
+  sheet.setValue(4, 1, std::string("one\ntwo\nthree"));
+  sheet.autoFitRow(4);
+  EXPECT_DOUBLE_EQ(sheet.rowHeight(4), 45);
+  sheet.autoFitRow(1);
+  EXPECT_DOUBLE_EQ(sheet.rowHeight(1), kDefaultRowHeight);
+}
+
+TEST_F(MemoryWorksheetTest, LinesGetNamesFlipsAndTheirCells) {
+  struct Case {
+    double bx, by, ex, ey;
+    bool horizontal, vertical;
+  };
+  const Case cases[] = {
+      {10, 20, 100, 50, false, false},
+      {100, 20, 10, 50, true, false},
+      {10, 50, 100, 20, false, true},
+      {100, 50, 10, 20, true, true},
+  };
+  std::set<std::string> names;
+  for (const Case& c : cases) {
+    LineShape& line = sheet.addLine(c.bx, c.by, c.ex, c.ey);
+    SCOPED_TRACE(line.name);
+    names.insert(line.name);
+    EXPECT_EQ(line.horizontalFlip, c.horizontal);
+    EXPECT_EQ(line.verticalFlip, c.vertical);
+    // x 10..100 spans columns A..C, y 20..50 rows 2..4, whichever way the line runs.
+    EXPECT_EQ(sheet.topLeftCell(line), std::make_pair(2, 1));
+    EXPECT_EQ(sheet.bottomRightCell(line), std::make_pair(4, 3));
+  }
+  EXPECT_EQ(names.size(), 4u);
+  EXPECT_EQ(sheet.shapes().front().name, "Line 1");
+
+  sheet.selectShapes({"Line 1", "Line 3"});
+  sheet.deleteShape("Line 1");
+  EXPECT_EQ(sheet.shape("Line 1"), nullptr);
+  EXPECT_EQ(sheet.selectedShapes(), std::vector<std::string>{"Line 3"});
+  EXPECT_EQ(sheet.shapes().size(), 3u);
+  EXPECT_EQ(errorNumberOf([&] { sheet.deleteShape("Line 1"); }), 9);
+  EXPECT_EQ(sheet.addLine(0, 0, 1, 1).name, "Line 5");
+}
+
+TEST_F(MemoryWorksheetTest, ForEachCellVisitsInRowThenColumnOrderAndSetCellRestores) {
+  sheet.setValue(2, 3, 1.0);
+  sheet.setValue(1, 5, std::string("b"));
+  sheet.setValue(2, 1, true);
+  sheet.setFormula(1, 2, "A1");
+  std::vector<std::pair<int32_t, int32_t>> order;
+  MemoryWorksheet& copy = static_cast<MemoryWorksheet&>(book.addSheet());
+  sheet.forEachCell([&](int32_t r, int32_t c, const CellData& data) {
+    order.emplace_back(r, c);
+    copy.setCell(r, c, data);
+  });
+  EXPECT_THAT(order, ::testing::ElementsAre(std::make_pair(1, 2), std::make_pair(1, 5), std::make_pair(2, 1),
+                                            std::make_pair(2, 3)));
+  EXPECT_EQ(copy.formula(1, 2), "A1");
+  EXPECT_EQ(copy.value(2, 1), CellValue(true));
+  // setCell keeps a leading apostrophe: it restores a cell, it does not type into it.
+  copy.setCell(3, 1, {std::string("'x"), CellStyle{}, {}});
+  EXPECT_EQ(copy.value(3, 1), CellValue(std::string("'x")));
+}
+
+TEST_F(MemoryWorksheetTest, SelectionDefaultsToA1) {
+  EXPECT_EQ(sheet.selection(), std::vector<CellRect>{CellRect{}});
+  sheet.setSelection({{2, 2, 3, 3}, {10, 1, 1, 1}});
+  EXPECT_EQ(sheet.selection().size(), 2u);
+  EXPECT_EQ(errorNumberOf([&] { sheet.setSelection({}); }), 1004);
+}
+
+TEST_F(MemoryWorksheetTest, ChangesMarkTheBookUnsaved) {
+  book.setSaved(true);
+  sheet.setValue(1, 1, 1.0);
+  EXPECT_FALSE(book.saved());
+  book.setSaved(true);
+  sheet.setSelection({{2, 2, 1, 1}});
+  EXPECT_TRUE(book.saved());
+  sheet.setColumnWidth(1, 3);
+  EXPECT_FALSE(book.saved());
+}
+
+}  // namespace
+}  // namespace tabrix
