@@ -1,0 +1,238 @@
+#include "dialects/data_manager.h"
+
+#include <cctype>
+#include <charconv>
+#include <utility>
+#include <vector>
+
+#include "dialects/sql_literals.h"
+#include "dialects/value_rules.h"
+#include "platform/host_error.h"
+#include "platform/spreadsheet.h"
+#include "platform/text_encoding.h"
+
+namespace tabrix {
+
+namespace {
+
+// The table sheet: names in row 2, types in row 4, lengths in row 5, nullability and key
+// markers in row 6, data from row 8.
+constexpr int32_t kNameRow = 2;
+constexpr int32_t kTypeRow = 4;
+constexpr int32_t kDigitsRow = 5;
+constexpr int32_t kNullableRow = 6;
+
+// The column list sheet: name in A, comment in B, type in C, nullability in E, default in F.
+constexpr int32_t kListName = 1;
+constexpr int32_t kListComment = 2;
+constexpr int32_t kListType = 3;
+constexpr int32_t kListNullable = 5;
+constexpr int32_t kListDefault = 6;
+
+std::string withoutIdentityMark(std::string_view name) { return removeAll(name, "(I)"); }
+
+// A MySQL column type taken from a cell goes into ALTER TABLE unquoted: only words, digits,
+// blanks, parentheses, commas and quoted enum/set members may appear in it.
+bool isColumnTypeText(std::string_view type) {
+  if (trimBlanks(type).empty()) return false;
+  for (size_t i = 0; i < type.size(); ++i) {
+    char ch = type[i];
+    if (ch == '\'') {
+      for (++i; i < type.size(); ++i) {
+        if (type[i] == '\\') {
+          ++i;
+        } else if (type[i] == '\'') {
+          if (i + 1 < type.size() && type[i + 1] == '\'') ++i;
+          else break;
+        }
+      }
+      if (i >= type.size()) return false;  // unterminated member
+      continue;
+    }
+    auto u = static_cast<unsigned char>(ch);
+    if (!(std::isalnum(u) || ch == '_' || ch == ' ' || ch == '(' || ch == ')' || ch == ',')) return false;
+  }
+  return true;
+}
+
+bool isFunctionDefault(std::string_view text) {
+  size_t i = 0;
+  if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) return false;
+  while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+  if (i == text.size()) return true;
+  if (text[i++] != '(') return false;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  return i + 1 == text.size() && text[i] == ')';
+}
+
+// The DEFAULT clause for a MySQL column from the default text the column query reported: MariaDB
+// gives an expression ('text', 0, current_timestamp()), MySQL the bare value.
+std::string mysqlDefaultClause(std::string_view text) {
+  text = trimBlanks(text);
+  if (text.empty() || toUpperAscii(text) == "NULL") return {};
+  // The sheet shows a default that begins with an apostrophe with one more in front.
+  if (text.size() > 2 && text.substr(0, 2) == "''" && text.back() == '\'') text.remove_prefix(1);
+  if (isNumberText(text) || isFunctionDefault(text)) return " DEFAULT " + std::string(text);
+  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+    return " DEFAULT " + mysqlEscapedText(replaceAll(text.substr(1, text.size() - 2), "''", "'"));
+  return " DEFAULT " + mysqlEscapedText(text);
+}
+
+std::string commentText(const Worksheet& sheet, int32_t row) {
+  return removeAll(cellValueText(sheet, row, kListComment), "(I)");
+}
+
+}  // namespace
+
+std::string cellValueText(const Worksheet& sheet, int32_t row, int32_t column) {
+  CellValue value = sheet.value(row, column);
+  if (auto* text = std::get_if<std::string>(&value)) return *text;
+  if (auto* number = std::get_if<double>(&value)) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *number);
+    return ec == std::errc() ? std::string(buffer, end) : std::string();
+  }
+  if (auto* flag = std::get_if<bool>(&value)) return *flag ? "TRUE" : "FALSE";
+  return {};
+}
+
+DataManager::DataManager(const SessionState& session, DbTypeSource dbType)
+    : session_(session), dbType_(std::move(dbType)) {}
+
+DataManager::DataManager(const SessionState& session, udDbConnType dbType)
+    : session_(session), dbType_([dbType] { return dbType; }) {}
+
+std::string DataManager::catalogueText(CatalogueQuery query) const { return catalogueQueryText(query, DbType()); }
+
+std::string DataManager::GET_ALL_USERS_SQL() const { return catalogueText(CatalogueQuery::AllUsers); }
+std::string DataManager::GET_ALL_SCHEMA_SQL() const { return catalogueText(CatalogueQuery::AllSchemas); }
+std::string DataManager::GET_ALL_TABLES_SQL() const { return catalogueText(CatalogueQuery::AllTables); }
+std::string DataManager::GET_ALL_OBJECTS_SQL() const { return catalogueText(CatalogueQuery::AllObjects); }
+std::string DataManager::GET_ALL_SYNONYM_SQL() const { return catalogueText(CatalogueQuery::AllSynonyms); }
+
+std::string DataManager::GET_ALL_COLUMNS_SQL() const {
+  // The Oracle text is assembled at start-up into the session; before that it is assembled here.
+  if (DbType() == dct_oracle && !session_.oracleColumnQuery.empty()) return session_.oracleColumnQuery;
+  return catalogueText(CatalogueQuery::AllColumns);
+}
+
+std::string DataManager::fillQuery(std::string_view text, const CatalogueNames& names) const {
+  return fillCatalogueQuery(DbType(), text, names);
+}
+
+std::string DataManager::tableReference(const std::string& schemaName, const std::string& tableName) const {
+  if (DbType() == dct_sqlsrv) return bracketed(schemaName) + "." + bracketed(tableName);
+  if (DbType() == dct_sqlite) return tableName;
+  return schemaName + "." + tableName;
+}
+
+std::string DataManager::getDataSql(const Worksheet& wkSheet, const std::string& schemaName,
+                                    const std::string& tableName) const {
+  const udDbConnType type = DbType();
+  std::string sql = "SELECT ";
+  for (int32_t c = 1;; ++c) {
+    std::string name = withoutIdentityMark(wkSheet.text(kNameRow, c));
+    if (name.empty()) break;
+    sql += selectExpression(type, name, wkSheet.text(kTypeRow, c), wkSheet.text(kDigitsRow, c),
+                            session_.maxCellTextLength);
+    sql += ", ";
+  }
+  sql.resize(sql.size() - 2);
+  return sql + " FROM " + tableReference(schemaName, tableName);
+}
+
+std::string DataManager::getInsertColumnList(const Worksheet& wkSheet, const std::string& schemaName,
+                                             const std::string& tableName) const {
+  const udDbConnType type = DbType();
+  std::string columns;
+  for (int32_t c = 1;; ++c) {
+    std::string nameCell = wkSheet.text(kNameRow, c);
+    if (nameCell.empty()) break;
+    if (!takesPartInInsert(type, nameCell, wkSheet.text(kTypeRow, c))) continue;
+    std::string name = withoutIdentityMark(nameCell);
+    if (!columns.empty()) columns += ",";
+    columns += type == dct_sqlsrv ? bracketed(name) : name;
+  }
+  return "INSERT INTO " + tableReference(schemaName, tableName) + " (" + columns + ")";
+}
+
+std::string DataManager::getInsertDataSql(const Worksheet& wkSheet, int32_t currentRowIdx,
+                                          const std::string& schemaName, const std::string& tableName) const {
+  const udDbConnType type = DbType();
+  std::string values;
+  bool first = true;
+  for (int32_t c = 1;; ++c) {
+    std::string nameCell = wkSheet.text(kNameRow, c);
+    if (nameCell.empty()) break;
+    std::string typeText = wkSheet.text(kTypeRow, c);
+    if (!takesPartInInsert(type, nameCell, typeText)) continue;
+    // Oracle reads the cell's value; with the text format of a table sheet it is the text shown.
+    std::string text = type == dct_oracle ? cellValueText(wkSheet, currentRowIdx, c) : wkSheet.text(currentRowIdx, c);
+    if (!first) values += ",";
+    first = false;
+    values += insertValue(type, typeText, text);
+  }
+  return getInsertColumnList(wkSheet, schemaName, tableName) + " VALUES (" + values + ");";
+}
+
+bool DataManager::isPkExist(const Worksheet& wkSheet) const {
+  const int32_t lastColumn = wkSheet.usedRange().lastColumn();
+  for (int32_t c = 1; c <= lastColumn; ++c)
+    if (wkSheet.text(kNullableRow, c).find("(P)") != std::string::npos) return true;
+  return false;
+}
+
+std::string DataManager::getDeleteDataSql(const Worksheet& wkSheet, int32_t currentRowIdx,
+                                          const std::string& schemaName, const std::string& tableName,
+                                          bool isPkExist) const {
+  const udDbConnType type = DbType();
+  std::string conditions;
+  for (int32_t c = 1;; ++c) {
+    std::string nameCell = wkSheet.text(kNameRow, c);
+    if (nameCell.empty()) break;
+    if (isPkExist && toUpperAscii(wkSheet.text(kNullableRow, c)).find("(P)") == std::string::npos) continue;
+    if (auto condition = deleteCondition(type, withoutIdentityMark(nameCell), wkSheet.text(kTypeRow, c),
+                                         cellValueText(wkSheet, currentRowIdx, c)))
+      conditions += *condition;
+  }
+  if (conditions.empty())
+    throw HostError(host_errors::kInvalidArgument, "削除条件にできる列がありません。",
+                    "DataManager.getDeleteDataSql");
+  // The last " AND " loses its last four characters; its leading blank stays before the ";".
+  conditions.resize(conditions.size() - 4);
+  return "DELETE FROM " + tableReference(schemaName, tableName) + " WHERE " + conditions + ";";
+}
+
+std::string DataManager::getChangeTableCommentSql(const Worksheet& wkSheet, int32_t currentRowIdx,
+                                                  const std::string& schemaName,
+                                                  const std::string& tableName) const {
+  const udDbConnType type = DbType();
+  const std::string comment = commentText(wkSheet, currentRowIdx);
+  if (type == dct_oracle || type == dct_postgre)
+    return "COMMENT ON TABLE " + schemaName + "." + tableName + " IS " + plainLiteral(type, comment);
+  if (type == dct_mysql) return "ALTER TABLE " + schemaName + "." + tableName + " COMMENT=" + plainLiteral(type, comment);
+  return {};
+}
+
+std::string DataManager::getChangeColumnCommentSql(const Worksheet& wkSheet, int32_t currentRowIdx,
+                                                   const std::string& tableName,
+                                                   const std::string& /*columnName: the sheet's column A is used*/) const {
+  const udDbConnType type = DbType();
+  const std::string column = cellValueText(wkSheet, currentRowIdx, kListName);
+  const std::string comment = commentText(wkSheet, currentRowIdx);
+  if (type == dct_oracle || type == dct_postgre)
+    return "COMMENT ON COLUMN " + tableName + "." + column + " IS " + plainLiteral(type, comment);
+  if (type != dct_mysql) return {};
+  // CHANGE restates the column: same name, the type MySQL reported, its nullability and default.
+  const std::string columnType(trimBlanks(cellValueText(wkSheet, currentRowIdx, kListType)));
+  if (!isColumnTypeText(columnType))
+    throw HostError(host_errors::kInvalidArgument, "列の型として使えない文字があります: " + columnType,
+                    "DataManager.getChangeColumnCommentSql");
+  std::string nullable = toUpperAscii(trimBlanks(cellValueText(wkSheet, currentRowIdx, kListNullable)));
+  std::string sql = "ALTER TABLE " + tableName + " CHANGE " + column + " " + column + " " + columnType;
+  if (nullable.starts_with("NO")) sql += " NOT NULL";
+  sql += mysqlDefaultClause(cellValueText(wkSheet, currentRowIdx, kListDefault));
+  return sql + " COMMENT " + plainLiteral(type, comment);
+}
+
+}  // namespace tabrix

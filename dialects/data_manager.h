@@ -1,0 +1,73 @@
+#pragma once
+
+// DataManager builds every SQL text a table sheet needs: the catalogue queries of the session's
+// database type, and the SELECT, INSERT, DELETE and comment statements read from a sheet's
+// definition block and data cells.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "db/db_conn_type.h"
+#include "dialects/catalogue_queries.h"
+#include "host/session_state.h"
+
+namespace tabrix {
+
+class Worksheet;
+
+class DataManager {
+ public:
+  using DbTypeSource = std::function<udDbConnType()>;
+
+  // dbType is asked on every call, so a new login is seen at once.
+  DataManager(const SessionState& session, DbTypeSource dbType);
+  // A fixed database type: previews without a connection, and tests.
+  DataManager(const SessionState& session, udDbConnType dbType);
+
+  udDbConnType DbType() const { return dbType_ ? dbType_() : dct_none; }
+
+  // Catalogue queries with their placeholders; fill them with fillQuery. Empty where the
+  // database type has no such query.
+  std::string GET_ALL_USERS_SQL() const;
+  std::string GET_ALL_SCHEMA_SQL() const;
+  std::string GET_ALL_TABLES_SQL() const;
+  std::string GET_ALL_OBJECTS_SQL() const;
+  std::string GET_ALL_COLUMNS_SQL() const;  // Oracle: the session's assembled column query
+  std::string GET_ALL_SYNONYM_SQL() const;
+  // The placeholders replaced, each name written as a literal of the session's database.
+  std::string fillQuery(std::string_view text, const CatalogueNames& names) const;
+
+  // SELECT of every column of the definition block, without condition or terminator.
+  std::string getDataSql(const Worksheet& wkSheet, const std::string& schemaName, const std::string& tableName) const;
+  // INSERT of one data row, ending in ");".
+  std::string getInsertDataSql(const Worksheet& wkSheet, int32_t currentRowIdx, const std::string& schemaName,
+                               const std::string& tableName) const;
+  // "INSERT INTO table (columns)".
+  std::string getInsertColumnList(const Worksheet& wkSheet, const std::string& schemaName,
+                                  const std::string& tableName) const;
+  // Whether row 6 marks a primary-key column.
+  bool isPkExist(const Worksheet& wkSheet) const;
+  // DELETE of one data row, by the key columns when isPkExist, else by every column. Throws
+  // HostError when no column can be compared: a DELETE without condition would empty the table.
+  std::string getDeleteDataSql(const Worksheet& wkSheet, int32_t currentRowIdx, const std::string& schemaName,
+                               const std::string& tableName, bool isPkExist) const;
+  // Comment statements for Oracle, PostgreSQL and MySQL; empty for the other types.
+  std::string getChangeTableCommentSql(const Worksheet& wkSheet, int32_t currentRowIdx, const std::string& schemaName,
+                                       const std::string& tableName) const;
+  std::string getChangeColumnCommentSql(const Worksheet& wkSheet, int32_t currentRowIdx, const std::string& tableName,
+                                        const std::string& columnName) const;
+
+ private:
+  std::string tableReference(const std::string& schemaName, const std::string& tableName) const;
+  std::string catalogueText(CatalogueQuery query) const;
+
+  const SessionState& session_;
+  DbTypeSource dbType_;
+};
+
+// A cell value as text: numbers without a needless fraction or exponent, TRUE/FALSE, empty.
+std::string cellValueText(const Worksheet& sheet, int32_t row, int32_t column);
+
+}  // namespace tabrix

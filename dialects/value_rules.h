@@ -1,0 +1,35 @@
+#pragma once
+
+// Per-database rules that turn one table-sheet column into a piece of a statement: the SELECT
+// expression, whether the column is written by INSERT, the INSERT value and the DELETE condition.
+// Chosen by the column's type text (row 4); the first matching rule wins.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "db/db_conn_type.h"
+
+namespace tabrix {
+
+// The select-list expression of a column. name is row 2 without "(I)", typeText row 4 as shown,
+// digits row 5.
+std::string selectExpression(udDbConnType type, std::string_view name, std::string_view typeText,
+                             std::string_view digits, int32_t maxCellTextLength);
+
+// Whether INSERT writes the column; nameCell is row 2 as shown (with any "(I)").
+bool takesPartInInsert(udDbConnType type, std::string_view nameCell, std::string_view typeText);
+
+// The INSERT value for a cell text of a column that takes part.
+std::string insertValue(udDbConnType type, std::string_view typeText, std::string_view text);
+
+// The DELETE condition for one column, ending in " AND "; none when the column is left out.
+std::optional<std::string> deleteCondition(udDbConnType type, std::string_view name, std::string_view typeText,
+                                           std::string_view value);
+
+// A value the rules write bare: the text with its thousands separators removed when that is a
+// number (or, where allowHex, a 0x literal); any other text goes in as the given quoted literal.
+std::string bareOrQuoted(std::string_view text, const std::string& quotedFallback, bool allowHex);
+
+}  // namespace tabrix
