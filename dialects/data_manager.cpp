@@ -55,14 +55,18 @@ bool isColumnTypeText(std::string_view type) {
   return true;
 }
 
+// A default that is an expression: a function call such as current_timestamp() or now(6), or
+// one of the words MySQL reports without parentheses.
 bool isFunctionDefault(std::string_view text) {
-  size_t i = 0;
-  if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) return false;
-  while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
-  if (i == text.size()) return true;
-  if (text[i++] != '(') return false;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-  return i + 1 == text.size() && text[i] == ')';
+  static constexpr std::string_view kWords[] = {"CURRENT_TIMESTAMP", "CURRENT_DATE", "CURRENT_TIME", "LOCALTIME",
+                                                "LOCALTIMESTAMP"};
+  const std::string upper = toUpperAscii(text);
+  for (std::string_view word : kWords)
+    if (upper == word) return true;
+  size_t open = text.find('(');
+  if (open == std::string_view::npos || !isPlainIdentifier(text.substr(0, open)) || text.back() != ')') return false;
+  std::string_view inside = text.substr(open + 1, text.size() - open - 2);
+  return inside.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // The DEFAULT clause for a MySQL column from the default text the column query reported: MariaDB
@@ -70,8 +74,6 @@ bool isFunctionDefault(std::string_view text) {
 std::string mysqlDefaultClause(std::string_view text) {
   text = trimBlanks(text);
   if (text.empty() || toUpperAscii(text) == "NULL") return {};
-  // The sheet shows a default that begins with an apostrophe with one more in front.
-  if (text.size() > 2 && text.substr(0, 2) == "''" && text.back() == '\'') text.remove_prefix(1);
   if (isNumberText(text) || isFunctionDefault(text)) return " DEFAULT " + std::string(text);
   if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
     return " DEFAULT " + mysqlEscapedText(replaceAll(text.substr(1, text.size() - 2), "''", "'"));
