@@ -59,6 +59,12 @@ class Worksheet {
   virtual void setVerticalAlignment(const CellRect& rect, VerticalAlignment alignment) = 0;
   // Whole-column number format (applies to every cell of the column, present and future).
   virtual void setColumnNumberFormat(int32_t column, const std::string& format) = 0;
+  // Formats held for whole columns and whole rows, shown by their cells that have no format of
+  // their own (a row's wins over a column's); for persistence. A loader sets them before the cells.
+  virtual std::vector<std::pair<int32_t, CellStyle>> columnStyles() const { return {}; }
+  virtual std::vector<std::pair<int32_t, CellStyle>> rowStyles() const { return {}; }
+  virtual void setColumnStyle(int32_t /*column*/, const CellStyle& /*style*/) {}
+  virtual void setRowStyle(int32_t /*row*/, const CellStyle& /*style*/) {}
 
   // Clearing.
   virtual void clear(const CellRect& rect) = 0;          // contents, formats, notes, links

@@ -4,28 +4,15 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
+
+#include "platform/memory/number_format.h"
 
 namespace tabrix {
 
-namespace {
-std::string formatNumber(double number) {
-  if (std::isnan(number)) return "#NUM!";
-  // Integers below 2^53 print exactly, without an exponent or ".0".
-  if (number == std::trunc(number) && std::fabs(number) < 9007199254740992.0) {
-    return std::to_string(static_cast<int64_t>(number));
-  }
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-  return std::string(buffer, result.ptr);
-}
-}  // namespace
-
-std::string displayText(const CellValue& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) return *text;
-  if (const auto* number = std::get_if<double>(&value)) return formatNumber(*number);
+std::string displayText(const CellValue& value, std::string_view numberFormat) {
+  if (const auto* text = std::get_if<std::string>(&value)) return formatText(*text, numberFormat);
+  if (const auto* number = std::get_if<double>(&value)) return formatNumber(*number, numberFormat);
   if (const auto* boolean = std::get_if<bool>(&value)) return *boolean ? "TRUE" : "FALSE";
   return {};
 }

@@ -7,10 +7,9 @@
 
 namespace tabrix {
 
-// The text a cell shows. Texts as they are; numbers plainly (integers without a decimal point,
-// others in their shortest form that reads back to the same number), whatever the number format;
-// Booleans as TRUE and FALSE.
-std::string displayText(const CellValue& value);
+// The text a cell with the number format shows: numbers through the format (number_format.h),
+// texts as they are (or through a format's text section), Booleans as TRUE and FALSE.
+std::string displayText(const CellValue& value, std::string_view numberFormat = "General");
 
 // Width of a text in character cells: a wide (East Asian full-width) character counts 2, others 1.
 // For a text of several lines, the widest line.

@@ -134,8 +134,7 @@ CellValue MemoryWorksheet::value(int32_t row, int32_t column) const {
 
 void MemoryWorksheet::dropIfPlain(int32_t row, int32_t column) {
   const StoredCell* cell = cells_.find(row, column);
-  if (cell && !cell->holdsValue() && !cell->hasFormula && cell->style == baseStyleAt(row, column))
-    cells_.erase(row, column);
+  if (cell && isPlain(row, *cell)) cells_.erase(row, column);
 }
 
 void MemoryWorksheet::writeValue(int32_t row, int32_t column, const CellValue& value) {
@@ -208,7 +207,15 @@ void MemoryWorksheet::setFormula(int32_t row, int32_t column, const std::string&
   changed();
 }
 
-std::string MemoryWorksheet::text(int32_t row, int32_t column) const { return displayText(value(row, column)); }
+std::string MemoryWorksheet::text(int32_t row, int32_t column) const {
+  checkCell(row, column);
+  const StoredCell* cell = cells_.find(row, column);
+  return cell ? shownText(*cell) : std::string();
+}
+
+std::string MemoryWorksheet::shownText(const StoredCell& cell) const {
+  return displayText(cells_.value(cell), styles_.at(cell.style).numberFormat);
+}
 
 // ---- formats
 
@@ -257,7 +264,7 @@ void MemoryWorksheet::applyFormat(const CellRect& rect, const std::function<void
   }
   cells_.update(rect, [&](int32_t row, StoredCell& cell) {
     cell.style = changedStyle(cell.style);
-    return cell.holdsValue() || cell.hasFormula || cell.style != baseStyleAt(row, cell.column);
+    return !isPlain(row, cell);
   });
   if (allRows || allColumns) {
     changed();
@@ -304,6 +311,45 @@ void MemoryWorksheet::setVerticalAlignment(const CellRect& rect, VerticalAlignme
 }
 void MemoryWorksheet::setColumnNumberFormat(int32_t column, const std::string& format) {
   setNumberFormat({1, column, maxRows(), 1}, format);
+}
+
+std::vector<std::pair<int32_t, CellStyle>> MemoryWorksheet::listStyles(const std::map<int32_t, uint32_t>& styles) const {
+  std::vector<std::pair<int32_t, CellStyle>> list;
+  for (const auto& [key, index] : styles) list.emplace_back(key, styles_.at(index));
+  return list;
+}
+
+std::vector<std::pair<int32_t, CellStyle>> MemoryWorksheet::columnStyles() const { return listStyles(columnStyles_); }
+std::vector<std::pair<int32_t, CellStyle>> MemoryWorksheet::rowStyles() const { return listStyles(rowStyles_); }
+
+void MemoryWorksheet::setBaseStyle(std::map<int32_t, uint32_t>& styles, int32_t key, const CellStyle& style) {
+  uint32_t index = styles_.intern(style);
+  if (index == StylePool::kDefault) {
+    styles.erase(key);
+  } else {
+    styles[key] = index;
+  }
+  changed();
+}
+
+void MemoryWorksheet::setColumnStyle(int32_t column, const CellStyle& style) {
+  checkCell(1, column);
+  setBaseStyle(columnStyles_, column, style);
+  dropPlainCells({1, column, maxRows(), 1});
+}
+
+void MemoryWorksheet::setRowStyle(int32_t row, const CellStyle& style) {
+  checkCell(row, 1);
+  setBaseStyle(rowStyles_, row, style);
+  dropPlainCells({row, 1, 1, maxColumns()});
+}
+
+void MemoryWorksheet::dropPlainCells(const CellRect& rect) {
+  cells_.update(rect, [&](int32_t row, StoredCell& cell) { return !isPlain(row, cell); });
+}
+
+bool MemoryWorksheet::isPlain(int32_t row, const StoredCell& cell) const {
+  return !cell.holdsValue() && !cell.hasFormula && cell.style == baseStyleAt(row, cell.column);
 }
 
 // ---- clearing
@@ -378,7 +424,7 @@ void MemoryWorksheet::autoFitColumn(int32_t column) {
   int widest = 0;
   for (int32_t r = 1; r <= cells_.rowCount(); ++r) {
     const StoredCell* cell = cells_.find(r, column);
-    if (cell && cell->holdsValue()) widest = std::max(widest, displayWidth(displayText(cells_.value(*cell))));
+    if (cell && cell->holdsValue()) widest = std::max(widest, displayWidth(shownText(*cell)));
   }
   if (widest == 0) {
     columnWidths_.erase(column);
@@ -406,7 +452,7 @@ void MemoryWorksheet::autoFitRow(int32_t row) {
   int lines = 1;
   if (row <= cells_.rowCount()) {
     for (const StoredCell& cell : cells_.row(row))
-      if (cell.holdsValue()) lines = std::max(lines, lineCount(displayText(cells_.value(cell))));
+      if (cell.holdsValue()) lines = std::max(lines, lineCount(shownText(cell)));
   }
   if (lines == 1) {
     rowHeights_.erase(row);

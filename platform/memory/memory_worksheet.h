@@ -55,6 +55,10 @@ class MemoryWorksheet : public Worksheet {
   void setBorderLineStyle(const CellRect& rect, int lineStyle) override;
   void setVerticalAlignment(const CellRect& rect, VerticalAlignment alignment) override;
   void setColumnNumberFormat(int32_t column, const std::string& format) override;
+  std::vector<std::pair<int32_t, CellStyle>> columnStyles() const override;
+  std::vector<std::pair<int32_t, CellStyle>> rowStyles() const override;
+  void setColumnStyle(int32_t column, const CellStyle& style) override;
+  void setRowStyle(int32_t row, const CellStyle& style) override;
 
   void clear(const CellRect& rect) override;
   void clearContents(const CellRect& rect) override;
@@ -125,10 +129,16 @@ class MemoryWorksheet : public Worksheet {
 
   // The format of a place without a cell of its own.
   uint32_t baseStyleAt(int32_t row, int32_t column) const;
+  std::string shownText(const StoredCell& cell) const;
   void writeValue(int32_t row, int32_t column, const CellValue& value);
   // Drops the cell when it holds nothing its place would not show anyway.
   void dropIfPlain(int32_t row, int32_t column);
+  // A cell that holds nothing its place would not show anyway.
+  bool isPlain(int32_t row, const StoredCell& cell) const;
+  void dropPlainCells(const CellRect& rect);
   void applyFormat(const CellRect& rect, const std::function<void(CellStyle&)>& change);
+  void setBaseStyle(std::map<int32_t, uint32_t>& styles, int32_t key, const CellStyle& style);
+  std::vector<std::pair<int32_t, CellStyle>> listStyles(const std::map<int32_t, uint32_t>& styles) const;
   template <class Map>
   void eraseIn(Map& map, const CellRect& rect);
 

@@ -168,6 +168,44 @@ TEST_F(MemoryWorksheetTest, WholeRowFormatAndColumnFormatMeet) {
   EXPECT_FALSE(sheet.style(4, 2).bold);
 }
 
+TEST_F(MemoryWorksheetTest, TextShowsNumbersThroughTheCellsFormat) {
+  sheet.setValue(2, 1, 1234.5);
+  sheet.setValue(2, 2, 41277.0);
+  sheet.setValue(2, 3, std::string("007"));
+  sheet.setNumberFormat({2, 1, 1, 1}, "#,##0.00_ ;[赤]-#,##0.00 ");
+  sheet.setColumnNumberFormat(2, "yyyy-mm-dd");
+  sheet.setColumnNumberFormat(3, "0.00");
+  EXPECT_EQ(sheet.text(2, 1), "1,234.50 ");
+  EXPECT_EQ(sheet.text(2, 2), "2013-01-03");
+  EXPECT_EQ(sheet.text(2, 3), "007");
+  EXPECT_EQ(sheet.value(2, 2), CellValue(41277.0));
+  sheet.autoFitColumn(2);
+  EXPECT_DOUBLE_EQ(sheet.columnWidth(2), 10);
+}
+
+TEST_F(MemoryWorksheetTest, ColumnAndRowStylesRoundTripForPersistence) {
+  sheet.setColumnNumberFormat(3, "@");
+  sheet.setBold({5, 1, 1, app.maxColumns()}, true);
+  auto columns = sheet.columnStyles();
+  auto rows = sheet.rowStyles();
+  ASSERT_EQ(columns.size(), 1u);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(columns[0].first, 3);
+  EXPECT_EQ(columns[0].second.numberFormat, "@");
+  EXPECT_EQ(rows[0].first, 5);
+  EXPECT_TRUE(rows[0].second.bold);
+
+  MemoryWorksheet& loaded = static_cast<MemoryWorksheet&>(book.addSheet());
+  for (const auto& [column, style] : columns) loaded.setColumnStyle(column, style);
+  for (const auto& [row, style] : rows) loaded.setRowStyle(row, style);
+  sheet.forEachCell([&](int32_t r, int32_t c, const CellData& data) { loaded.setCell(r, c, data); });
+  for (auto [r, c] : {std::pair{5, 3}, std::pair{6, 3}, std::pair{5, 9}, std::pair{1, 1}})
+    EXPECT_EQ(loaded.style(r, c), sheet.style(r, c)) << r << "," << c;
+  EXPECT_EQ(loaded.storedCellCount(), sheet.storedCellCount());
+  loaded.setColumnStyle(3, CellStyle{});
+  EXPECT_TRUE(loaded.columnStyles().empty());
+}
+
 TEST_F(MemoryWorksheetTest, UsedRangeCoversValuesFormulasAndFormats) {
   EXPECT_EQ(sheet.usedRange(), (CellRect{1, 1, 1, 1}));
   sheet.setValue(3, 4, 1.0);
