@@ -145,11 +145,6 @@ bool endsWithWord(const std::string& text, std::string_view word) {
   return start == 0 || !std::isalnum(static_cast<unsigned char>(text[start - 1]));
 }
 
-// The literal that replaces a quoted template literal holding placeholders.
-std::string catalogueLiteral(udDbConnType type, std::string_view raw, bool national) {
-  if (type == dct_sqlsrv) return sqlServerQuotedText(raw, national);
-  return plainLiteral(type, raw);
-}
 
 }  // namespace
 
@@ -230,10 +225,12 @@ std::string fillCatalogueQuery(udDbConnType type, std::string_view text, const C
       if (!filled) {
         out.append(text.substr(i, end + 1 - i));
       } else {
+        // SQL Server names are compared as national texts (every piece N'...'), so a name outside
+        // the database's code page still matches; the template's own N prefix gives way to them.
         bool national = !out.empty() && (out.back() == 'N' || out.back() == 'n') &&
                         (out.size() == 1 || !std::isalnum(static_cast<unsigned char>(out[out.size() - 2])));
-        if (national) out.pop_back();
-        out += catalogueLiteral(type, raw, national);
+        if (national && type == dct_sqlsrv) out.pop_back();
+        out += plainLiteral(type, raw);
       }
       i = end + 1;
       continue;
