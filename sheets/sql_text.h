@@ -1,0 +1,30 @@
+#pragma once
+
+// The text work of running free SQL into result sheets: comments out, statements apart, and
+// the name of the sheet a query's rows go to.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tabrix {
+
+class Workbook;
+
+// The text without its /* */ and -- comments, every line followed by " " and CR LF; the empty
+// text for a text of blanks and line breaks only. Throws HostError for a "/*" never closed.
+std::string stripSqlComments(std::string_view text);
+
+// The statements of a text, split at every ";" (a text without ";" is one statement).
+std::vector<std::string> splitSqlStatements(const std::string& text);
+
+// CR LF, LF, CR and TAB as blanks, trimmed, upper-cased: the form a statement is judged by.
+std::string normalSqlForm(std::string_view statement);
+
+// The result sheet's name for a query in its normal form: the table part after FROM, or, when
+// it names several tables or a sheet of that name exists, its first 24 characters followed by
+// "_", the minutes and seconds (mmss) and `randomNumber` (1 to 99).
+std::string getResultSheetName(std::string_view statement, Workbook& workbook, std::string_view minutesSeconds,
+                               int randomNumber);
+
+}  // namespace tabrix
