@@ -98,7 +98,10 @@ Workbook& MemoryWorksheet::workbook() { return workbook_; }
 int32_t MemoryWorksheet::maxRows() const { return workbook_.maxRows(); }
 int32_t MemoryWorksheet::maxColumns() const { return workbook_.maxColumns(); }
 
-void MemoryWorksheet::changed() { workbook_.markChanged(); }
+void MemoryWorksheet::changed() {
+  usedRange_.reset();
+  workbook_.markChanged();
+}
 
 void MemoryWorksheet::checkCell(int32_t row, int32_t column) const {
   if (row < 1 || row > maxRows() || column < 1 || column > maxColumns()) failApplication();
@@ -476,6 +479,18 @@ void MemoryWorksheet::insertRows(int32_t row, int32_t count) {
   shiftRowKeys(hyperlinks_, row, count, maxRows());
   shiftRowKeys(rowHeights_, row, count, maxRows());
   shiftRowKeys(rowStyles_, row, count, maxRows());
+  // The new rows take the formats of the row above, as the host fills them.
+  if (row > 1) {
+    if (auto above = rowStyles_.find(row - 1); above != rowStyles_.end())
+      for (int32_t r = row; r < row + count; ++r) rowStyles_[r] = above->second;
+    if (row - 1 <= cells_.rowCount()) {
+      std::vector<std::pair<int32_t, uint32_t>> formats;
+      for (const StoredCell& cell : cells_.row(row - 1))
+        if (cell.style != baseStyleAt(row, cell.column)) formats.emplace_back(cell.column, cell.style);
+      for (int32_t r = row; r < row + count && !formats.empty(); ++r)
+        for (const auto& [column, style] : formats) cells_.obtain(r, column, style);
+    }
+  }
   changed();
 }
 
@@ -512,6 +527,11 @@ std::pair<int32_t, int32_t> MemoryWorksheet::cellAtPoint(double x, double y) con
 }
 
 CellRect MemoryWorksheet::usedRange() const {
+  if (!usedRange_) usedRange_ = findUsedRange();
+  return *usedRange_;
+}
+
+CellRect MemoryWorksheet::findUsedRange() const {
   int32_t firstRow = 0, lastRow = 0, firstColumn = INT32_MAX, lastColumn = 0;
   for (int32_t r = 1; r <= cells_.rowCount(); ++r) {
     const CellRow& cells = cells_.row(r);

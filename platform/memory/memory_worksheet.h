@@ -125,7 +125,9 @@ class MemoryWorksheet : public Worksheet {
   bool coversAllColumns(const CellRect& rect) const {
     return rect.firstColumn == 1 && rect.columnCount >= maxColumns();
   }
+  // Every change goes through here: marks the book unsaved and forgets the used range.
   void changed();
+  CellRect findUsedRange() const;
 
   // The format of a place without a cell of its own.
   uint32_t baseStyleAt(int32_t row, int32_t column) const;
@@ -158,6 +160,8 @@ class MemoryWorksheet : public Worksheet {
   std::vector<std::string> selectedShapes_;
   std::vector<CellRect> selection_{CellRect{}};
   int nextShapeNumber_ = 1;
+  // Commands ask for it again and again; any change forgets it.
+  mutable std::optional<CellRect> usedRange_;
 };
 
 }  // namespace tabrix

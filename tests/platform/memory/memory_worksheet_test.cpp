@@ -253,6 +253,22 @@ TEST_F(MemoryWorksheetTest, InsertAndDeleteRowsShiftEverythingBelow) {
   EXPECT_EQ(sheet.usedRange(), (CellRect{1, 1, 3, 1}));
 }
 
+TEST_F(MemoryWorksheetTest, InsertedRowsTakeTheFormatsOfTheRowAbove) {
+  sheet.setValue(8, 1, std::string("data"));
+  sheet.setBorderLineStyle({8, 1, 1, 3}, line_style::kContinuous);
+  sheet.setVerticalAlignment({8, 1, 1, app.maxColumns()}, VerticalAlignment::Top);
+  sheet.insertRows(9, 2);
+  for (int32_t r : {9, 10}) {
+    EXPECT_EQ(sheet.style(r, 3).borderLineStyle, line_style::kContinuous);
+    EXPECT_EQ(sheet.style(r, 200).verticalAlignment, VerticalAlignment::Top);
+    EXPECT_TRUE(isEmpty(sheet.value(r, 1)));
+  }
+  EXPECT_EQ(sheet.style(11, 3), CellStyle{});
+  EXPECT_EQ(sheet.usedRange(), (CellRect{8, 1, 3, 3}));
+  sheet.insertRows(1, 1);  // nothing above row 1
+  EXPECT_EQ(sheet.style(1, 1), CellStyle{});
+}
+
 TEST_F(MemoryWorksheetTest, InsertRefusesToPushContentOffTheSheet) {
   sheet.setValue(app.maxRows(), 1, 1.0);
   EXPECT_EQ(errorNumberOf([&] { sheet.insertRows(1, 1); }), 1004);
