@@ -13,6 +13,8 @@ namespace tabrix {
 
 namespace {
 
+constexpr double kLastSerialDay = 2958465;  // 9999-12-31
+
 enum class Token {
   Literal,
   Digit,      // 0 # ? (the character says which)
@@ -310,6 +312,13 @@ std::string formatDigits(double value, const std::vector<Part>& parts) {
   auto dot = number.find('.');
   std::string integer = number.substr(0, dot);
   std::string decimals = dot == std::string::npos ? std::string() : number.substr(dot + 1);
+  if (integer.size() > 15) {
+    // The host keeps fifteen significant digits and shows zeros after them.
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.14e", value);
+    std::string mantissa = std::string(1, digits[0]) + std::string(digits + 2, 14);
+    integer = mantissa + std::string(integer.size() - mantissa.size(), '0');
+  }
   if (integer == "0") integer.clear();
 
   std::vector<std::string> filled(parts.size());
@@ -406,10 +415,13 @@ std::string formatNumber(double value, std::string_view format) {
   } else if (value == 0 && sections.size() >= 3) {
     section = sections[2];
   }
+  // An empty section of a format with several hides its numbers (";;;" hides them all).
+  if (section.empty() && sections.size() > 1) return {};
   if (showsPlainly(section)) return plainNumber(ownNegativeSection ? -value : value);
   std::vector<Part> parts = tokenize(section);
   if (isDateFormat(parts)) {
-    if (value < 0) return plainNumber(value);
+    // Dates run from 1900-01-00 to 9999-12-31; the host fills the cell with "#" outside them.
+    if (value < 0 || value >= kLastSerialDay + 1) return "########";
     return formatDate(value, parts);
   }
   std::string body = formatDigits(std::fabs(value), parts);

@@ -8,7 +8,7 @@ namespace {
 struct NumberCase {
   const char* format;
   double value;
-  const char* shown;
+  std::string shown;
 };
 
 TEST(NumberFormat, NumbersShowAsTheirFormatSays) {
@@ -60,6 +60,30 @@ TEST(NumberFormat, NumbersShowAsTheirFormatSays) {
   };
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.value));
+    EXPECT_EQ(formatNumber(c.value, c.format), c.shown);
+  }
+}
+
+TEST(NumberFormat, OddAndBrokenFormatsStillGiveAText) {
+  const NumberCase cases[] = {
+      {";;;", 5, ""},
+      {"0;", -5, ""},
+      {"\"unterminated", 5, "unterminated"},
+      {"[Red", 5, ""},
+      {"0\\", 5, "5\\"},
+      {"0_", 5, "5_"},
+      {"0*", 5, "5*"},
+      {"0.0.0", 1.25, "1.25"},
+      {"0E+", 5, "5E+"},
+      {"\"only text\"", 5, "only text"},
+      {"yyyy-mm-dd", -1, "########"},
+      {"yyyy-mm-dd", 3e6, "########"},
+      {"yyyy-mm-dd", 2958465, "9999-12-31"},
+      {"0", 1e300, std::string("1") + std::string(300, '0')},
+      {"#,##0", 123456789012345678.0, "123,456,789,012,346,000"},
+  };
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(c.format);
     EXPECT_EQ(formatNumber(c.value, c.format), c.shown);
   }
 }
