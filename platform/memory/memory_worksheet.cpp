@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 #include <cmath>
 #include <type_traits>
 #include <unordered_map>
@@ -76,11 +77,15 @@ double sumBefore(int32_t index, double defaultSize, const std::map<int32_t, doub
 
 double pointsAsIs(double points) { return points; }
 
+// What a cell keeps of a value written into it, as the host treats typed input: a leading
+// apostrophe marks a text as typed and is not kept; an empty text leaves the cell empty.
 CellValue typedValue(const CellValue& value) {
-  // A leading apostrophe marks a text as typed; the cell keeps the text after it.
-  if (const auto* text = std::get_if<std::string>(&value); text && !text->empty() && text->front() == '\'')
-    return text->substr(1);
-  return value;
+  const auto* text = std::get_if<std::string>(&value);
+  if (!text) return value;
+  std::string_view kept = *text;
+  if (!kept.empty() && kept.front() == '\'') kept.remove_prefix(1);
+  if (kept.empty()) return CellValue{};
+  return std::string(kept);
 }
 
 }  // namespace

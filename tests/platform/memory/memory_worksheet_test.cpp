@@ -49,6 +49,8 @@ TEST_F(MemoryWorksheetTest, ValuesRoundTripAndShowTheirText) {
       {"false", false, false, "FALSE"},
       {"apostrophe marks a typed text", std::string("'ABC'"), std::string("ABC'"), "ABC'"},
       {"empty", CellValue{}, CellValue{}, ""},
+      {"an empty text empties the cell", std::string(""), CellValue{}, ""},
+      {"a lone apostrophe too", std::string("'"), CellValue{}, ""},
   };
   int32_t row = 1;
   for (const Case& c : cases) {
