@@ -34,6 +34,20 @@ TEST(MemoryApplication, VersionDecidesTheSheetLimits) {
   EXPECT_EQ(MemoryApplication().version(), "12.0");
 }
 
+TEST(MemoryApplication, SheetsOfAnOldVersionStopAtItsLimits) {
+  MemoryApplication app("11.0");
+  Worksheet& sheet = app.addWorkbook().sheet(1);
+  EXPECT_EQ(errorOf([&] { sheet.setValue(65537, 1, 1.0); }).number(), 1004);
+  EXPECT_EQ(errorOf([&] { sheet.setValue(1, 257, 1.0); }).number(), 1004);
+  sheet.setValue(65536, 256, 1.0);
+  sheet.setColumnNumberFormat(2, "@");
+  EXPECT_EQ(sheet.style(65536, 2).numberFormat, "@");
+  sheet.setNumberFormat({1, 1, 65536, 256}, "0");  // the whole sheet: kept per column, no cells made
+  EXPECT_EQ(sheet.style(70, 200).numberFormat, "0");
+  EXPECT_EQ(sheet.usedRange(), (CellRect{65536, 256, 1, 1}));
+  EXPECT_EQ(sheet.cellAtPoint(1e9, 1e9), std::make_pair(65536, 256));
+}
+
 TEST(MemoryApplication, WorkbooksComeAndGo) {
   MemoryApplication app;
   EXPECT_EQ(app.activeWorkbook(), nullptr);
