@@ -10,17 +10,16 @@
 #include "platform/host_error.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_encoding.h"
+#include "sheets/table_sheet.h"
 
 namespace tabrix {
 
 namespace {
 
-// The table sheet: names in row 2, types in row 4, lengths in row 5, nullability and key
-// markers in row 6, data from row 8.
-constexpr int32_t kNameRow = 2;
-constexpr int32_t kTypeRow = 4;
-constexpr int32_t kDigitsRow = 5;
-constexpr int32_t kNullableRow = 6;
+using table_sheet::kLengthRow;
+using table_sheet::kNameRow;
+using table_sheet::kNullableRow;
+using table_sheet::kTypeRow;
 
 // The column list sheet: name in A, comment in B, type in C, nullability in E, default in F.
 constexpr int32_t kListName = 1;
@@ -29,7 +28,7 @@ constexpr int32_t kListType = 3;
 constexpr int32_t kListNullable = 5;
 constexpr int32_t kListDefault = 6;
 
-std::string withoutIdentityMark(std::string_view name) { return removeAll(name, "(I)"); }
+std::string withoutIdentityMark(std::string_view name) { return removeAll(name, table_sheet::kIdentityMark); }
 
 // A MySQL column type taken from a cell goes into ALTER TABLE unquoted: only words, digits,
 // blanks, parentheses, commas and quoted enum/set members may appear in it.
@@ -81,7 +80,7 @@ std::string mysqlDefaultClause(std::string_view text) {
 }
 
 std::string commentText(const Worksheet& sheet, int32_t row) {
-  return removeAll(cellValueText(sheet, row, kListComment), "(I)");
+  return removeAll(cellValueText(sheet, row, kListComment), table_sheet::kIdentityMark);
 }
 
 }  // namespace
@@ -135,7 +134,7 @@ std::string DataManager::getDataSql(const Worksheet& wkSheet, const std::string&
   for (int32_t c = 1;; ++c) {
     std::string name = withoutIdentityMark(wkSheet.text(kNameRow, c));
     if (name.empty()) break;
-    sql += selectExpression(type, name, wkSheet.text(kTypeRow, c), wkSheet.text(kDigitsRow, c),
+    sql += selectExpression(type, name, wkSheet.text(kTypeRow, c), wkSheet.text(kLengthRow, c),
                             session_.maxCellTextLength);
     sql += ", ";
   }
@@ -180,7 +179,7 @@ std::string DataManager::getInsertDataSql(const Worksheet& wkSheet, int32_t curr
 bool DataManager::isPkExist(const Worksheet& wkSheet) const {
   const int32_t lastColumn = wkSheet.usedRange().lastColumn();
   for (int32_t c = 1; c <= lastColumn; ++c)
-    if (wkSheet.text(kNullableRow, c).find("(P)") != std::string::npos) return true;
+    if (wkSheet.text(kNullableRow, c).find(table_sheet::kPrimaryKeyMark) != std::string::npos) return true;
   return false;
 }
 
@@ -192,7 +191,9 @@ std::string DataManager::getDeleteDataSql(const Worksheet& wkSheet, int32_t curr
   for (int32_t c = 1;; ++c) {
     std::string nameCell = wkSheet.text(kNameRow, c);
     if (nameCell.empty()) break;
-    if (isPkExist && toUpperAscii(wkSheet.text(kNullableRow, c)).find("(P)") == std::string::npos) continue;
+    const bool keyColumn =
+        toUpperAscii(wkSheet.text(kNullableRow, c)).find(table_sheet::kPrimaryKeyMark) != std::string::npos;
+    if (isPkExist && !keyColumn) continue;
     if (auto condition = deleteCondition(type, withoutIdentityMark(nameCell), wkSheet.text(kTypeRow, c),
                                          cellValueText(wkSheet, currentRowIdx, c)))
       conditions += *condition;
@@ -212,13 +213,14 @@ std::string DataManager::getChangeTableCommentSql(const Worksheet& wkSheet, int3
   const std::string comment = commentText(wkSheet, currentRowIdx);
   if (type == dct_oracle || type == dct_postgre)
     return "COMMENT ON TABLE " + schemaName + "." + tableName + " IS " + plainLiteral(type, comment);
-  if (type == dct_mysql) return "ALTER TABLE " + schemaName + "." + tableName + " COMMENT=" + plainLiteral(type, comment);
+  if (type == dct_mysql)
+    return "ALTER TABLE " + schemaName + "." + tableName + " COMMENT=" + plainLiteral(type, comment);
   return {};
 }
 
 std::string DataManager::getChangeColumnCommentSql(const Worksheet& wkSheet, int32_t currentRowIdx,
                                                    const std::string& tableName,
-                                                   const std::string& /*columnName: the sheet's column A is used*/) const {
+                                                   const std::string& /*columnName: column A is read*/) const {
   const udDbConnType type = DbType();
   const std::string column = cellValueText(wkSheet, currentRowIdx, kListName);
   const std::string comment = commentText(wkSheet, currentRowIdx);

@@ -106,7 +106,8 @@ const std::vector<TypeRule<SelectAction>>& selectRules(udDbConnType type) {
       {TypeTest::Always, {}, SelectAction::Empty},
   };
   static const std::vector<TypeRule<SelectAction>> byName{{TypeTest::Always, {}, SelectAction::Name}};
-  static const std::array<const std::vector<TypeRule<SelectAction>>*, kDialectCount> kByType{&oracle, &db2, &byName, &byName, &byName, &byName, &byName};
+  static const std::array<const std::vector<TypeRule<SelectAction>>*, kDialectCount> kByType{
+      &oracle, &db2, &byName, &byName, &byName, &byName, &byName};
   auto index = dialectIndex(type);
   return index ? *kByType[*index] : byName;
 }
@@ -238,7 +239,8 @@ const std::vector<TypeRule<InsertAction>>& insertRules(udDbConnType type) {
       {T::Always, {}, A::Bare},
   };
   static const std::vector<TypeRule<A>> none{{T::Always, {}, A::Null}};
-  static const std::array<const std::vector<TypeRule<A>>*, kDialectCount> kByType{&oracle, &db2, &mysql, &sybase, &postgre, &sqlsrv, &sqlite};
+  static const std::array<const std::vector<TypeRule<A>>*, kDialectCount> kByType{
+      &oracle, &db2, &mysql, &sybase, &postgre, &sqlsrv, &sqlite};
   auto index = dialectIndex(type);
   return index ? *kByType[*index] : none;
 }
@@ -366,7 +368,8 @@ const std::vector<TypeRule<DeleteAction>>& deleteRules(udDbConnType type) {
       {T::Always, {}, A::Bare},
   };
   static const std::vector<TypeRule<A>> none{{T::Always, {}, A::Out}};
-  static const std::array<const std::vector<TypeRule<A>>*, kDialectCount> kByType{&oracle, &db2, &mysql, &sybase, &postgre, &sqlsrv, &sqlite};
+  static const std::array<const std::vector<TypeRule<A>>*, kDialectCount> kByType{
+      &oracle, &db2, &mysql, &sybase, &postgre, &sqlsrv, &sqlite};
   auto index = dialectIndex(type);
   return index ? *kByType[*index] : none;
 }
