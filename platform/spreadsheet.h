@@ -19,6 +19,14 @@ namespace tabrix {
 class Application;
 class Workbook;
 
+// What a file format kept of an opened file beyond the model (merged cells, validation, the
+// styles of untouched cells, ...), so that saving can write it back. Opaque to everything else;
+// the format casts it back to its own type.
+class FileExtras {
+ public:
+  virtual ~FileExtras() = default;
+};
+
 // One cell's content as the workbook keeps it; what persistence reads and writes.
 struct CellData {
   CellValue value;
@@ -127,6 +135,13 @@ class Worksheet {
   // Notes and hyperlinks by cell.
   virtual std::vector<std::pair<std::pair<int32_t, int32_t>, CellComment>> comments() const = 0;
   virtual std::vector<std::pair<std::pair<int32_t, int32_t>, Hyperlink>> hyperlinks() const = 0;
+
+  // What the file reader kept of this sheet beyond the model; null when nothing.
+  std::shared_ptr<FileExtras> fileExtras() const { return fileExtras_; }
+  void setFileExtras(std::shared_ptr<FileExtras> extras) { fileExtras_ = std::move(extras); }
+
+ private:
+  std::shared_ptr<FileExtras> fileExtras_;
 };
 
 class Workbook {
@@ -157,6 +172,13 @@ class Workbook {
   virtual bool saved() const = 0;
   virtual void setSaved(bool saved) = 0;
   virtual void close() = 0;  // leaves the application's list
+
+  // What the file reader kept of the workbook beyond the model; null when nothing.
+  std::shared_ptr<FileExtras> fileExtras() const { return fileExtras_; }
+  void setFileExtras(std::shared_ptr<FileExtras> extras) { fileExtras_ = std::move(extras); }
+
+ private:
+  std::shared_ptr<FileExtras> fileExtras_;
 };
 
 class Application {

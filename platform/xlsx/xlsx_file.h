@@ -1,0 +1,68 @@
+#pragma once
+
+// Opening and saving workbooks as .xlsx files (Office Open XML spreadsheets).
+//
+// Opening builds a workbook of the application from the file: sheets, values, formulas, the
+// formats the model holds, notes, links, lines, widths, heights and the selection; what the model
+// does not hold but can be written back as it was (merged cells, validation, conditional formats,
+// the styles of cells, print settings, ...) is kept beside the model. What cannot be kept at all
+// (pictures, charts, tables, macros, ...) is listed, so a save can say so before it writes.
+//
+// Saving writes a temporary file in the target's folder, flushes it and renames it over the
+// target: an interrupted save leaves the old file as it was.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host_error.h"
+#include "platform/spreadsheet.h"
+
+namespace tabrix::xlsx {
+
+struct OpenOptions {
+  // A missing file gives a new empty workbook with this path (saved on the first save).
+  bool createWhenMissing = true;
+  // Limits against damaged or hostile files.
+  uint64_t maxPartBytes = 8ull << 30;  // inflated size of one part
+  uint64_t maxSmallPartBytes = 256ull << 20;  // parts read whole (workbook, styles, notes, ...)
+};
+
+struct OpenResult {
+  Workbook* workbook = nullptr;  // null on failure
+  bool created = false;          // the file did not exist
+  std::vector<std::string> notKept;  // what a save will not be able to write back
+  std::optional<HostError> error;
+  bool ok() const { return workbook != nullptr; }
+};
+
+// Never throws for a bad file: the error carries a Japanese message naming the file.
+OpenResult openWorkbook(Application& application, const std::string& path, const OpenOptions& options = {});
+
+struct SaveOptions {
+  // Told what the save cannot keep, before anything is written; false stops the save.
+  std::function<bool(const std::vector<std::string>& notKept)> confirmLosses;
+  // Keep the replaced file as FILE.bak when the save loses anything of it.
+  bool backupWhenLosing = true;
+  int compressionLevel = 1;  // deflate level: 1 is several times faster than 6 for little size
+};
+
+struct SaveReport {
+  bool saved = false;
+  bool cancelled = false;             // confirmLosses said no
+  std::vector<std::string> notKept;   // what the saved file lacks of the opened one
+  std::string backupPath;             // the FILE.bak written, if any
+  std::optional<HostError> error;
+};
+
+// What saving this workbook would not keep (Japanese descriptions, sheet names included).
+std::vector<std::string> plannedLosses(Workbook& workbook);
+
+SaveReport saveWorkbook(Workbook& workbook, const std::string& path, const SaveOptions& options = {});
+
+// Error number of failures to read or write a workbook file.
+inline constexpr long kWorkbookFileError = host_errors::kApplicationDefined;
+
+}  // namespace tabrix::xlsx

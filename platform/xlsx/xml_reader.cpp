@@ -1,0 +1,172 @@
+#include "platform/xlsx/xml_reader.h"
+
+#include <expat.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/xlsx/xlsx_error.h"
+
+namespace tabrix::xlsx {
+
+namespace {
+
+constexpr size_t kChunk = 256 * 1024;
+constexpr int kMaxDepth = 256;
+
+struct ParseState {
+  XML_Parser parser;
+  XmlHandler* handler;
+  int depth = 0;
+  std::string failure;  // set when a callback stopped the parser
+};
+
+void stop(ParseState& state, std::string why) {
+  if (state.failure.empty()) state.failure = std::move(why);
+  XML_StopParser(state.parser, XML_FALSE);
+}
+
+void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  auto& state = *static_cast<ParseState*>(data);
+  if (!state.failure.empty()) return;
+  if (++state.depth > kMaxDepth) return stop(state, "要素の入れ子が深すぎます");
+  try {
+    state.handler->startElement(name, XmlAttributes(attributes));
+  } catch (const std::exception& e) {
+    stop(state, e.what());
+  }
+}
+
+void XMLCALL onEnd(void* data, const XML_Char* name) {
+  auto& state = *static_cast<ParseState*>(data);
+  if (!state.failure.empty()) return;
+  --state.depth;
+  try {
+    state.handler->endElement(name);
+  } catch (const std::exception& e) {
+    stop(state, e.what());
+  }
+}
+
+void XMLCALL onText(void* data, const XML_Char* text, int length) {
+  auto& state = *static_cast<ParseState*>(data);
+  if (!state.failure.empty()) return;
+  try {
+    state.handler->characters(std::string_view(text, static_cast<size_t>(length)));
+  } catch (const std::exception& e) {
+    stop(state, e.what());
+  }
+}
+
+void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+  stop(*static_cast<ParseState*>(data), "DOCTYPE 宣言を含みます（ブックの部品には使われません）");
+}
+
+struct ParserDeleter {
+  void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
+};
+
+class Parser {
+ public:
+  Parser(XmlHandler& handler, const std::string& partName) : partName_(partName) {
+    parser_.reset(XML_ParserCreate(nullptr));
+    if (!parser_) throw XlsxError("XML を読む準備ができません（メモリ不足）");
+    state_.parser = parser_.get();
+    state_.handler = &handler;
+    XML_SetUserData(parser_.get(), &state_);
+    XML_SetElementHandler(parser_.get(), onStart, onEnd);
+    XML_SetCharacterDataHandler(parser_.get(), onText);
+    XML_SetStartDoctypeDeclHandler(parser_.get(), onDoctype);
+  }
+
+  void feed(const char* data, size_t size, bool last) {
+    if (XML_Parse(parser_.get(), data, static_cast<int>(size), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK) return;
+    if (!state_.failure.empty()) throw XlsxError(partName_ + ": " + state_.failure);
+    throw XlsxError(partName_ + " の XML が壊れています（" +
+                    std::to_string(XML_GetCurrentLineNumber(parser_.get())) + " 行目: " +
+                    XML_ErrorString(XML_GetErrorCode(parser_.get())) + "）");
+  }
+
+ private:
+  std::unique_ptr<XML_ParserStruct, ParserDeleter> parser_;
+  ParseState state_{};
+  const std::string& partName_;
+};
+
+}  // namespace
+
+const char* XmlAttributes::get(std::string_view name) const {
+  for (const char** a = raw_; a && *a; a += 2) {
+    if (localName(*a) == name) return a[1];
+  }
+  return nullptr;
+}
+
+std::string_view localName(std::string_view name) {
+  size_t colon = name.rfind(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+void parseXml(const ByteSource& source, XmlHandler& handler, const std::string& partName) {
+  Parser parser(handler, partName);
+  std::vector<char> buffer(kChunk);
+  for (;;) {
+    size_t got = source(buffer.data(), buffer.size());
+    parser.feed(buffer.data(), got, got == 0);
+    if (got == 0) return;
+  }
+}
+
+void parseXml(std::string_view document, XmlHandler& handler, const std::string& partName) {
+  Parser parser(handler, partName);
+  while (document.size() > kChunk) {
+    parser.feed(document.data(), kChunk, false);
+    document.remove_prefix(kChunk);
+  }
+  parser.feed(document.data(), document.size(), true);
+}
+
+}  // namespace tabrix::xlsx
+
+#include "platform/xlsx/xml_text.h"
+
+namespace tabrix::xlsx {
+
+void XmlRecorder::start(std::string_view name, const XmlAttributes& attributes) {
+  if (depth_ == 0) xml_.clear();
+  if (open_) xml_ += '>';
+  xml_ += '<';
+  xml_.append(name);
+  for (const char** a = attributes.raw(); a && *a; a += 2) {
+    xml_ += ' ';
+    xml_ += a[0];
+    xml_ += "=\"";
+    appendEscaped(xml_, a[1], true, false);
+    xml_ += '"';
+  }
+  open_ = true;
+  ++depth_;
+}
+
+void XmlRecorder::characters(std::string_view text) {
+  if (open_) {
+    xml_ += '>';
+    open_ = false;
+  }
+  appendEscaped(xml_, text, false, false);
+}
+
+bool XmlRecorder::end(std::string_view name) {
+  if (open_) {
+    xml_ += "/>";
+    open_ = false;
+  } else {
+    xml_ += "</";
+    xml_.append(name);
+    xml_ += '>';
+  }
+  return --depth_ == 0;
+}
+
+}  // namespace tabrix::xlsx

@@ -1,0 +1,67 @@
+#pragma once
+
+// Streaming XML reading on expat: the parts of a workbook are read as events, never held
+// whole, so a sheet of a million rows costs only the buffer. Documents with a DOCTYPE are
+// refused (no part of a workbook has one, and it is what entity bombs need).
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tabrix::xlsx {
+
+// Attributes as expat gives them: name, value, name, value, ..., null.
+class XmlAttributes {
+ public:
+  explicit XmlAttributes(const char** raw) : raw_(raw) {}
+  // The value of the attribute whose local name (after any prefix) is `name`; null when absent.
+  const char* get(std::string_view name) const;
+  const char** raw() const { return raw_; }
+
+ private:
+  const char** raw_;
+};
+
+// The part after a namespace prefix ("x:c" -> "c").
+std::string_view localName(std::string_view name);
+
+class XmlHandler {
+ public:
+  virtual ~XmlHandler() = default;
+  virtual void startElement(std::string_view name, const XmlAttributes& attributes) = 0;
+  virtual void endElement(std::string_view name) = 0;
+  // Character data, possibly in several pieces.
+  virtual void characters(std::string_view text) = 0;
+};
+
+// Pulls bytes into a buffer; returns how many were read, 0 at the end.
+using ByteSource = std::function<size_t(char* buffer, size_t capacity)>;
+
+// Parses one document; throws XlsxError naming `partName` when it is not well-formed.
+void parseXml(const ByteSource& source, XmlHandler& handler, const std::string& partName);
+void parseXml(std::string_view document, XmlHandler& handler, const std::string& partName);
+
+}  // namespace tabrix::xlsx
+
+namespace tabrix::xlsx {
+
+// Writes the events of one element and its content back as XML text, to keep an element the
+// model does not hold (merged cells, validation, ...) and write it out again unchanged.
+class XmlRecorder {
+ public:
+  bool active() const { return depth_ > 0; }
+  // Starts recording at this element, or records it inside the one being recorded.
+  void start(std::string_view name, const XmlAttributes& attributes);
+  void characters(std::string_view text);
+  // True when this closed the recorded element; take() then gives its text.
+  bool end(std::string_view name);
+  std::string take() { return std::move(xml_); }
+
+ private:
+  int depth_ = 0;
+  bool open_ = false;  // a start tag is waiting for ">" or "/>"
+  std::string xml_;
+};
+
+}  // namespace tabrix::xlsx

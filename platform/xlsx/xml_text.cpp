@@ -1,0 +1,167 @@
+#include "platform/xlsx/xml_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace tabrix::xlsx {
+
+namespace {
+
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+bool looksLikeEscape(std::string_view text, size_t i) {
+  return i + 7 <= text.size() && text[i] == '_' && text[i + 1] == 'x' && isHex(text[i + 2]) &&
+         isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5]) && text[i + 6] == '_';
+}
+
+void appendHexEscape(std::string& out, unsigned value) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "_x%04X_", value);
+  out += buffer;
+}
+
+}  // namespace
+
+void appendEscaped(std::string& out, std::string_view text, bool attribute, bool xstring) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    const char* replacement = nullptr;
+    switch (c) {
+      case '&': replacement = "&amp;"; break;
+      case '<': replacement = "&lt;"; break;
+      case '>': replacement = "&gt;"; break;
+      case '"': if (attribute) replacement = "&quot;"; break;
+      case '\n': if (attribute) replacement = "&#10;"; break;
+      case '\t': if (attribute) replacement = "&#9;"; break;
+      case '_': if (xstring && looksLikeEscape(text, i)) replacement = "_x005F_"; break;
+      default: break;
+    }
+    if (!replacement && c < 0x20 && c != '\n' && c != '\t') {
+      out.append(text.substr(start, i - start));
+      appendHexEscape(out, c);
+      start = i + 1;
+      continue;
+    }
+    if (replacement) {
+      out.append(text.substr(start, i - start));
+      out += replacement;
+      start = i + 1;
+    }
+  }
+  out.append(text.substr(start));
+}
+
+std::string escaped(std::string_view text, bool attribute, bool xstring) {
+  std::string out;
+  appendEscaped(out, text, attribute, xstring);
+  return out;
+}
+
+std::string unescapeXString(std::string_view text) {
+  if (text.find("_x") == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (looksLikeEscape(text, i)) {
+      unsigned value = 0;
+      std::from_chars(text.data() + i + 2, text.data() + i + 6, value, 16);
+      // Only characters below U+0080 come back as one byte; others as UTF-8.
+      if (value < 0x80) {
+        out += static_cast<char>(value);
+      } else if (value < 0x800) {
+        out += static_cast<char>(0xC0 | (value >> 6));
+        out += static_cast<char>(0x80 | (value & 0x3F));
+      } else if (value < 0xD800 || value > 0xDFFF) {
+        out += static_cast<char>(0xE0 | (value >> 12));
+        out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (value & 0x3F));
+      } else {
+        out += "\xEF\xBF\xBD";
+      }
+      i += 6;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+void appendColumnName(std::string& out, int32_t column) {
+  char letters[4];
+  int n = 0;
+  while (column > 0 && n < 4) {
+    int32_t rem = (column - 1) % 26;
+    letters[n++] = static_cast<char>('A' + rem);
+    column = (column - 1) / 26;
+  }
+  while (n > 0) out += letters[--n];
+}
+
+void appendCellRef(std::string& out, int32_t row, int32_t column) {
+  appendColumnName(out, column);
+  char digits[12];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, row);
+  out.append(digits, end);
+}
+
+std::string cellRef(int32_t row, int32_t column) {
+  std::string out;
+  appendCellRef(out, row, column);
+  return out;
+}
+
+std::optional<CellRefParts> parseCellRef(std::string_view ref) {
+  CellRefParts parts;
+  size_t i = 0;
+  if (i < ref.size() && ref[i] == '$') ++i;
+  size_t letters = 0;
+  while (i < ref.size()) {
+    char c = ref[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c < 'A' || c > 'Z') break;
+    if (++letters > 3) return std::nullopt;
+    parts.column = parts.column * 26 + (c - 'A' + 1);
+    ++i;
+  }
+  if (i < ref.size() && ref[i] == '$') ++i;
+  size_t digits = 0;
+  while (i < ref.size() && ref[i] >= '0' && ref[i] <= '9') {
+    if (++digits > 7) return std::nullopt;
+    parts.row = parts.row * 10 + (ref[i] - '0');
+    ++i;
+  }
+  if (i != ref.size() || (letters == 0 && digits == 0)) return std::nullopt;
+  if (parts.column > kMaxColumns || parts.row > kMaxRows) return std::nullopt;
+  if (digits > 0 && parts.row == 0) return std::nullopt;
+  return parts;
+}
+
+std::optional<std::pair<CellRefParts, CellRefParts>> parseRangeRef(std::string_view ref) {
+  size_t colon = ref.find(':');
+  auto first = parseCellRef(ref.substr(0, colon));
+  if (!first) return std::nullopt;
+  if (colon == std::string_view::npos) return std::make_pair(*first, *first);
+  auto last = parseCellRef(ref.substr(colon + 1));
+  if (!last) return std::nullopt;
+  return std::make_pair(*first, *last);
+}
+
+void appendNumber(std::string& out, double value) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, end);
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\n' || text.front() == '\t' || text.front() == '\r')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace tabrix::xlsx

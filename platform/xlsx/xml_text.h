@@ -1,0 +1,41 @@
+#pragma once
+
+// Small pieces of workbook XML: escaping, cell references, numbers.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tabrix::xlsx {
+
+// Escapes text for element content or an attribute value. Characters XML cannot carry
+// (controls other than tab and line feed) are written as the file format's _xHHHH_ escapes,
+// and a literal "_x" that would read as one is protected.
+// `xstring` false escapes for XML alone (text read from a file, written back as it was).
+void appendEscaped(std::string& out, std::string_view text, bool attribute = false, bool xstring = true);
+std::string escaped(std::string_view text, bool attribute = false, bool xstring = true);
+// Reverses the _xHHHH_ escapes of a text read from a file.
+std::string unescapeXString(std::string_view text);
+
+// "A", "B", ..., "XFD" for columns 1.. (appended).
+void appendColumnName(std::string& out, int32_t column);
+void appendCellRef(std::string& out, int32_t row, int32_t column);
+std::string cellRef(int32_t row, int32_t column);
+struct CellRefParts {
+  int32_t row = 0;     // 0 when the reference names whole columns
+  int32_t column = 0;  // 0 when it names whole rows
+};
+// Parses "B12" or "$B$12"; nullopt when malformed or beyond row 1,048,576 / column 16,384.
+std::optional<CellRefParts> parseCellRef(std::string_view ref);
+// "B2:C3" (or a single cell) -> first/last corners.
+std::optional<std::pair<CellRefParts, CellRefParts>> parseRangeRef(std::string_view ref);
+
+// Shortest text that reads back as the same double.
+void appendNumber(std::string& out, double value);
+std::optional<double> parseNumber(std::string_view text);
+
+inline constexpr int32_t kMaxRows = 1048576;
+inline constexpr int32_t kMaxColumns = 16384;
+
+}  // namespace tabrix::xlsx

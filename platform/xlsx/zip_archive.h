@@ -1,0 +1,64 @@
+#pragma once
+
+// The zip container of a workbook, on libzip. Reading streams each part (inflated in chunks);
+// writing takes small parts as strings and large ones from a producer running beside the
+// compressor, so neither side ever holds a whole sheet's XML.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/xlsx/xml_reader.h"
+
+struct zip;
+
+namespace tabrix::xlsx {
+
+class ZipReader {
+ public:
+  // Opens a file; throws XlsxError when it is not a readable zip.
+  static std::unique_ptr<ZipReader> openFile(const std::string& path);
+  // Reads a zip held in memory (the fuzz target); the bytes must outlive the reader.
+  static std::unique_ptr<ZipReader> openMemory(const void* data, size_t size);
+  ~ZipReader();
+
+  // Exact part names (without a leading "/").
+  std::vector<std::string> entryNames() const;
+  bool has(const std::string& name) const;
+  // Streams a part; throws XlsxError past `maxBytes` inflated bytes or on a damaged entry.
+  ByteSource open(const std::string& name, uint64_t maxBytes) const;
+  // A whole small part; nullopt when absent.
+  std::optional<std::string> read(const std::string& name, uint64_t maxBytes) const;
+
+ private:
+  explicit ZipReader(struct zip* archive) : archive_(archive) {}
+  struct zip* archive_;
+};
+
+class ZipWriter {
+ public:
+  // Creates `path` (replacing it); nothing is written there before finish().
+  ZipWriter(const std::string& path, int compressionLevel);
+  ~ZipWriter();
+
+  void add(const std::string& name, std::string content);
+  // A part written by `produce` (which calls `write` with successive pieces) while the archive
+  // is being compressed; `produce` runs on another thread.
+  using Producer = std::function<void(const std::function<void(const char*, size_t)>& write)>;
+  void addStreamed(const std::string& name, Producer produce);
+  // Writes the archive; throws XlsxError (or the producer's exception) on failure.
+  void finish();
+
+ private:
+  struct Streamed;
+  std::string path_;
+  int level_;
+  struct zip* archive_ = nullptr;
+  std::vector<std::unique_ptr<std::string>> contents_;
+  std::vector<std::unique_ptr<Streamed>> streamed_;
+};
+
+}  // namespace tabrix::xlsx
