@@ -271,7 +271,13 @@ class SheetHandler : public XmlHandler {
     int64_t min = toInt(a.get("min"), 0), max = toInt(a.get("max"), 0);
     if (min < 1 || max < min || max > kMaxColumns) throw XlsxError("列の範囲が正しくありません（" + std::to_string(min) + "〜" + std::to_string(max) + "）");
     if (isTrue(a.get("hidden"))) lost.insert("非表示の列");
-    if (toInt(a.get("style"), 0) != 0) lost.insert("列全体の書式");
+    int64_t xf = toInt(a.get("style"), 0);
+    if (xf > 0 && static_cast<size_t>(xf) < styles_.xfStyles.size() && sheet_) {
+      if (styles_.xfLossy[static_cast<size_t>(xf)]) lost.insert("列全体の書式の一部（モデルにない書式）");
+      for (int64_t c = min; c <= std::min<int64_t>(max, maxColumns_); ++c) {
+        sheet_->setColumnStyle(static_cast<int32_t>(c), styles_.xfStyles[static_cast<size_t>(xf)]);
+      }
+    }
     if (isTrue(a.get("customWidth")) && a.get("width")) {
       double width = toDouble(a.get("width"));
       // Back from the file's width (characters plus padding) to characters, to the hundredth.
@@ -332,7 +338,11 @@ class SheetHandler : public XmlHandler {
         if (sheet_) sheet_->setRowHeight(row_, height);
       }
       if (isTrue(a.get("hidden"))) lost.insert("非表示の行");
-      if (isTrue(a.get("customFormat"))) lost.insert("行全体の書式");
+      int64_t xf = toInt(a.get("s"), 0);
+      if (isTrue(a.get("customFormat")) && xf > 0 && static_cast<size_t>(xf) < styles_.xfStyles.size() && sheet_) {
+        if (styles_.xfLossy[static_cast<size_t>(xf)]) lost.insert("行全体の書式の一部（モデルにない書式）");
+        sheet_->setRowStyle(row_, styles_.xfStyles[static_cast<size_t>(xf)]);
+      }
     } else if (name == "c") {
       if (row_ == 0) throw XlsxError("行の外にセルがあります");
       if (const char* ref = a.get("r")) {

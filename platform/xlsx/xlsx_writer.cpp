@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "platform/text_encoding.h"
 #include "platform/xlsx/ooxml_names.h"
@@ -106,7 +107,11 @@ struct SheetPlan {
   std::shared_ptr<SheetExtras> extras;
   bool any = false;
   int32_t firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
-  std::vector<std::pair<int32_t, double>> rowHeights, columnWidths;
+  struct LineAttributes {
+    std::optional<double> size;  // height of a row, width of a column
+    std::optional<uint32_t> xf;  // format of the whole row or column
+  };
+  std::map<int32_t, LineAttributes> rows, columns;
   std::vector<std::pair<std::pair<int32_t, int32_t>, CellComment>> comments;
   std::vector<std::pair<std::pair<int32_t, int32_t>, Hyperlink>> links;
   std::vector<LineShape> lines;
@@ -196,10 +201,10 @@ class Saver {
           haveLast = true;
         }
       });
-      p.rowHeights = p.sheet->customRowHeights();
-      std::sort(p.rowHeights.begin(), p.rowHeights.end());
-      p.columnWidths = p.sheet->customColumnWidths();
-      std::sort(p.columnWidths.begin(), p.columnWidths.end());
+      for (const auto& [row, height] : p.sheet->customRowHeights()) p.rows[row].size = height;
+      for (const auto& [row, style] : p.sheet->rowStyles()) p.rows[row].xf = styles_->add(style);
+      for (const auto& [column, width] : p.sheet->customColumnWidths()) p.columns[column].size = width;
+      for (const auto& [column, style] : p.sheet->columnStyles()) p.columns[column].xf = styles_->add(style);
       p.comments = p.sheet->comments();
       p.links = p.sheet->hyperlinks();
       for (const LineShape& s : p.sheet->shapes()) p.lines.push_back(s);
@@ -334,34 +339,40 @@ class Saver {
     out += "\"/>";
     sheetViews(out, p);
     keptBetween(worksheetRank("sheetViews"), worksheetRank("cols"));
-    if (!p.columnWidths.empty()) {
+    if (!p.columns.empty()) {
       out += "<cols>";
-      for (const auto& [column, width] : p.columnWidths) {
+      for (const auto& [column, attributes] : p.columns) {
         out += "<col min=\"" + std::to_string(column) + "\" max=\"" + std::to_string(column) + "\" width=\"";
-        appendNumber(out, fileColumnWidth(width));
-        out += "\" customWidth=\"1\"/>";
+        appendNumber(out, fileColumnWidth(attributes.size ? *attributes.size : sheet.columnWidth(column)));
+        out += '"';
+        if (attributes.size) out += " customWidth=\"1\"";
+        if (attributes.xf) out += " style=\"" + std::to_string(*attributes.xf) + '"';
+        out += "/>";
       }
       out += "</cols>";
     }
 
     out += "<sheetData>";
-    size_t nextHeight = 0;
+    auto nextRow = p.rows.begin();
     int32_t openRow = 0;
     auto openRowElement = [&](int32_t row) {
       out += "<row r=\"";
       appendNumber(out, row);
       out += '"';
-      if (nextHeight < p.rowHeights.size() && p.rowHeights[nextHeight].first == row) {
-        out += " ht=\"";
-        appendNumber(out, p.rowHeights[nextHeight].second);
-        out += "\" customHeight=\"1\"";
-        ++nextHeight;
+      if (nextRow != p.rows.end() && nextRow->first == row) {
+        if (nextRow->second.size) {
+          out += " ht=\"";
+          appendNumber(out, *nextRow->second.size);
+          out += "\" customHeight=\"1\"";
+        }
+        if (nextRow->second.xf) out += " s=\"" + std::to_string(*nextRow->second.xf) + "\" customFormat=\"1\"";
+        ++nextRow;
       }
     };
-    // Rows with a height of their own but no cells come before the next row with cells.
+    // Rows with a height or format of their own but no cells come before the next row with cells.
     auto rowsWithoutCells = [&](int32_t before) {
-      while (nextHeight < p.rowHeights.size() && p.rowHeights[nextHeight].first < before) {
-        openRowElement(p.rowHeights[nextHeight].first);
+      while (nextRow != p.rows.end() && nextRow->first < before) {
+        openRowElement(nextRow->first);
         out += "/>";
         flush(false);
       }

@@ -144,7 +144,15 @@ TEST_F(RoundTrip, ColumnWidthsAndRowHeights) {
   sheet.setRowHeight(2, 30);
   sheet.setRowHeight(7, 12.75);  // a row with no cells
   sheet.setValue(2, 1, std::string("a"));
+  CellStyle text;
+  text.numberFormat = "@";
+  CellStyle bold;
+  bold.bold = true;
+  sheet.setColumnStyle(4, text);
+  sheet.setRowStyle(9, bold);
   Worksheet& back = saveAndReopen(book).sheet(1);
+  EXPECT_EQ(back.columnStyles(), (std::vector<std::pair<int32_t, CellStyle>>{{4, text}}));
+  EXPECT_EQ(back.rowStyles(), (std::vector<std::pair<int32_t, CellStyle>>{{9, bold}}));
   EXPECT_DOUBLE_EQ(back.columnWidth(1), 20);
   EXPECT_DOUBLE_EQ(back.columnWidth(3), 8.43);
   EXPECT_DOUBLE_EQ(back.columnWidth(5), 0.5);

@@ -1,0 +1,164 @@
+// A user's workbook keeps what Tabrix does not model, and a save says what it cannot keep.
+
+#include <gtest/gtest.h>
+
+#include "platform/memory/memory_application.h"
+#include "platform/xlsx/xlsx_file.h"
+#include "tests/platform/xlsx/xlsx_test_support.h"
+
+namespace tabrix::xlsx {
+namespace {
+
+using namespace test;
+
+const std::string kStyles =
+    "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<numFmts count=\"1\"><numFmt numFmtId=\"170\" formatCode=\"#,##0;[Red]-#,##0\"/></numFmts>"
+    "<fonts count=\"3\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
+    "<font><i/><sz val=\"11\"/><name val=\"Calibri\"/></font>"
+    "<font><b/><sz val=\"11\"/><color rgb=\"FFFF0000\"/><name val=\"Calibri\"/></font></fonts>"
+    "<fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>"
+    "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFFFFF99\"/><bgColor indexed=\"64\"/></patternFill></fill></fills>"
+    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+    "<cellXfs count=\"4\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+    "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
+    "<xf numFmtId=\"170\" fontId=\"2\" fillId=\"2\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
+    "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"><alignment horizontal=\"center\" wrapText=\"1\"/></xf>"
+    "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+    "<dxfs count=\"1\"><dxf><font><color rgb=\"FF9C0006\"/></font></dxf></dxfs></styleSheet>";
+
+const std::string kSheet = sheetXml(
+    "<row r=\"1\"><c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>斜体</t></is></c><c r=\"B1\" s=\"2\"><v>-5</v></c>"
+    "<c r=\"C1\" s=\"3\" t=\"inlineStr\"><is><t>中央</t></is></c></row>"
+    "<row r=\"2\"><c r=\"A2\"><f t=\"shared\" ref=\"A2:A4\" si=\"0\">B2*2+$B$1</f><v>2</v></c><c r=\"B2\"><v>1</v></c></row>"
+    "<row r=\"3\"><c r=\"A3\"><f t=\"shared\" si=\"0\"/><v>4</v></c><c r=\"B3\"><v>2</v></c></row>"
+    "<row r=\"4\"><c r=\"A4\"><f t=\"shared\" si=\"0\"/><v>6</v></c><c r=\"B4\"><v>3</v></c></row>",
+    "<mergeCells count=\"1\"><mergeCell ref=\"D1:E2\"/></mergeCells>"
+    "<conditionalFormatting sqref=\"B2:B4\"><cfRule type=\"cellIs\" dxfId=\"0\" priority=\"1\" operator=\"greaterThan\">"
+    "<formula>1</formula></cfRule></conditionalFormatting>"
+    "<dataValidations count=\"1\"><dataValidation type=\"list\" sqref=\"C2\"><formula1>\"はい,いいえ\"</formula1>"
+    "</dataValidation></dataValidations>"
+    "<pageMargins left=\"0.5\" right=\"0.5\" top=\"1\" bottom=\"1\" header=\"0.3\" footer=\"0.3\"/>");
+
+class Preserve : public ::testing::Test {
+ protected:
+  std::string writeForeign(const Parts& parts) {
+    std::string path = folder_.file("user.xlsx");
+    writeZip(path, parts);
+    return path;
+  }
+  MemoryApplication app_;
+  TempFolder folder_;
+};
+
+TEST_F(Preserve, UnmodelledPartsSurviveASave) {
+  std::string path = writeForeign(oneSheetBook(kSheet, kStyles));
+  OpenResult opened = openWorkbook(app_, path);
+  ASSERT_TRUE(opened.ok()) << opened.error->description();
+  EXPECT_TRUE(opened.notKept.empty());
+  Worksheet& sheet = opened.workbook->sheet(1);
+  EXPECT_EQ(sheet.style(1, 2).numberFormat, "#,##0;[赤]-#,##0");
+  EXPECT_EQ(sheet.style(1, 2).interiorRgb, std::optional<uint32_t>(0xFFFF99));
+  EXPECT_EQ(sheet.style(1, 2).fontColorIndex, 3);
+  sheet.setValue(5, 1, std::string("Tabrix が書いた"));
+
+  SaveReport report = saveWorkbook(*opened.workbook, path);
+  ASSERT_TRUE(report.saved) << report.error->description();
+  EXPECT_TRUE(report.backupPath.empty());
+
+  std::string xml = zipPart(path, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(xml.find("<mergeCell ref=\"D1:E2\"/>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<dataValidation type=\"list\" sqref=\"C2\"><formula1>\"はい,いいえ\"</formula1>"), std::string::npos);
+  EXPECT_NE(xml.find("cfRule type=\"cellIs\" dxfId=\"0\""), std::string::npos);
+  EXPECT_NE(xml.find("<pageMargins left=\"0.5\""), std::string::npos);
+  // The untouched cells keep the file's own formats: italic and centred wrapped text.
+  EXPECT_NE(xml.find("<c r=\"A1\" s=\"1\""), std::string::npos);
+  EXPECT_NE(xml.find("<c r=\"C1\" s=\"3\""), std::string::npos);
+  std::string styles = zipPart(path, "xl/styles.xml");
+  EXPECT_NE(styles.find("<font><i/>"), std::string::npos);
+  EXPECT_NE(styles.find("<alignment horizontal=\"center\" wrapText=\"1\"/>"), std::string::npos);
+  EXPECT_NE(styles.find("<dxf><font><color rgb=\"FF9C0006\"/></font></dxf>"), std::string::npos);
+}
+
+TEST_F(Preserve, CellsTabrixFormatsTakeTheModelsFormat) {
+  std::string path = writeForeign(oneSheetBook(kSheet, kStyles));
+  OpenResult opened = openWorkbook(app_, path);
+  ASSERT_TRUE(opened.ok());
+  opened.workbook->sheet(1).setBold(CellRect{1, 1, 1, 1}, true);
+  ASSERT_TRUE(saveWorkbook(*opened.workbook, path).saved);
+  MemoryApplication again;
+  OpenResult back = openWorkbook(again, path);
+  ASSERT_TRUE(back.ok());
+  EXPECT_TRUE(back.workbook->sheet(1).style(1, 1).bold);
+  EXPECT_EQ(zipPart(path, "xl/worksheets/sheet1.xml").find("<c r=\"A1\" s=\"1\""), std::string::npos);
+}
+
+TEST_F(Preserve, SharedFormulasBecomeEachCellsFormula) {
+  std::string path = writeForeign(oneSheetBook(kSheet, kStyles));
+  OpenResult opened = openWorkbook(app_, path);
+  ASSERT_TRUE(opened.ok());
+  Worksheet& sheet = opened.workbook->sheet(1);
+  EXPECT_EQ(sheet.formula(2, 1), "B2*2+$B$1");
+  EXPECT_EQ(sheet.formula(3, 1), "B3*2+$B$1");
+  EXPECT_EQ(sheet.formula(4, 1), "B4*2+$B$1");
+  EXPECT_EQ(sheet.value(4, 1), CellValue(6.0));
+}
+
+const std::string kDrawingWithPicture =
+    "<?xml version=\"1.0\"?><xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+    "<xdr:oneCellAnchor><xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+    "<xdr:ext cx=\"100\" cy=\"100\"/><xdr:pic/><xdr:clientData/></xdr:oneCellAnchor>"
+    "<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+    "<xdr:to><xdr:col>2</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>3</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>"
+    "<xdr:cxnSp macro=\"\"><xdr:nvCxnSpPr><xdr:cNvPr id=\"3\" name=\"線 1\"/><xdr:cNvCxnSpPr/></xdr:nvCxnSpPr>"
+    "<xdr:spPr><a:xfrm flipV=\"1\"/><a:prstGeom prst=\"line\"><a:avLst/></a:prstGeom><a:ln w=\"19050\">"
+    "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill><a:tailEnd type=\"arrow\"/></a:ln></xdr:spPr></xdr:cxnSp>"
+    "<xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
+
+Parts bookWithPicture() {
+  return oneSheetBook(
+      sheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "<drawing r:id=\"rId1\"/>"), "",
+      {{"xl/worksheets/_rels/sheet1.xml.rels",
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing\" "
+        "Target=\"../drawings/drawing1.xml\"/></Relationships>"},
+       {"xl/drawings/drawing1.xml", kDrawingWithPicture}});
+}
+
+TEST_F(Preserve, LossesAreToldAndTheOriginalIsBackedUp) {
+  std::string path = writeForeign(bookWithPicture());
+  const std::string original = readBytes(path);
+  OpenResult opened = openWorkbook(app_, path);
+  ASSERT_TRUE(opened.ok()) << opened.error->description();
+  ASSERT_EQ(opened.notKept, (std::vector<std::string>{"シート「S」の画像・図形・グラフ"}));
+  // The line of the same drawing is read as a line.
+  std::vector<LineShape> lines = opened.workbook->sheet(1).shapes();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].name, "線 1");
+  EXPECT_TRUE(lines[0].verticalFlip);
+  EXPECT_EQ(lines[0].rgbColor, 0xFF0000u);
+  EXPECT_DOUBLE_EQ(lines[0].weight, 1.5);
+
+  std::vector<std::string> told;
+  SaveOptions refuse;
+  refuse.confirmLosses = [&](const std::vector<std::string>& losses) {
+    told = losses;
+    return false;
+  };
+  SaveReport cancelled = saveWorkbook(*opened.workbook, path, refuse);
+  EXPECT_TRUE(cancelled.cancelled);
+  EXPECT_FALSE(cancelled.saved);
+  EXPECT_EQ(told, opened.notKept);
+  EXPECT_EQ(readBytes(path), original);
+
+  SaveReport saved = saveWorkbook(*opened.workbook, path);
+  ASSERT_TRUE(saved.saved);
+  EXPECT_EQ(saved.backupPath, path + ".bak");
+  EXPECT_EQ(readBytes(path + ".bak"), original);
+  EXPECT_EQ(saved.notKept, opened.notKept);
+}
+
+}  // namespace
+}  // namespace tabrix::xlsx
