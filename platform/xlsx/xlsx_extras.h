@@ -30,6 +30,7 @@ struct BookExtras : FileExtras {
   std::vector<KeptElement> elements;  // workbookPr, definedNames, calcPr, ...
   StylesPart styles;
   bool hasStyles = false;
+  std::string theme;  // the theme part as it was
 };
 
 struct SheetExtras : FileExtras {

@@ -784,7 +784,8 @@ class Loader {
           if (handler.rich) extras->notKept.push_back("文字ごとの書式（セル内の一部の文字の書式）");
         }
       } else if (type == "theme") {
-        // Kept formats may name theme colours; without a theme of its own Excel uses its default one.
+        // Kept formats may name the theme's colours and fonts.
+        if (auto xml = optionalSmall(r.target)) extras->theme = std::move(*xml);
       } else if (type == "worksheet" || type == "calcChain" || type == "chartsheet" || type == "dialogsheet" ||
                  type == "macrosheet") {
       } else if (type == "vbaProject") {
@@ -903,7 +904,18 @@ class Loader {
       if (!location.empty() && id.empty()) {
         sheet->addHyperlink(cell->first.row, cell->first.column, Hyperlink{location, display});
       } else if (auto r = rels.find(id); r != rels.end() && r->second.external) {
-        extras->externalLinks.push_back({cell->first.row, cell->first.column, ref, r->second.target, display, tooltip});
+        const std::string& target = r->second.target;
+        if (target.size() > 1 && target.front() == '#') {
+          // Some writers put a place in the workbook as a target "#Sheet!A1".
+          std::string text = display;
+          if (text.empty()) {
+            CellValue shown = sheet->value(cell->first.row, cell->first.column);
+            if (auto* shownText = std::get_if<std::string>(&shown)) text = *shownText;
+          }
+          sheet->addHyperlink(cell->first.row, cell->first.column, Hyperlink{target.substr(1), text});
+        } else {
+          extras->externalLinks.push_back({cell->first.row, cell->first.column, ref, target, display, tooltip});
+        }
       }
     }
 

@@ -139,6 +139,10 @@ class Saver {
                           "worksheets/sheet" + std::to_string(p.number) + ".xml"});
     }
     bookRels.push_back({"rId" + std::to_string(plans_.size() + 1), std::string(ooxml::kRelStyles), "styles.xml"});
+    if (hasTheme()) {
+      bookRels.push_back({"rId" + std::to_string(plans_.size() + 2), std::string(ooxml::kRelTheme), "theme/theme1.xml"});
+      zip.add("xl/theme/theme1.xml", bookExtras_->theme);
+    }
     zip.add("xl/_rels/workbook.xml.rels", relationshipsXml(bookRels));
     zip.add("xl/styles.xml", styles_->xml());
     for (SheetPlan& p : plans_) {
@@ -229,6 +233,8 @@ class Saver {
     }
   }
 
+  bool hasTheme() const { return bookExtras_ && !bookExtras_->theme.empty(); }
+
   std::string contentTypes() const {
     std::string out = kXmlHead;
     out += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -241,6 +247,9 @@ class Saver {
     out += "\"/><Override PartName=\"/xl/styles.xml\" ContentType=\"";
     out += ooxml::kTypeStyles;
     out += "\"/>";
+    if (hasTheme()) {
+      out += "<Override PartName=\"/xl/theme/theme1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/>";
+    }
     for (const SheetPlan& p : plans_) {
       std::string n = std::to_string(p.number);
       out += "<Override PartName=\"/xl/worksheets/sheet" + n + ".xml\" ContentType=\"" + std::string(ooxml::kTypeWorksheet) + "\"/>";

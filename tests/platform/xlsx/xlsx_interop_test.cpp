@@ -1,0 +1,135 @@
+// Interoperability with implementations written elsewhere: openpyxl (and LibreOffice where it is
+// installed) read what Tabrix writes, and Tabrix reads what openpyxl writes.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+
+#include "platform/memory/memory_application.h"
+#include "platform/xlsx/xlsx_file.h"
+#include "tests/platform/xlsx/xlsx_test_support.h"
+
+namespace tabrix::xlsx {
+namespace {
+
+using namespace test;
+
+// Runs a command, giving its exit status and what it printed.
+std::pair<int, std::string> run(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return {-1, "popen failed"};
+  std::array<char, 4096> buffer;
+  while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+  int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string peer(const std::string& command, const std::string& path) {
+  return quoted(TABRIX_PYTHON) + " " + quoted(std::string(XLSX_TEST_SCRIPTS) + "/openpyxl_peer.py") + " " + command + " " +
+         quoted(path);
+}
+
+bool haveOpenpyxl() { return run(quoted(TABRIX_PYTHON) + " -c 'import openpyxl'").first == 0; }
+
+TEST(Interop, OpenpyxlReadsWhatTabrixWrites) {
+  if (!haveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh installs it)";
+  TempFolder folder;
+  MemoryApplication app;
+  Workbook& book = app.addWorkbook();
+  Worksheet& data = book.sheet(1);
+  data.setName("データ");
+  Worksheet& emp = book.addSheet(&data, "EMP");
+  book.addSheet(&emp, "隠し").setVisible(false);
+  book.setActiveSheet(emp);
+  data.setValue(1, 1, std::string("日本語のテキスト"));
+  data.setValue(2, 1, 1234.5);
+  CellStyle text;
+  text.numberFormat = "@";
+  data.setCell(3, 1, CellData{std::string("00123"), text, ""});
+  data.setNumberFormat(CellRect{4, 1, 1, 1}, "0_ ;[赤]-0 ");
+  data.setValue(4, 1, -5.0);
+  data.setValue(5, 1, std::string("太字"));
+  data.setBold(CellRect{5, 1, 1, 1}, true);
+  data.setInteriorColorIndex(CellRect{6, 1, 1, 1}, colour_index::kGrey);
+  data.setInteriorRgb(CellRect{7, 1, 1, 1}, 0x123456);
+  data.setCell(8, 1, CellData{1234.5, CellStyle{}, "SUM(A2:A2)"});
+  data.setComment(1, 2, CellComment{"メモの本文"});
+  data.setValue(2, 2, std::string("EMP"));
+  data.addHyperlink(2, 2, Hyperlink{"EMP!A1", "EMP"});
+  data.setColumnWidth(3, 20);
+  data.setRowHeight(3, 30);
+  std::string path = folder.file("tabrix.xlsx");
+  ASSERT_TRUE(saveWorkbook(book, path).saved);
+  auto [status, output] = run(peer("check-tabrix", path));
+  EXPECT_EQ(status, 0) << output;
+}
+
+TEST(Interop, TabrixReadsAndKeepsWhatOpenpyxlWrites) {
+  if (!haveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh installs it)";
+  TempFolder folder;
+  std::string path = folder.file("peer.xlsx");
+  auto [wrote, wroteOutput] = run(peer("write", path));
+  ASSERT_EQ(wrote, 0) << wroteOutput;
+
+  MemoryApplication app;
+  OpenResult opened = openWorkbook(app, path);
+  ASSERT_TRUE(opened.ok()) << opened.error->description();
+  EXPECT_TRUE(opened.notKept.empty()) << opened.notKept.front();
+  Workbook& book = *opened.workbook;
+  ASSERT_EQ(book.sheetCount(), 2);
+  Worksheet& ws = book.sheet("社員");
+  EXPECT_EQ(ws.value(2, 1), CellValue(std::string("山田 太郎")));
+  EXPECT_EQ(ws.value(2, 2), CellValue(300000.0));
+  EXPECT_EQ(ws.value(3, 2), CellValue(250000.5));
+  EXPECT_EQ(ws.formula(4, 2), "SUM(B2:B3)");
+  EXPECT_EQ(ws.value(5, 3), CellValue(true));
+  EXPECT_TRUE(ws.style(1, 1).bold);
+  EXPECT_EQ(ws.style(2, 2).numberFormat, "#,##0");
+  EXPECT_EQ(ws.style(1, 3).interiorRgb, std::optional<uint32_t>(0xFFFF99));
+  ASSERT_TRUE(ws.comment(1, 1));
+  EXPECT_NE(ws.comment(1, 1)->text.find("主キー"), std::string::npos);
+  auto link = book.sheet("二枚目").hyperlink(2, 1);
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->subAddress, "社員!A1");
+
+  ws.setValue(2, 3, std::string("Tabrix"));
+  ASSERT_TRUE(saveWorkbook(book, path).saved);
+  auto [status, output] = run(peer("check-roundtrip", path));
+  EXPECT_EQ(status, 0) << output;
+}
+
+TEST(Interop, LibreOfficeConvertsTabrixWorkbookToCsv) {
+  if (run("command -v soffice").first != 0) {
+    GTEST_SKIP() << "LibreOffice (libreoffice-calc) is not installed; its CSV comparison is skipped";
+  }
+  TempFolder folder;
+  MemoryApplication app;
+  Workbook& book = app.addWorkbook();
+  Worksheet& sheet = book.sheet(1);
+  sheet.setValue(1, 1, std::string("名前"));
+  sheet.setValue(1, 2, std::string("数"));
+  sheet.setValue(2, 1, std::string("あ,い"));
+  sheet.setValue(2, 2, 12.5);
+  CellStyle text;
+  text.numberFormat = "@";
+  sheet.setCell(3, 1, CellData{std::string("007"), text, ""});
+  sheet.setValue(3, 2, 3.0);
+  std::string path = folder.file("lo.xlsx");
+  ASSERT_TRUE(saveWorkbook(book, path).saved);
+  auto [status, output] = run("cd " + quoted(folder.file("")) + " && HOME=" + quoted(folder.file("")) +
+                              " soffice --headless --convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76 lo.xlsx");
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_EQ(readBytes(folder.file("lo.csv")), "名前,数\n\"あ,い\",12.5\n007,3\n");
+}
+
+}  // namespace
+}  // namespace tabrix::xlsx
