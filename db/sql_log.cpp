@@ -1,0 +1,59 @@
+#include "db/sql_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/text_file.h"
+
+namespace tabrix {
+
+std::string sqlLogDayFolder(const std::string& userDataFolder, const std::tm& day) {
+  char name[40];
+  std::snprintf(name, sizeof name, "%04d%02d%02d", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
+  return (std::filesystem::path(userDataFolder) / "sqllog" / name).string();
+}
+
+bool createSqlLogFolder(const std::string& dayFolder) { return makeFolders(dayFolder, 0700); }
+
+std::string sqlLogFilePath(const std::string& dayFolder, const std::tm& now) {
+  char name[24];
+  std::snprintf(name, sizeof name, "sql%02d.txt", now.tm_hour);
+  return (std::filesystem::path(dayFolder) / name).string();
+}
+
+bool appendSqlLogRecord(const std::string& dayFolder, const std::tm& now, const std::string& sql) {
+  if (dayFolder.empty() || !createSqlLogFolder(dayFolder)) return false;
+  std::string path = sqlLogFilePath(dayFolder, now);
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  std::string record = sql + ";\r\n";
+  // One write call, so records of two processes do not interleave.
+  const char* data = record.data();
+  size_t left = record.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return ok;
+}
+
+std::tm localTimeNow() {
+  std::time_t t = std::time(nullptr);
+  std::tm out{};
+  localtime_r(&t, &out);
+  return out;
+}
+
+}  // namespace tabrix

@@ -1,0 +1,81 @@
+#include "platform/odbc/odbc_drivers.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/odbc/ado_errors.h"
+#include "platform/recordset.h"
+
+namespace tabrix {
+namespace {
+
+OdbcDriverTable shippedTable() { return OdbcDriverTable::load(OdbcDriverTable::defaultPath(TABRIX_SOURCE_RESOURCES)); }
+
+const std::vector<std::string> kDebianDrivers = {"FreeTDS", "PostgreSQL ANSI", "PostgreSQL Unicode", "MariaDB Unicode",
+                                                 "SQLite", "SQLite3"};
+
+TEST(OdbcDrivers, CatalogueNamesReachTheInstalledDrivers) {
+  OdbcDriverTable table = shippedTable();
+  table.libraryFolders.clear();  // only registered names count here
+  struct Case {
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {"DRIVER=SQLite3 ODBC Driver;Database=/tmp/a.db", "DRIVER=SQLite3;Database=/tmp/a.db"},
+      {"Driver={PostgreSQL};Server=h;Port=5432;Database=d;Uid=u;Pwd=p;",
+       "Driver=PostgreSQL Unicode;Server=h;Port=5432;Database=d;Uid=u;Pwd=p;"},
+      {"Driver={MySQL ODBC 5.1 Driver};Server=h;Port=3306;Database=d;User=u;Password=p;Option=3;charset=UTF8;",
+       "Driver=MariaDB Unicode;Server=h;Port=3306;Database=d;User=u;Password=p;Option=3;charset=utf8mb4;"},
+      {"Provider=MSDASQL;Driver={MySQL ODBC 5.1 Driver};Server=h;Database=d;User=u;Password=p;",
+       "Driver=MariaDB Unicode;Server=h;Database=d;User=u;PWD=p;"},
+      {"Driver={SQL Server};Server=h;Database=d;Uid=u;Pwd=p;", "Driver=FreeTDS;Server=h;Database=d;Uid=u;Pwd=p;"},
+      {"Driver={SYBASE ASE ODBC Driver};Srvr=h;Uid=u;Pwd=p;", "Driver=FreeTDS;Server=h;Uid=u;Pwd=p;"},
+      {"Driver={PostgreSQL Unicode};Server=h", "Driver={PostgreSQL Unicode};Server=h"},
+      {"Provider=MSDASQL;DSN=sales;User ID=u;Password=p", "DSN=sales;UID=u;PWD=p"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(prepareOdbcConnectionString(c.input, table, kDebianDrivers), c.expected);
+  }
+}
+
+TEST(OdbcDrivers, UnregisteredDriverFallsBackToItsLibrary) {
+  OdbcDriverTable table = shippedTable();
+  std::string out = prepareOdbcConnectionString("DRIVER=SQLite3 ODBC Driver;Database=x", table, {});
+  EXPECT_NE(out.find("libsqlite3odbc.so"), std::string::npos) << out;
+}
+
+TEST(OdbcDrivers, RefusesWhatNoDriverCanServe) {
+  OdbcDriverTable table = shippedTable();
+  table.libraryFolders.clear();
+  struct Case {
+    const char* input;
+    const char* mustMention;
+  } cases[] = {
+      {"Provider=SQLNCLI11;Server=h;Database=d;Uid=u;Pwd=secret;", "Microsoft SQL Server ODBC Driver(2000)"},
+      {"Provider=OraOLEDB.Oracle;Data Source=x;User Id=u;Password=secret;", "Oracle in OraClient11g_home1"},
+      {"Provider=PostgreSQL OLE DB Provider;Data Source=h;location=d;User ID=u;password=secret;timeout=1000",
+       "PostgreSQL ODBC Driver (psqlODBC)"},
+      {"Provider=Unknown.Thing;Password=secret", "ODBC接続方法"},
+      {"Driver={IBM DB2 ODBC DRIVER};Database=d;Pwd=secret", "IBM DB2 ODBC DRIVER"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    try {
+      prepareOdbcConnectionString(c.input, table, kDebianDrivers);
+      ADD_FAILURE() << "accepted";
+    } catch (const DbFailure& f) {
+      EXPECT_EQ(f.error().number, ado_error::kProviderNotFound);
+      EXPECT_NE(f.error().description.find(c.mustMention), std::string::npos) << f.error().description;
+      EXPECT_EQ(f.error().description.find("secret"), std::string::npos);
+    }
+  }
+}
+
+TEST(OdbcDrivers, ListsTheRegisteredDrivers) {
+  // install-deps registers the SQLite driver; the login dialog offers this list.
+  auto drivers = installedOdbcDrivers();
+  EXPECT_NE(std::find(drivers.begin(), drivers.end(), "SQLite3"), drivers.end());
+}
+
+}  // namespace
+}  // namespace tabrix
