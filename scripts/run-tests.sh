@@ -17,4 +17,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 (cd build && ctest --output-on-failure -j2) || status=1
 (cd build-asan && ctest --output-on-failure -j2) || status=1
+# The .xlsx reader's fuzz target needs clang's libFuzzer: a small separate build of that target
+# alone, then a short run from the seed corpus.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABRIX_FUZZ=ON >/dev/null
+cmake --build build-fuzz --target xlsx_reader_fuzz
+(cd build-fuzz && ctest -L fuzz --output-on-failure) || status=1
 exit $status
