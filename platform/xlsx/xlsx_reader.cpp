@@ -381,21 +381,21 @@ class SheetHandler : public XmlHandler {
 
   void finishCell() {
     CellData data;
-    const std::string where = "シート「" + sheetName_ + "」のセル " + cellRef(row_, column_);
+    auto where = [&] { return "シート「" + sheetName_ + "」のセル " + cellRef(row_, column_); };
     if (type_ == "s") {
       if (!value_.empty()) {
         int64_t index = toInt(value_.c_str(), -1);
-        if (index < 0 || static_cast<size_t>(index) >= strings_.size()) throw XlsxError(where + " の共有文字列の番号が範囲外です");
+        if (index < 0 || static_cast<size_t>(index) >= strings_.size()) throw XlsxError(where() + " の共有文字列の番号が範囲外です");
         data.value = strings_[static_cast<size_t>(index)];
       }
     } else if (type_ == "inlineStr") {
       std::string text = unescapeXString(inline_.text);
-      checkCellText(text, where);
+      if (text.size() > kMaxCellCharacters) checkCellText(text, where());
       data.value = std::move(text);
     } else if (type_ == "str" || type_ == "e" || type_ == "d") {
       if (!value_.empty() || type_ == "str") {
         std::string text = unescapeXString(value_);
-        checkCellText(text, where);
+        if (text.size() > kMaxCellCharacters) checkCellText(text, where());
         if (!text.empty() || !hasFormula_) data.value = std::move(text);
       }
     } else if (type_ == "b") {
@@ -403,7 +403,7 @@ class SheetHandler : public XmlHandler {
     } else {
       if (!value_.empty()) {
         auto number = parseNumber(value_);
-        if (!number) throw XlsxError(where + " の数値 \"" + value_.substr(0, 40) + "\" が読めません");
+        if (!number) throw XlsxError(where() + " の数値 \"" + value_.substr(0, 40) + "\" が読めません");
         data.value = *number;
       }
     }
@@ -419,7 +419,7 @@ class SheetHandler : public XmlHandler {
       } else {
         data.formula = formula_;
       }
-      if (data.formula.size() > 8192 * 4) throw XlsxError(where + " の数式が長すぎます");
+      if (data.formula.size() > 8192 * 4) throw XlsxError(where() + " の数式が長すぎます");
     }
     if (!styles_.xfStyles.empty()) {
       data.style = styles_.xfStyles[static_cast<size_t>(xf_)];

@@ -366,7 +366,7 @@ class Saver {
     int32_t openRow = 0;
     auto openRowElement = [&](int32_t row) {
       out += "<row r=\"";
-      appendNumber(out, row);
+      appendInteger(out, row);
       out += '"';
       if (nextRow != p.rows.end() && nextRow->first == row) {
         if (nextRow->second.size) {
@@ -495,7 +495,7 @@ class Saver {
     out += '"';
     if (xf) {
       out += " s=\"";
-      appendNumber(out, xf);
+      appendInteger(out, xf);
       out += '"';
     }
     const bool formula = !data.formula.empty();

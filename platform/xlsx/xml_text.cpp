@@ -148,7 +148,18 @@ std::optional<std::pair<CellRefParts, CellRefParts>> parseRangeRef(std::string_v
   return std::make_pair(*first, *last);
 }
 
+void appendInteger(std::string& out, int64_t value) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, end);
+}
+
 void appendNumber(std::string& out, double value) {
+  // Whole numbers as integers ("100000", never "1e+05"), as other writers do.
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    appendInteger(out, static_cast<int64_t>(value));
+    return;
+  }
   char buffer[32];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, end);

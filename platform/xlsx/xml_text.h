@@ -31,6 +31,7 @@ std::optional<CellRefParts> parseCellRef(std::string_view ref);
 // "B2:C3" (or a single cell) -> first/last corners.
 std::optional<std::pair<CellRefParts, CellRefParts>> parseRangeRef(std::string_view ref);
 
+void appendInteger(std::string& out, int64_t value);
 // Shortest text that reads back as the same double.
 void appendNumber(std::string& out, double value);
 std::optional<double> parseNumber(std::string_view text);

@@ -247,7 +247,9 @@ TEST_F(RoundTrip, LastRowAndColumnOfTheSheet) {
   Workbook& book = app_.addWorkbook();
   book.sheet(1).setValue(1048576, 16384, 7.0);
   book.sheet(1).setValue(1, 1, std::string("first"));
+  book.sheet(1).setValue(100000, 3, std::string("row number with zeros"));
   Worksheet& back = saveAndReopen(book).sheet(1);
+  EXPECT_EQ(back.value(100000, 3), CellValue(std::string("row number with zeros")));
   EXPECT_EQ(back.value(1048576, 16384), CellValue(7.0));
   EXPECT_EQ(back.value(1, 1), CellValue(std::string("first")));
 }

@@ -1,0 +1,133 @@
+// Writes and reads a sheet of 1,000,000 rows x 10 text columns as .xlsx and prints the time and
+// peak memory of each job beside the same job done by libxlsxwriter (C, constant-memory mode,
+// where installed) and, through bench/xlsx_bench_peers.py, by python3-xlsxwriter (constant
+// memory) and openpyxl (write-only and read-only). Each job runs in a process of its own, so
+// its peak memory is its own.
+// Usage: bench_xlsx [rows] [folder]
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/memory/memory_application.h"
+#include "platform/xlsx/xlsx_file.h"
+#include "platform/xlsx/xlsx_reader.h"
+
+#if __has_include(<xlsxwriter.h>) && !defined(TABRIX_NO_LIBXLSXWRITER)
+#include <xlsxwriter.h>
+#define TABRIX_HAVE_LIBXLSXWRITER 1
+#endif
+
+namespace {
+
+constexpr int kColumns = 10;
+
+std::string cellText(int32_t row, int32_t column) {
+  return "row" + std::to_string(row) + "col" + std::to_string(column);
+}
+
+// Runs a job in a child process; prints its time (as the job measures it) and the child's peak memory.
+void measure(const char* name, const std::function<double()>& job) {
+  std::fflush(stdout);
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return;
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    double seconds = job();
+    (void)!::write(pipeFds[1], &seconds, sizeof seconds);
+    std::_Exit(0);
+  }
+  ::close(pipeFds[1]);
+  double seconds = -1;
+  (void)!::read(pipeFds[0], &seconds, sizeof seconds);
+  ::close(pipeFds[0]);
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(child, &status, 0, &usage);
+  if (seconds < 0) {
+    std::printf("%-44s failed\n", name);
+    return;
+  }
+  std::printf("%-44s %8.2f s %8.0f MiB\n", name, seconds, usage.ru_maxrss / 1024.0);
+}
+
+double since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+class CountingSink : public tabrix::xlsx::CellSink {
+ public:
+  size_t cells = 0, characters = 0;
+  void sheet(const std::string&) override {}
+  void cell(int32_t, int32_t, const tabrix::CellData& data) override {
+    ++cells;
+    if (auto* text = std::get_if<std::string>(&data.value)) characters += text->size();
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int32_t rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  const std::string folder = argc > 2 ? argv[2] : "/tmp";
+  const std::string tabrixFile = folder + "/bench_tabrix.xlsx";
+  std::printf("%d rows x %d text columns (%.0f cells)\n", rows, kColumns, static_cast<double>(rows) * kColumns);
+  std::printf("%-44s %10s %12s\n", "job", "time", "peak memory");
+
+  measure("Tabrix: fill the in-memory sheet (no file)", [&] {
+    auto start = std::chrono::steady_clock::now();
+    tabrix::MemoryApplication app;
+    tabrix::Worksheet& sheet = app.addWorkbook().sheet(1);
+    for (int32_t r = 1; r <= rows; ++r)
+      for (int32_t c = 1; c <= kColumns; ++c) sheet.setValue(r, c, cellText(r, c));
+    return since(start);
+  });
+  measure("Tabrix: save (time of the save alone)", [&] {
+    tabrix::MemoryApplication app;
+    tabrix::Workbook& book = app.addWorkbook();
+    tabrix::Worksheet& sheet = book.sheet(1);
+    for (int32_t r = 1; r <= rows; ++r)
+      for (int32_t c = 1; c <= kColumns; ++c) sheet.setValue(r, c, cellText(r, c));
+    auto start = std::chrono::steady_clock::now();
+    tabrix::xlsx::SaveReport report = tabrix::xlsx::saveWorkbook(book, tabrixFile);
+    return report.saved ? since(start) : -1.0;
+  });
+  measure("Tabrix: read every cell (no model)", [&] {
+    auto start = std::chrono::steady_clock::now();
+    CountingSink sink;
+    tabrix::xlsx::readWorkbookCells(tabrixFile, sink);
+    return sink.cells == static_cast<size_t>(rows) * kColumns ? since(start) : -1.0;
+  });
+  measure("Tabrix: open into the in-memory host", [&] {
+    auto start = std::chrono::steady_clock::now();
+    tabrix::MemoryApplication app;
+    tabrix::xlsx::OpenResult result = tabrix::xlsx::openWorkbook(app, tabrixFile);
+    return result.ok() ? since(start) : -1.0;
+  });
+#ifdef TABRIX_HAVE_LIBXLSXWRITER
+  measure("libxlsxwriter (C), constant memory: write", [&] {
+    auto start = std::chrono::steady_clock::now();
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    std::string path = folder + "/bench_libxlsxwriter.xlsx";
+    lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
+    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, nullptr);
+    for (int32_t r = 0; r < rows; ++r)
+      for (int c = 0; c < kColumns; ++c) worksheet_write_string(worksheet, r, static_cast<lxw_col_t>(c), cellText(r + 1, c + 1).c_str(), nullptr);
+    return workbook_close(workbook) == LXW_NO_ERROR ? since(start) : -1.0;
+  });
+#else
+  std::printf("%-44s not installed (libxlsxwriter-dev)\n", "libxlsxwriter (C)");
+#endif
+  std::fflush(stdout);
+  std::string peers = std::string(TABRIX_PYTHON) + " " + TABRIX_BENCH_DIR + "/xlsx_bench_peers.py " + std::to_string(rows) +
+                      " " + folder + " " + tabrixFile;
+  return std::system(peers.c_str()) == 0 ? 0 : 1;
+}
