@@ -1,6 +1,9 @@
+#include <clocale>
 #include <iostream>
 
-int main() {
-  std::cout << "tabrix\n";
-  return 0;
+#include "app/cli.h"
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  return tabrix::runCommandLine(argc, argv, std::cout, std::cerr);
 }

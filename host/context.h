@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/session_state.h"
@@ -11,6 +13,15 @@ class UserInterface;
 class SettingsStore;
 class ConnectionFactory;
 
+// How the user asked a command to run (the command line's global options).
+struct RunOptions {
+  bool dryRun = false;                 // print the changing statements instead of sending them
+  bool quiet = false;                  // no progress line
+  std::optional<uint64_t> seed;        // seed of the random source
+  std::string connectString;           // --connect
+  std::string dbTypeName;              // --db-type
+};
+
 // What commands and dialogs reach: the host, the user, the settings store, the databases and
 // the session state. One per loaded add-in; tests make their own.
 struct Context {
@@ -20,6 +31,7 @@ struct Context {
   ConnectionFactory* connections = nullptr;
   std::string resourceFolder;  // what ships beside the program
   SessionState session;
+  RunOptions options;
 };
 
 }  // namespace tabrix

@@ -5,6 +5,7 @@
 // tests use a scripted one.
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,15 @@ struct Message {
   MessageButtons buttons = MessageButtons::Ok;
   MessageIcon icon = MessageIcon::None;
   std::string title;  // empty: the host's own title
+};
+
+// A question met where nobody can answer it (no terminal, no answer given on the command line):
+// the run stops instead of guessing.
+class QuestionUnanswered : public std::runtime_error {
+ public:
+  explicit QuestionUnanswered(const std::string& question)
+      : std::runtime_error("質問に答えられないため中止しました（--yes、--no または --answers で答えを指定してください）：" +
+                           question) {}
 };
 
 class UserInterface {

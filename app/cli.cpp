@@ -1,0 +1,294 @@
+#include "app/cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "app/command_registry.h"
+#include "app/menu_printer.h"
+#include "app/resource_folder.h"
+#include "app/workbook_file.h"
+#include "host/command_table.h"
+#include "host/connect.h"
+#include "platform/host_error.h"
+#include "platform/ini_settings_store.h"
+#include "platform/memory/memory_application.h"
+#include "platform/spreadsheet.h"
+#include "platform/terminal/terminal_ui.h"
+
+namespace tabrix {
+
+namespace {
+
+struct GlobalOptions {
+  std::string workbook;
+  std::string sheet;
+  std::string sheets;
+  std::string range;
+  std::string connect;
+  std::string dbType;
+  std::string answers;
+  std::string dataDir;
+  bool yes = false;
+  bool no = false;
+  bool quiet = false;
+  bool dryRun = false;
+  std::optional<uint64_t> seed;
+};
+
+// A usage error found after parsing (a sheet or range that does not exist).
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::vector<std::string> splitList(const std::string& text) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  std::string part;
+  while (std::getline(in, part, ',')) parts.push_back(part);
+  return parts;
+}
+
+// "A1:D9" or "B3" as a rectangle; nullopt when it is not a cell reference.
+std::optional<CellRect> parseArea(const std::string& text, int32_t maxRows, int32_t maxColumns) {
+  auto parseCell = [&](const std::string& ref) -> std::optional<std::pair<int32_t, int32_t>> {
+    size_t i = 0;
+    int64_t column = 0;
+    while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) {
+      column = column * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
+      if (column > maxColumns) return std::nullopt;
+      ++i;
+    }
+    if (i == 0 || i == ref.size()) return std::nullopt;
+    int64_t row = 0;
+    for (; i < ref.size(); ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(ref[i]))) return std::nullopt;
+      row = row * 10 + (ref[i] - '0');
+      if (row > maxRows) return std::nullopt;
+    }
+    if (row < 1) return std::nullopt;
+    return std::make_pair(static_cast<int32_t>(row), static_cast<int32_t>(column));
+  };
+  std::string cleaned;
+  for (char c : text)
+    if (c != '$' && c != ' ') cleaned += c;
+  size_t colon = cleaned.find(':');
+  auto first = parseCell(cleaned.substr(0, colon));
+  auto last = colon == std::string::npos ? first : parseCell(cleaned.substr(colon + 1));
+  if (!first || !last) return std::nullopt;
+  int32_t r1 = std::min(first->first, last->first), r2 = std::max(first->first, last->first);
+  int32_t c1 = std::min(first->second, last->second), c2 = std::max(first->second, last->second);
+  return CellRect{r1, c1, r2 - r1 + 1, c2 - c1 + 1};
+}
+
+TerminalOptions terminalOptions(const GlobalOptions& g) {
+  TerminalOptions t;
+  t.quiet = g.quiet;
+  if (g.yes) t.policy = TerminalOptions::Policy::AlwaysYes;
+  if (g.no) t.policy = TerminalOptions::Policy::AlwaysNo;
+  if (!g.answers.empty()) {
+    t.policy = TerminalOptions::Policy::Scripted;
+    for (const auto& a : splitList(g.answers)) {
+      if (a == "y" || a == "Y") t.scriptedAnswers.push_back(true);
+      else if (a == "n" || a == "N") t.scriptedAnswers.push_back(false);
+      else throw UsageError("--answers には y か n をカンマ区切りで指定してください：" + a);
+    }
+  }
+  return t;
+}
+
+// Makes the sheet, the selected sheets and the selection of the options current.
+void applySelection(Workbook& workbook, const GlobalOptions& g, Application& app) {
+  if (!g.sheet.empty()) {
+    Worksheet* sheet = workbook.findSheet(g.sheet);
+    if (!sheet) throw UsageError("シート「" + g.sheet + "」はブックにありません。");
+    sheet->activate();
+  }
+  if (!g.sheets.empty()) {
+    std::vector<Worksheet*> chosen;
+    for (const auto& name : splitList(g.sheets)) {
+      Worksheet* sheet = workbook.findSheet(name);
+      if (!sheet) throw UsageError("シート「" + name + "」はブックにありません。");
+      chosen.push_back(sheet);
+    }
+    workbook.setSelectedSheets(chosen);
+  }
+  if (!g.range.empty()) {
+    std::vector<CellRect> areas;
+    for (const auto& part : splitList(g.range)) {
+      auto area = parseArea(part, app.maxRows(), app.maxColumns());
+      if (!area) throw UsageError("範囲「" + part + "」は正しいセル範囲ではありません（例：A8:D20,F8:F9）。");
+      areas.push_back(*area);
+    }
+    workbook.activeSheet().setSelection(areas);
+  }
+}
+
+void addGlobalOptions(CLI::App& app, GlobalOptions& g) {
+  app.add_option("-w,--workbook", g.workbook, "作業するブック（.xlsx）。無ければ作成し、変更したら保存 / the workbook (.xlsx)");
+  app.add_option("-s,--sheet", g.sheet, "アクティブなシート / the active sheet");
+  app.add_option("--sheets", g.sheets, "選択するシート（A,B,…） / the selected sheets");
+  app.add_option("-r,--range", g.range, "アクティブシートの選択範囲（A1:D9[,F1:F9]） / the selection");
+  app.add_option("--connect", g.connect, "接続文字列 / a connection string");
+  app.add_option("--db-type", g.dbType,
+                 "DBの種類：oracle, db2, mysql, sybase, postgresql, sqlserver, sqlite / the database type");
+  auto* yes = app.add_flag("--yes", g.yes, "全ての質問に「はい」「OK」で答える / answer yes to every question");
+  app.add_flag("--no", g.no, "全ての質問に「いいえ」「キャンセル」で答える / answer no to every question")->excludes(yes);
+  app.add_option("--answers", g.answers, "質問への答えを順に（y,n,…） / the answers in order");
+  app.add_option("--data-dir", g.dataDir, "ユーザデータフォルダ / the user data folder");
+  app.add_option("--seed", g.seed, "乱数の種 / seed of the random source");
+  app.add_flag("-q,--quiet", g.quiet, "進捗を表示しない / no progress line");
+  app.add_flag("--dry-run", g.dryRun,
+               "DBを変更する文を送らずに表示する / print the changing statements instead of sending them");
+}
+
+// One run of the add-in in our own host: connect, open the workbook, run, save, shut down.
+class HostRun {
+ public:
+  HostRun(const GlobalOptions& g, std::ostream& err)
+      : ui_(terminalOptions(g), err), settings_(), application_("12.0") {
+    context_.application = &application_;
+    context_.ui = &ui_;
+    context_.settings = &settings_;
+    context_.resourceFolder = findResourceFolder();
+    context_.options.dryRun = g.dryRun;
+    context_.options.quiet = g.quiet;
+    context_.options.seed = g.seed;
+    context_.options.connectString = g.connect;
+    context_.options.dbTypeName = g.dbType;
+    connect_ = std::make_unique<Connect>(context_);
+    registerAllCommands(*connect_);
+    connect_->OnConnection(application_, 1);
+    connect_->OnStartupComplete();
+  }
+
+  ~HostRun() {
+    try {
+      if (Workbook* wb = application_.activeWorkbook()) {
+        bool cancel = false;
+        connect_->WorkbookBeforeClose(*wb, cancel);
+      }
+      connect_->OnBeginShutdown();
+      connect_->OnDisconnection(0);
+    } catch (...) {
+    }
+  }
+
+  Connect& connect() { return *connect_; }
+  MemoryApplication& application() { return application_; }
+  TerminalUserInterface& ui() { return ui_; }
+
+ private:
+  Context context_;
+  TerminalUserInterface ui_;
+  IniSettingsStore settings_;
+  MemoryApplication application_;
+  std::unique_ptr<Connect> connect_;
+};
+
+int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream& err) {
+  HostRun run(g, err);
+  Connect& connect = run.connect();
+  if (!connect.isAvailable(info.name)) {
+    err << "コマンド「" << info.summaryJa << "」（" << info.cliName << "）はまだ使用できません。"
+        << "このバージョンの Tabrix には含まれていません。\n";
+    return kExitFailed;
+  }
+  Workbook* workbook = nullptr;
+  if (!g.workbook.empty()) {
+    workbook = &openWorkbookFile(run.application(), g.workbook);
+  } else {
+    workbook = &run.application().addWorkbook();
+  }
+  workbook->setSaved(true);
+  run.application().setActiveWorkbook(*workbook);
+  applySelection(*workbook, g, run.application());
+  connect.WorkbookActivate(*workbook);
+
+  CommandOutcome outcome = connect.runCommand(info.name);
+
+  if (!g.workbook.empty() && !workbook->saved()) {
+    saveWorkbookFile(*workbook, g.workbook);
+    workbook->setSaved(true);
+  }
+  switch (outcome) {
+    case CommandOutcome::Done: return kExitDone;
+    case CommandOutcome::Failed: return kExitFailed;
+    case CommandOutcome::Stopped: return kExitStopped;
+    case CommandOutcome::Unavailable: return kExitFailed;
+  }
+  return kExitFailed;
+}
+
+int runMenu(const GlobalOptions& g, std::ostream& out, std::ostream& err) {
+  HostRun run(g, err);
+  printCommandSets(run.application().commandBars(), out);
+  return kExitDone;
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Tabrix — スプレッドシートでデータベースのテーブルを編集するツール\n"
+               "Tabrix — edit database tables in a spreadsheet workbook",
+               "tabrix"};
+  app.require_subcommand(1);
+  app.set_help_all_flag("--help-all", "全てのコマンドの説明 / help for every command");
+  GlobalOptions g;
+  addGlobalOptions(app, g);
+
+  std::vector<std::pair<CLI::App*, const CommandInfo*>> tableCommands;
+  for (const CommandInfo& info : commandTable()) {
+    auto* sub = app.add_subcommand(std::string(info.cliName),
+                                   std::string(info.summaryJa) + " / " + std::string(info.summaryEn));
+    sub->alias(std::string(info.name));
+    sub->fallthrough();
+    tableCommands.emplace_back(sub, &info);
+  }
+  auto* menu = app.add_subcommand("menu", "メニューバー、ツールバー、セルメニューを表示 / print the three command sets");
+  menu->fallthrough();
+  auto* demo = app.add_subcommand("demo", "サンプルDBで一通りの作業を実演 / the main job on a sample database");
+  demo->fallthrough();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e, out, err);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e, out, err);
+  } catch (const CLI::ParseError& e) {
+    err << "使い方が正しくありません / wrong usage: " << e.what() << "\n"
+        << "「tabrix --help」で使い方を表示します。\n";
+    return kExitUsage;
+  }
+
+  if (!g.dataDir.empty()) ::setenv("TABRIX_HOME", g.dataDir.c_str(), 1);
+  TerminalUserInterface::installInterruptHandler();
+
+  try {
+    if (menu->parsed()) return runMenu(g, out, err);
+    if (demo->parsed()) {
+      err << "デモはまだ使用できません。このバージョンの Tabrix には含まれていません。\n";
+      return kExitFailed;
+    }
+    for (auto& [sub, info] : tableCommands)
+      if (sub->parsed()) return runHostCommand(*info, g, err);
+  } catch (const UsageError& e) {
+    err << e.what() << "\n";
+    return kExitUsage;
+  } catch (const QuestionUnanswered& e) {
+    err << e.what() << "\n";
+    return kExitUsage;
+  } catch (const std::exception& e) {
+    err << e.what() << "\n";
+    return kExitFailed;
+  }
+  return kExitUsage;
+}
+
+}  // namespace tabrix

@@ -1,0 +1,11 @@
+#include "app/command_registry.h"
+
+#include "host/connect.h"
+
+namespace tabrix {
+
+void registerAllCommands(Connect& /*connect*/) {
+  // Connect binds its own session commands (btnCloseDb, btnChangeDb); the subsystems add theirs here.
+}
+
+}  // namespace tabrix

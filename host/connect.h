@@ -1,0 +1,105 @@
+#pragma once
+
+// The add-in's entry object: the host's lifecycle notifications and application events,
+// the command controls, and the rules every command follows (log in on demand, parent its
+// window, report a cell being edited).
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "host/context.h"
+
+namespace tabrix {
+
+class Application;
+class CommandBar;
+class CommandBarControl;
+class HostError;
+class OwnedWindow;
+class Workbook;
+class Worksheet;
+
+// How a command ended, for the command line's exit status.
+enum class CommandOutcome { Done, Failed, Stopped, Unavailable };
+
+// Thrown by a command that the user stopped (the command line exits with 3).
+struct CommandStopped {};
+
+class Connect {
+ public:
+  explicit Connect(Context& context);
+
+  Context& context() { return context_; }
+
+  // Lifecycle notifications, in the order the host sends them.
+  void OnConnection(Application& application, int connectMode);
+  void OnStartupComplete();
+  void OnBeginShutdown();
+  void OnDisconnection(int removeMode);
+
+  // Application events.
+  void WorkbookActivate(Workbook& workbook);
+  void WorkbookNewSheet(Workbook& workbook, Worksheet& sheet);
+  void WorkbookBeforeClose(Workbook& workbook, bool& cancel);
+  void WindowActivate(Workbook& workbook);
+
+  // Command sets.
+  void buildMenuBarMenu();
+  void buildCellMenu();
+  void buildToolbar();
+  void rebindMenuBarCommands();
+  void rebindToolbarCommands();
+  void removeMenuControls();
+  void removeCellMenuControls();
+  void setCommandsEnabled(bool enabled, Workbook& workbook);
+
+  // A command's body; later subsystems register theirs.
+  using CommandHandler = std::function<void(Connect&)>;
+  void registerCommand(std::string_view name, CommandHandler handler);
+  bool isAvailable(std::string_view name) const;
+  // Runs a command under the error trap of every command.
+  CommandOutcome runCommand(std::string_view name);
+
+  // Rules for commands.
+  // With no session, shows the login dialog; false when there is still none afterwards.
+  // `needOpenConnection`: the stricter form that also wants an open connection.
+  bool requireSession(bool needOpenConnection = false);
+  void showOwnedWindow(OwnedWindow& window);
+
+  // The login dialog shown modally; set by the front end (the command line, tests).
+  std::function<void(Connect&)> showLoginDialog;
+  // Gives the Oracle column-definition query kept in the session state at start-up.
+  std::function<std::string()> assembleOracleColumnQuery;
+
+  // The two commands of the session.
+  void btnCloseDb();
+  void btnChangeDb();
+
+  intptr_t hostWindowAtConnection() const { return hostWindow_; }
+  intptr_t lastShownWindow() const { return lastShownWindow_; }
+  intptr_t ownerWindow() const { return ownerWindow_; }
+  // The control whose click runs a command now; null when run otherwise.
+  CommandBarControl* clickedControl() const { return clickedControl_; }
+
+ private:
+  void runStartupSteps();
+  void buildOrRebindCommands();
+  void bindControl(CommandBarControl& control, std::string_view command, bool confirmFirst);
+  CommandBarControl* findMenuPopup();
+  bool hostVersionAtLeast15() const;
+
+  Context& context_;
+  Application* appExcel_ = nullptr;
+  intptr_t hostWindow_ = 0;
+  intptr_t ownerWindow_ = 0;
+  intptr_t lastShownWindow_ = 0;
+  CommandBarControl* menuPopup_ = nullptr;
+  CommandBarControl* dbConnPopup_ = nullptr;
+  CommandBar* toolbar_ = nullptr;
+  CommandBarControl* clickedControl_ = nullptr;
+  std::map<std::string, CommandHandler, std::less<>> handlers_;
+};
+
+}  // namespace tabrix

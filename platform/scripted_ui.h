@@ -1,0 +1,54 @@
+#pragma once
+
+// A user interface for tests: answers questions from a script and records every message.
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/user_interface.h"
+
+namespace tabrix {
+
+class ScriptedUserInterface : public UserInterface {
+ public:
+  std::vector<Message> messages;        // every message shown, in order
+  std::deque<Answer> answers;           // answers to questions, in order
+  std::deque<bool> escapePresses;       // what each ESC poll gives (false when empty)
+  std::vector<std::string> statusTexts;
+  std::vector<std::string> openedDocuments;
+  std::string clipboard;
+
+  Answer showMessage(const Message& message) override {
+    messages.push_back(message);
+    if (message.buttons == MessageButtons::Ok) return Answer::Ok;
+    if (answers.empty()) throw std::logic_error("unexpected question: " + message.text);
+    Answer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
+  bool escapePressed() override {
+    if (escapePresses.empty()) return false;
+    bool pressed = escapePresses.front();
+    escapePresses.pop_front();
+    return pressed;
+  }
+  bool setClipboardText(const std::string& text) override {
+    clipboard = text;
+    return true;
+  }
+  std::optional<std::string> clipboardText() override { return clipboard; }
+  bool openDocument(const std::string& target) override {
+    openedDocuments.push_back(target);
+    return true;
+  }
+  bool openInEditor(const std::string& path) override { return openDocument(path); }
+  std::optional<std::string> chooseFile(const std::string&, const std::string&) override { return chosenFile; }
+  std::optional<std::string> chosenFile;
+
+  const Message& lastMessage() const { return messages.back(); }
+};
+
+}  // namespace tabrix

@@ -1,0 +1,235 @@
+#include "platform/terminal/terminal_ui.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/text_encoding.h"
+
+extern char** environ;
+
+namespace tabrix {
+
+namespace {
+
+std::atomic<bool> interrupted{false};
+struct termios savedTerminal;
+bool terminalSaved = false;
+
+void onInterrupt(int) { interrupted = true; }
+
+bool stdinIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+bool stderrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+std::string withLineFeeds(const std::string& text) {
+  // The host's texts break lines with CR or CR LF; a terminal wants LF.
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string choicesOf(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::Ok: return "";
+    case MessageButtons::OkCancel: return "OK=y / キャンセル=n";
+    case MessageButtons::YesNo: return "はい=y / いいえ=n";
+    case MessageButtons::YesNoCancel: return "はい=y / いいえ=n / キャンセル=c";
+  }
+  return "";
+}
+
+std::string iconWord(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::None: return "";
+    case MessageIcon::Information: return "情報";
+    case MessageIcon::Question: return "質問";
+    case MessageIcon::Exclamation: return "注意";
+    case MessageIcon::Error: return "エラー";
+  }
+  return "";
+}
+
+}  // namespace
+
+void TerminalUserInterface::installInterruptHandler() {
+  struct sigaction action {};
+  action.sa_handler = onInterrupt;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+}
+
+TerminalUserInterface::TerminalUserInterface(TerminalOptions options, std::ostream& messages)
+    : options_(std::move(options)), out_(messages) {}
+
+TerminalUserInterface::~TerminalUserInterface() {
+  leaveKeyMode();
+  clearProgress();
+}
+
+void TerminalUserInterface::clearProgress() {
+  if (progressShown_) {
+    out_ << "\r\033[K" << std::flush;
+    progressShown_ = false;
+  }
+}
+
+Answer TerminalUserInterface::showMessage(const Message& message) {
+  clearProgress();
+  std::string head = message.title.empty() ? "" : "[" + message.title + "] ";
+  std::string kind = iconWord(message.icon);
+  if (!kind.empty()) head += kind + ": ";
+  out_ << head << withLineFeeds(message.text) << "\n" << std::flush;
+  if (message.buttons == MessageButtons::Ok) return Answer::Ok;
+  bool yes = answerIsYes(message);
+  if (message.buttons == MessageButtons::OkCancel) return yes ? Answer::Ok : Answer::Cancel;
+  return yes ? Answer::Yes : Answer::No;
+}
+
+bool TerminalUserInterface::answerIsYes(const Message& message) {
+  using Policy = TerminalOptions::Policy;
+  switch (options_.policy) {
+    case Policy::AlwaysYes: return true;
+    case Policy::AlwaysNo: return false;
+    case Policy::Scripted: {
+      if (options_.scriptedAnswers.empty()) throw QuestionUnanswered(withLineFeeds(message.text));
+      bool yes = options_.scriptedAnswers.front();
+      options_.scriptedAnswers.pop_front();
+      return yes;
+    }
+    case Policy::Ask: break;
+  }
+  for (;;) {
+    auto line = readLine("  (" + choicesOf(message.buttons) + ") > ", true);
+    if (!line) throw QuestionUnanswered(withLineFeeds(message.text));
+    std::string a = toLowerAscii(*line);
+    if (a == "y" || a == "yes" || a == "はい") return true;
+    if (a == "n" || a == "no" || a == "いいえ" || a == "c") return false;
+  }
+}
+
+std::optional<std::string> TerminalUserInterface::readLine(const std::string& prompt, bool echo) {
+  if (!stdinIsTerminal()) return std::nullopt;
+  bool wasKeyMode = keyMode_;
+  leaveKeyMode();
+  out_ << prompt << std::flush;
+  struct termios old {};
+  bool changed = false;
+  if (!echo && ::tcgetattr(STDIN_FILENO, &old) == 0) {
+    struct termios hidden = old;
+    hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    changed = ::tcsetattr(STDIN_FILENO, TCSANOW, &hidden) == 0;
+  }
+  std::string line;
+  bool ok = static_cast<bool>(std::getline(std::cin, line));
+  if (changed) {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &old);
+    out_ << "\n";
+  }
+  if (wasKeyMode) enterKeyMode();
+  if (!ok) return std::nullopt;
+  return line;
+}
+
+void TerminalUserInterface::setStatusText(const std::string& text) { showProgress(text); }
+
+void TerminalUserInterface::showProgress(const std::string& text) {
+  if (options_.quiet || !stderrIsTerminal()) return;
+  if (text.empty()) {
+    clearProgress();
+    leaveKeyMode();
+    return;
+  }
+  // Long work is under way: from now on ESC is read from the terminal.
+  enterKeyMode();
+  out_ << "\r\033[K" << text << std::flush;
+  progressShown_ = true;
+}
+
+void TerminalUserInterface::enterKeyMode() {
+  if (keyMode_ || !stdinIsTerminal()) return;
+  if (::tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return;
+  terminalSaved = true;
+  struct termios keys = savedTerminal;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  keys.c_cc[VMIN] = 0;
+  keys.c_cc[VTIME] = 0;
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &keys) == 0) keyMode_ = true;
+}
+
+void TerminalUserInterface::leaveKeyMode() {
+  if (!keyMode_) return;
+  if (terminalSaved) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+  keyMode_ = false;
+}
+
+bool TerminalUserInterface::escapePressed() {
+  // Ctrl+C counts as ESC. A press between two checks stays pending in the flag or in the
+  // terminal's input buffer, so none is lost.
+  bool pressed = interrupted.exchange(false);
+  if (keyMode_) {
+    struct pollfd fd {STDIN_FILENO, POLLIN, 0};
+    while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+      char c = 0;
+      if (::read(STDIN_FILENO, &c, 1) != 1) break;
+      if (c == 0x1b) pressed = true;
+    }
+  }
+  return pressed;
+}
+
+bool TerminalUserInterface::setClipboardText(const std::string& text) {
+  clipboard_ = text;
+  return true;
+}
+
+std::optional<std::string> TerminalUserInterface::clipboardText() { return clipboard_; }
+
+int runProgram(const std::vector<std::string>& argv) {
+  if (argv.empty()) return -1;
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool TerminalUserInterface::openDocument(const std::string& target) {
+  clearProgress();
+  if (runProgram({"xdg-open", target}) == 0) return true;
+  // Without a viewer the address is printed, so the user can open it.
+  out_ << target << "\n";
+  return false;
+}
+
+bool TerminalUserInterface::openInEditor(const std::string& path) {
+  for (const char* var : {"VISUAL", "EDITOR"}) {
+    if (const char* editor = std::getenv(var); editor && *editor) return runProgram({editor, path}) == 0;
+  }
+  return openDocument(path);
+}
+
+std::optional<std::string> TerminalUserInterface::chooseFile(const std::string& title, const std::string& /*filter*/) {
+  auto line = readLine(title + "： ", true);
+  if (!line || line->empty()) return std::nullopt;
+  return line;
+}
+
+}  // namespace tabrix

@@ -1,0 +1,60 @@
+#pragma once
+
+// The user interface on a terminal: messages on standard error, questions answered from the
+// command line (--yes, --no, --answers) or at the terminal, ESC and Ctrl+C read during long work,
+// a progress line, documents opened with xdg-open or the user's editor.
+
+#include <deque>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/user_interface.h"
+
+namespace tabrix {
+
+struct TerminalOptions {
+  enum class Policy { Ask, AlwaysYes, AlwaysNo, Scripted } policy = Policy::Ask;
+  std::deque<bool> scriptedAnswers;  // --answers y,n,…: true for OK/Yes
+  bool quiet = false;
+};
+
+class TerminalUserInterface : public UserInterface {
+ public:
+  TerminalUserInterface(TerminalOptions options, std::ostream& messages);
+  ~TerminalUserInterface() override;
+
+  Answer showMessage(const Message& message) override;
+  void setStatusText(const std::string& text) override;
+  bool escapePressed() override;
+  bool setClipboardText(const std::string& text) override;
+  std::optional<std::string> clipboardText() override;
+  bool openDocument(const std::string& target) override;
+  bool openInEditor(const std::string& path) override;
+  std::optional<std::string> chooseFile(const std::string& title, const std::string& filter) override;
+  void showProgress(const std::string& text) override;
+
+  // Reads one line from the terminal; echo off for passwords. nullopt without a terminal.
+  std::optional<std::string> readLine(const std::string& prompt, bool echo);
+
+  // Installs the Ctrl+C handler; ESC is read while the terminal is in key mode.
+  static void installInterruptHandler();
+
+ private:
+  bool answerIsYes(const Message& message);
+  void clearProgress();
+  void enterKeyMode();
+  void leaveKeyMode();
+
+  TerminalOptions options_;
+  std::ostream& out_;
+  bool progressShown_ = false;
+  bool keyMode_ = false;
+  std::string clipboard_;
+};
+
+// Runs a program with an argument vector (never a shell); its exit status, or -1.
+int runProgram(const std::vector<std::string>& argv);
+
+}  // namespace tabrix

@@ -1,0 +1,96 @@
+#include "app/cli.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace tabrix {
+namespace {
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("tabrix_cli_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  int run(std::vector<std::string> args) {
+    args.insert(args.begin(), "tabrix");
+    args.push_back("--data-dir");
+    args.push_back((dir_ / "data").string());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    out.str("");
+    err.str("");
+    return runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+  }
+
+  std::filesystem::path dir_;
+  std::ostringstream out, err;
+};
+
+TEST_F(CliTest, MenuPrintsTheThreeSetsWithAllCommands) {
+  ASSERT_EQ(run({"menu"}), kExitDone) << err.str();
+  const std::string text = out.str();
+  EXPECT_NE(text.find("メニューバー「DBﾂｰﾙ(&S)」"), std::string::npos);
+  EXPECT_NE(text.find("ツールバー「Tabrix」"), std::string::npos);
+  EXPECT_NE(text.find("セルメニュー「DBツール」"), std::string::npos);
+  EXPECT_NE(text.find("（コマンド 32 個）"), std::string::npos);
+  EXPECT_NE(text.find("（コマンド 15 個）"), std::string::npos);
+  EXPECT_NE(text.find("コマンドは全部で 34 個です。"), std::string::npos);
+  EXPECT_NE(text.find("SQLを実行 / (※SELECTは【;】で分割すると、シート毎に結果を出力します。)"), std::string::npos);
+  EXPECT_NE(text.find("▸ その他のテーブル操作"), std::string::npos);
+}
+
+TEST_F(CliTest, HelpIsInJapaneseAndEnglish) {
+  EXPECT_EQ(run({"--help"}), kExitDone);
+  EXPECT_NE(out.str().find("現在のシートのデータを取得 / load the current sheet's rows"), std::string::npos);
+  EXPECT_NE(out.str().find("get-data"), std::string::npos);
+}
+
+TEST_F(CliTest, WrongUsageExitsWithTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"frobnicate"}, "使い方が正しくありません"},
+      {{"get-data", "--bogus"}, "使い方が正しくありません"},
+      {{"disconnect", "--yes", "-r", "ZZZZ1"}, "正しいセル範囲ではありません"},
+      {{"disconnect", "--yes", "-r", "A0"}, "正しいセル範囲ではありません"},
+      {{"disconnect", "--yes", "-s", "無いシート"}, "シート「無いシート」はブックにありません。"},
+      {{"disconnect", "--answers", "y,maybe"}, "--answers"},
+      {{"disconnect", "--yes", "--no"}, "使い方が正しくありません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.message);
+    EXPECT_EQ(run(c.args), kExitUsage);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+  }
+}
+
+TEST_F(CliTest, CommandsOfLaterSubsystemsSayTheyAreNotAvailable) {
+  EXPECT_EQ(run({"get-data"}), kExitFailed);
+  EXPECT_NE(err.str().find("はまだ使用できません"), std::string::npos);
+  EXPECT_EQ(run({"btnGetData"}), kExitFailed);  // the handler's own name is accepted too
+  EXPECT_NE(err.str().find("（get-data）"), std::string::npos);
+}
+
+TEST_F(CliTest, QuestionsNeedAnAnswerWhenNobodyCanBeAsked) {
+  // Tests run without a terminal: the question of "disconnect" cannot be asked.
+  if (::isatty(STDIN_FILENO)) GTEST_SKIP() << "standard input is a terminal";
+  EXPECT_EQ(run({"disconnect"}), kExitUsage);
+  EXPECT_NE(err.str().find("DBを切断しますか。"), std::string::npos);
+  EXPECT_NE(err.str().find("--yes"), std::string::npos);
+
+  EXPECT_EQ(run({"disconnect", "--no"}), kExitDone);
+  EXPECT_EQ(run({"btnCloseDb", "--answers", "y"}), kExitDone);
+  EXPECT_NE(err.str().find("[Tabrix] 質問: DBを切断しますか。"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tabrix
