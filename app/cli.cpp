@@ -3,13 +3,17 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
+#include <deque>
+#include <map>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
 
+#include "app/command_options.h"
 #include "app/command_registry.h"
+#include "app/demo.h"
 #include "app/menu_printer.h"
 #include "app/resource_folder.h"
 #include "app/workbook_file.h"
@@ -39,6 +43,8 @@ struct GlobalOptions {
   bool quiet = false;
   bool dryRun = false;
   std::optional<uint64_t> seed;
+  std::map<std::string, std::string> values;  // the command's own options
+  std::vector<std::string> positional;
 };
 
 // A usage error found after parsing (a sheet or range that does not exist).
@@ -161,6 +167,8 @@ class HostRun {
     context_.options.seed = g.seed;
     context_.options.connectString = g.connect;
     context_.options.dbTypeName = g.dbType;
+    context_.options.values = g.values;
+    context_.options.positional = g.positional;
     connect_ = std::make_unique<Connect>(context_);
     registerAllCommands(*connect_);
     connect_->OnConnection(application_, 1);
@@ -250,6 +258,26 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     sub->fallthrough();
     tableCommands.emplace_back(sub, &info);
   }
+  // The commands' own options; flags are collected after parsing.
+  std::vector<std::pair<std::string, bool*>> givenFlags;
+  std::deque<bool> flagStore;
+  auto addCommandOptions = [&](CLI::App* sub, std::string_view cliName) {
+    for (const CommandOption& option : commandOptions()) {
+      if (option.command != cliName) continue;
+      std::string name(option.name);
+      if (name.empty()) {
+        sub->add_option("text", g.positional, std::string(option.description));
+      } else if (option.flag) {
+        flagStore.push_back(false);
+        sub->add_flag("--" + name, flagStore.back(), std::string(option.description));
+        givenFlags.emplace_back(name, &flagStore.back());
+      } else {
+        sub->add_option_function<std::string>(
+            "--" + name, [&g, name](const std::string& v) { g.values[name] = v; }, std::string(option.description));
+      }
+    }
+  };
+  for (auto& [sub, info] : tableCommands) addCommandOptions(sub, info->cliName);
   auto* menu = app.add_subcommand("menu", "メニューバー、ツールバー、セルメニューを表示 / print the three command sets");
   menu->fallthrough();
   auto* demo = app.add_subcommand("demo", "サンプルDBで一通りの作業を実演 / the main job on a sample database");
@@ -267,14 +295,16 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     return kExitUsage;
   }
 
+  for (auto& [name, given] : givenFlags)
+    if (*given) g.values[name] = "1";
   if (!g.dataDir.empty()) ::setenv("TABRIX_HOME", g.dataDir.c_str(), 1);
   TerminalUserInterface::installInterruptHandler();
 
   try {
     if (menu->parsed()) return runMenu(g, out, err);
     if (demo->parsed()) {
-      err << "デモはまだ使用できません。このバージョンの Tabrix には含まれていません。\n";
-      return kExitFailed;
+      HostRun run(g, err);
+      return runDemo(run.connect(), out, err);
     }
     for (auto& [sub, info] : tableCommands)
       if (sub->parsed()) return runHostCommand(*info, g, err);

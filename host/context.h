@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -20,6 +22,16 @@ struct RunOptions {
   std::optional<uint64_t> seed;        // seed of the random source
   std::string connectString;           // --connect
   std::string dbTypeName;              // --db-type
+  // A command's own options by long name without dashes ("where" → "ID > 5"; a flag given
+  // holds "1"), and its positional arguments.
+  std::map<std::string, std::string> values;
+  std::vector<std::string> positional;
+
+  std::string value(const std::string& name) const {
+    auto it = values.find(name);
+    return it == values.end() ? std::string() : it->second;
+  }
+  bool has(const std::string& name) const { return values.count(name) != 0; }
 };
 
 // What commands and dialogs reach: the host, the user, the settings store, the databases and
