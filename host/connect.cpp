@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "db/orv_ado.h"
+#include "dialects/catalogue_queries.h"
 #include "host/command_table.h"
 #include "host/error_report.h"
 #include "host/orv_common.h"
@@ -55,7 +56,7 @@ void Connect::runStartupSteps() {
   if (!appExcel_) return;
   if (!hostVersionAtLeast15()) buildOrRebindCommands();
   attempt([&] { setSheetLimits(context_.session, appExcel_->version()); });
-  if (assembleOracleColumnQuery) attempt([&] { context_.session.oracleColumnQuery = assembleOracleColumnQuery(); });
+  attempt([&] { context_.session.oracleColumnQuery = assembleOracleColumnQuery(); });
 }
 
 void Connect::buildOrRebindCommands() {

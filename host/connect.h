@@ -70,8 +70,6 @@ class Connect {
 
   // The login dialog shown modally; set by the front end (the command line, tests).
   std::function<void(Connect&)> showLoginDialog;
-  // Gives the Oracle column-definition query kept in the session state at start-up.
-  std::function<std::string()> assembleOracleColumnQuery;
 
   // The two commands of the session.
   void btnCloseDb();

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "db/orv_ado.h"
+#include "dialects/catalogue_queries.h"
 #include "host/command_table.h"
 #include "host/owned_window.h"
 #include "platform/host_error.h"
@@ -99,6 +100,8 @@ TEST_F(ConnectTest, StartupBuildsMenuCellMenuAndToolbar) {
     }
   EXPECT_EQ(menuCommands.size(), 32u);
   EXPECT_EQ(context.session.maxSheetRows, 1048576);
+  EXPECT_FALSE(context.session.oracleColumnQuery.empty());
+  EXPECT_EQ(context.session.oracleColumnQuery, assembleOracleColumnQuery());
 }
 
 TEST_F(ConnectTest, ThreeSetsReachThirtyFourCommands) {
