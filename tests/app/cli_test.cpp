@@ -7,22 +7,19 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/support/temp_dir.h"
+
 namespace tabrix {
 namespace {
 
 class CliTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("tabrix_cli_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ::setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1); }
 
   int run(std::vector<std::string> args) {
     args.insert(args.begin(), "tabrix");
     args.push_back("--data-dir");
-    args.push_back((dir_ / "data").string());
+    args.push_back(dir_.file("data"));
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     out.str("");
@@ -30,7 +27,7 @@ class CliTest : public ::testing::Test {
     return runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
   }
 
-  std::filesystem::path dir_;
+  testing::TempDir dir_;
   std::ostringstream out, err;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/host_error.h"
 #include "platform/memory/memory_application.h"
 #include "platform/scripted_ui.h"
+#include "tests/support/temp_dir.h"
 
 namespace tabrix {
 namespace {
@@ -59,17 +60,12 @@ TEST(Folders, TrailingSeparatorAndDataFolderOverride) {
 
 class IniHelpers : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("tabrix_common_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string write(const char* name, const std::string& text) {
-    std::string p = (dir_ / name).string();
+    std::string p = dir_.file(name);
     std::ofstream(p) << text;
     return p;
   }
-  std::filesystem::path dir_;
+  testing::TempDir dir_;
 };
 
 TEST_F(IniHelpers, GetIniStringChecksPathAndValue) {
@@ -81,13 +77,13 @@ TEST_F(IniHelpers, GetIniStringChecksPathAndValue) {
   EXPECT_FALSE(getIniString(txt, "S", "K", value));
   EXPECT_FALSE(getIniString(upper, "S", "E", value));       // empty value reads as nothing
   EXPECT_FALSE(getIniString(upper, "S", "missing", value));
-  EXPECT_FALSE(getIniString((dir_ / "none.ini").string(), "S", "K", value));
+  EXPECT_FALSE(getIniString(dir_.file("none.ini"), "S", "K", value));
   EXPECT_FALSE(getIniString("A.INI", "S", "K", value));     // no folder in the path
   EXPECT_FALSE(getIniString(upper, "", "K", value));
 }
 
 TEST_F(IniHelpers, ReadIniValueIsCutAt255Characters) {
-  std::string p = (dir_ / "orv.ini").string();
+  std::string p = dir_.file("orv.ini");
   EXPECT_EQ(readIniValue(p, "DB", "Server"), "");
   std::string longValue(300, 'x');
   longValue += "日本";

@@ -9,19 +9,15 @@
 
 #include "platform/text_encoding.h"
 #include "platform/text_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace tabrix {
 namespace {
 
 class IniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("tabrix_ini_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string path(const char* name) { return (dir_ / name).string(); }
-  std::filesystem::path dir_;
+  std::string path(const char* name) { return dir_.file(name); }
+  testing::TempDir dir_;
 };
 
 TEST_F(IniFileTest, ReadsKeysIgnoringCaseAndKeepsUntouchedLines) {
