@@ -221,7 +221,7 @@ int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream
   CommandOutcome outcome = connect.runCommand(info.name);
 
   if (!g.workbook.empty() && !workbook->saved()) {
-    saveWorkbookFile(*workbook, g.workbook);
+    saveWorkbookFile(*workbook, g.workbook, run.ui());
     workbook->setSaved(true);
   }
   switch (outcome) {

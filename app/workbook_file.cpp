@@ -1,23 +1,31 @@
 #include "app/workbook_file.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "platform/spreadsheet.h"
+#include "platform/user_interface.h"
+#include "platform/xlsx/xlsx_file.h"
 
 namespace tabrix {
 
 Workbook& openWorkbookFile(Application& application, const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec))
-    throw std::runtime_error("ブック「" + path + "」を開けません：このバージョンは .xlsx ファイルを読み込めません。");
-  Workbook& workbook = application.addWorkbook();
-  workbook.setPath(path);
-  return workbook;
+  xlsx::OpenResult result = xlsx::openWorkbook(application, path);
+  if (!result.ok())
+    throw std::runtime_error(result.error ? result.error->description() : "ブック「" + path + "」を開けません。");
+  return *result.workbook;
 }
 
-void saveWorkbookFile(Workbook& /*workbook*/, const std::string& path) {
-  throw std::runtime_error("ブック「" + path + "」を保存できません：このバージョンは .xlsx ファイルを書き込めません。");
+void saveWorkbookFile(Workbook& workbook, const std::string& path, UserInterface& ui) {
+  xlsx::SaveOptions options;
+  options.confirmLosses = [&](const std::vector<std::string>& notKept) {
+    std::string text = "ブック「" + path + "」の次の内容は保存できません。元のファイルは「" + path + ".bak」として残します。";
+    for (const auto& part : notKept) text += "\n  ・" + part;
+    ui.showMessage({text, MessageButtons::Ok, MessageIcon::Exclamation, "Tabrix"});
+    return true;
+  };
+  xlsx::SaveReport report = xlsx::saveWorkbook(workbook, path, options);
+  if (!report.saved)
+    throw std::runtime_error(report.error ? report.error->description() : "ブック「" + path + "」を保存できません。");
 }
 
 }  // namespace tabrix

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/memory/memory_application.h"
+#include "platform/xlsx/xlsx_file.h"
 #include "tests/support/temp_dir.h"
+#include <fstream>
 
 namespace tabrix {
 namespace {
@@ -87,6 +90,31 @@ TEST_F(CliTest, QuestionsNeedAnAnswerWhenNobodyCanBeAsked) {
   EXPECT_EQ(run({"disconnect", "--no"}), kExitDone);
   EXPECT_EQ(run({"btnCloseDb", "--answers", "y"}), kExitDone);
   EXPECT_NE(err.str().find("[Tabrix] 質問: DBを切断しますか。"), std::string::npos);
+}
+
+TEST_F(CliTest, WorkbookOptionOpensTheFileAndItsSheets) {
+  std::string path = dir_.file("book.xlsx");
+  {
+    MemoryApplication app;
+    Workbook& book = app.addWorkbook();
+    book.sheet(1).setName("EMP");
+    book.addSheet(nullptr, "DEPT");
+    ASSERT_TRUE(xlsx::saveWorkbook(book, path).saved);
+  }
+  EXPECT_EQ(run({"disconnect", "--no", "-w", path, "-s", "DEPT", "--sheets", "EMP,DEPT", "-r", "A8:D20,F8"}), kExitDone)
+      << err.str();
+  EXPECT_EQ(run({"disconnect", "--no", "-w", path, "-s", "SALGRADE"}), kExitUsage);
+  EXPECT_NE(err.str().find("シート「SALGRADE」はブックにありません。"), std::string::npos);
+}
+
+TEST_F(CliTest, UnreadableWorkbookFailsAndStaysUntouched) {
+  std::string path = dir_.file("broken.xlsx");
+  std::ofstream(path) << "not a workbook";
+  EXPECT_EQ(run({"disconnect", "--no", "-w", path}), kExitFailed);
+  EXPECT_NE(err.str().find("broken.xlsx"), std::string::npos) << err.str();
+  std::ifstream in(path);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "not a workbook");
 }
 
 }  // namespace
