@@ -26,6 +26,7 @@ namespace tabrix::xlsx {
 namespace {
 
 constexpr size_t kMaxCellCharacters = 32767;
+constexpr size_t kMaxCellBytes = kMaxCellCharacters * 4 + 65536;  // UTF-8 bytes, with room for escapes
 
 int64_t toInt(const char* text, int64_t fallback = 0) {
   if (!text) return fallback;
@@ -145,6 +146,9 @@ struct SharedStrings : XmlHandler {
   }
   void characters(std::string_view text) override {
     if (inItem) collector.characters(text);
+    if (collector.text.size() > kMaxCellBytes) {
+      throw XlsxError("共有文字列 " + std::to_string(strings.size()) + " の文字列が 32767 文字を超えています");
+    }
   }
 };
 
@@ -197,7 +201,9 @@ class SheetHandler : public XmlHandler {
     std::string_view name = localName(qname);
     if (depth_ == 1) {
       for (const char** p = a.raw(); p && *p; p += 2) {
-        if (std::strncmp(*p, "xmlns", 5) == 0) extras_.namespaces += std::string(" ") + *p + "=\"" + escaped(p[1], true, false) + '"';
+        if (std::strncmp(*p, "xmlns", 5) == 0 || localName(*p) == "Ignorable") {
+          extras_.namespaces += std::string(" ") + *p + "=\"" + escaped(p[1], true, false) + '"';
+        }
       }
       return;
     }
@@ -249,6 +255,10 @@ class SheetHandler : public XmlHandler {
     else if (inValue_) value_.append(text);
     else if (inFormula_) formula_.append(text);
     else if (inInline_) inline_.characters(text);
+    // Stop a huge text early rather than after holding all of it.
+    if (value_.size() + formula_.size() + inline_.text.size() > kMaxCellBytes) {
+      throw XlsxError("シート「" + sheetName_ + "」のセル " + cellRef(row_, column_) + " の文字列が 32767 文字を超えています");
+    }
   }
 
  private:
@@ -497,7 +507,9 @@ class WorkbookHandler : public XmlHandler {
     std::string_view name = localName(qname);
     if (depth_ == 1) {
       for (const char** p = a.raw(); p && *p; p += 2) {
-        if (std::strncmp(*p, "xmlns", 5) == 0) extras_.namespaces += std::string(" ") + *p + "=\"" + escaped(p[1], true, false) + '"';
+        if (std::strncmp(*p, "xmlns", 5) == 0 || localName(*p) == "Ignorable") {
+          extras_.namespaces += std::string(" ") + *p + "=\"" + escaped(p[1], true, false) + '"';
+        }
       }
     } else if (depth_ == 2) {
       if (name == "workbookPr" || name == "workbookProtection" || name == "definedNames" || name == "calcPr" ||

@@ -84,18 +84,21 @@ std::string relationshipsXml(const std::vector<Relationship>& rels) {
   return out;
 }
 
-// Keeps the file's extra namespace declarations except those the writer sets itself.
-std::string extraNamespaces(const std::string& declarations, std::initializer_list<std::string_view> own) {
+// Keeps the file's root attributes (namespace declarations, mc:Ignorable, ...) except those the
+// writer sets itself. `attributes` holds ` name="value"` pairs as the reader recorded them.
+std::string extraNamespaces(const std::string& attributes, std::initializer_list<std::string_view> own) {
   std::string out;
   size_t at = 0;
-  while ((at = declarations.find(" xmlns", at)) != std::string::npos) {
-    size_t eq = declarations.find('=', at);
-    size_t close = declarations.find('"', declarations.find('"', eq) + 1);
-    if (eq == std::string::npos || close == std::string::npos) break;
-    std::string_view name(declarations.data() + at + 1, eq - at - 1);
+  while (at < attributes.size()) {
+    size_t eq = attributes.find("=\"", at);
+    if (eq == std::string::npos) break;
+    size_t close = attributes.find('"', eq + 2);
+    if (close == std::string::npos) break;
+    std::string_view name(attributes.data() + at, eq - at);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     bool mine = false;
     for (auto o : own) mine = mine || name == o;
-    if (!mine) out.append(declarations, at, close + 1 - at);
+    if (!mine) out.append(attributes, at, close + 1 - at);
     at = close + 1;
   }
   return out;
