@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/orv_ado.h"
 #include "dialects/sql_literals.h"
 #include "dialects/value_rules.h"
 #include "platform/host_error.h"
@@ -96,6 +97,11 @@ std::string cellValueText(const Worksheet& sheet, int32_t row, int32_t column) {
   if (auto* flag = std::get_if<bool>(&value)) return *flag ? "TRUE" : "FALSE";
   return {};
 }
+
+DataManager::DataManager(const SessionState& session)
+    : DataManager(session, [&session] {
+        return session.currentSession ? session.currentSession->DbType() : dct_none;
+      }) {}
 
 DataManager::DataManager(const SessionState& session, DbTypeSource dbType)
     : session_(session), dbType_(std::move(dbType)) {}

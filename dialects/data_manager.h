@@ -21,7 +21,10 @@ class DataManager {
  public:
   using DbTypeSource = std::function<udDbConnType()>;
 
-  // dbType is asked on every call, so a new login is seen at once.
+  // The type of the session's current database (dct_none without one), read on every call, so a
+  // new login is seen at once.
+  explicit DataManager(const SessionState& session);
+  // dbType is asked on every call.
   DataManager(const SessionState& session, DbTypeSource dbType);
   // A fixed database type: previews without a connection, and tests.
   DataManager(const SessionState& session, udDbConnType dbType);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "db/orv_ado.h"
 #include "dialects/data_manager.h"
+#include "host/context.h"
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
 #include "tests/platform/odbc/test_databases.h"
@@ -173,6 +175,26 @@ TEST_P(DialectsLive, InsertedTextsAreStoredExactlyAndDeletedByTheirOwnValues) {
   }
   EXPECT_EQ(firstColumn("SELECT COUNT(*) FROM " + table), std::vector<std::string>{"0"});
   conn_->execute("DROP TABLE " + table);
+}
+
+// A DataManager made on the session state follows whatever database the session is on.
+TEST(DialectsSession, FollowsTheCurrentSession) {
+  testing::TempFolder folder;
+  std::string why;
+  OdbcConnectionFactory factory{TABRIX_SOURCE_RESOURCES};
+  Context context;
+  context.connections = &factory;
+  DataManager dm(context.session);
+  EXPECT_EQ(dm.DbType(), dct_none);
+  EXPECT_EQ(dm.GET_ALL_TABLES_SQL(), "");
+
+  context.session.currentSession = std::make_shared<ORVAdo>(context);
+  ASSERT_TRUE(context.session.currentSession->Initialize(testing::testDbConnect(TestDb::SQLite, folder, why), "", "",
+                                                          dct_sqlite));
+  EXPECT_EQ(dm.DbType(), dct_sqlite);
+  auto rs = context.session.currentSession->GetRecordset(dm.fillQuery(dm.GET_ALL_TABLES_SQL(), {}));
+  EXPECT_TRUE(rs);
+  EXPECT_EQ(context.session.currentSession->ErrorCode(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DialectsLive, ::testing::ValuesIn(testing::allTestDbs()),
