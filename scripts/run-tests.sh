@@ -15,8 +15,11 @@ fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-(cd build && ctest --output-on-failure -j2) || status=1
-(cd build-asan && ctest --output-on-failure -j2) || status=1
+# Unit tests run in parallel; integration tests share the test databases, so they run one at a time.
+for dir in build build-asan; do
+  (cd "$dir" && ctest --output-on-failure -j2 -LE integration) || status=1
+  (cd "$dir" && ctest --output-on-failure -L integration) || status=1
+done
 # The .xlsx reader's fuzz target needs clang's libFuzzer: a small separate build of that target
 # alone, then a short run from the seed corpus.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABRIX_FUZZ=ON >/dev/null
