@@ -14,6 +14,10 @@
 #include "platform/odbc/odbc_connection.h"
 #include "tests/platform/odbc/test_databases.h"
 
+// The PostgreSQL ODBC driver keeps a few bytes of its own for the life of the process; that is
+// not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:psqlodbcw.so\n"; }
+
 namespace tabrix {
 namespace {
 
