@@ -13,6 +13,7 @@ if [[ -x scripts/test-servers.sh ]]; then
 fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 # Unit tests run in parallel; integration tests share the test databases, so they run one at a time.
