@@ -169,6 +169,8 @@ std::string prepareOdbcConnectionString(const std::string& connectionString, con
   }
 
   auto driver = connectionStringValue(cs, "Driver");
+  if (!driver && !connectionStringValue(cs, "DSN") && !connectionStringValue(cs, "FILEDSN"))
+    failNoDriver("接続文字列にドライバ（Driver=）もデータソース名（DSN=）もありません。");
   if (driver) {
     std::string resolved = resolveDriver(*driver, table, installed);
     if (resolved.empty())

@@ -103,24 +103,21 @@ void putUnsigned(DbValue& out, const std::string& digits) {
     out = digits;  // beyond int64: kept exact as text
 }
 
-std::string timestampText(const SQL_TIMESTAMP_STRUCT& t, int scale) {
-  char buf[48];
-  int n = std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02u:%02u:%02u", t.year, t.month, t.day, t.hour, t.minute,
-                        t.second);
-  std::string out(buf, static_cast<size_t>(n));
+// Writes "yyyy-mm-dd hh:mm:ss[.fraction]" into `buf` (at least 40 bytes); its length.
+size_t timestampText(const SQL_TIMESTAMP_STRUCT& t, int scale, char* buf) {
+  int n = std::snprintf(buf, 40, "%04d-%02u-%02u %02u:%02u:%02u", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  size_t length = static_cast<size_t>(n);
   if (scale > 0 && scale <= 9) {
     unsigned long f = t.fraction;
     for (int i = scale; i < 9; ++i) f /= 10;
-    n = std::snprintf(buf, sizeof buf, ".%0*lu", scale, f);
-    out.append(buf, static_cast<size_t>(n));
+    length += static_cast<size_t>(std::snprintf(buf + length, 40 - length, ".%0*lu", scale, f));
   } else if (t.fraction != 0) {
     // No declared precision (SQLite): the digits the value has.
-    n = std::snprintf(buf, sizeof buf, ".%09lu", static_cast<unsigned long>(t.fraction));
-    std::string f(buf, static_cast<size_t>(n));
-    while (f.back() == '0') f.pop_back();
-    out += f;
+    length += static_cast<size_t>(
+        std::snprintf(buf + length, 40 - length, ".%09lu", static_cast<unsigned long>(t.fraction)));
+    while (buf[length - 1] == '0') --length;
   }
-  return out;
+  return length;
 }
 
 }  // namespace
@@ -408,7 +405,8 @@ void OdbcRecordset::decode(const Column& c, const char* element, SQLLEN indicato
     case Kind::Timestamp: {
       auto* t = reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(element);
       int scale = c.info.numericScale == kNoPrecision ? 0 : c.info.numericScale;
-      out = timestampText(*t, scale);
+      char buf[48];
+      putAscii(out, buf, timestampText(*t, scale, buf));
       break;
     }
   }

@@ -135,7 +135,7 @@ class OdbcDatabase : public ::testing::TestWithParam<TestDb> {
     return std::get<int64_t>(rs->value(0));
   }
 
-  testing::TempFolder folder_;
+  testing::TempFolder folder_{"odbc_db"};
   std::string connect_;
   OdbcConnectionFactory factory_{TABRIX_SOURCE_RESOURCES};
   std::unique_ptr<Connection> conn_;

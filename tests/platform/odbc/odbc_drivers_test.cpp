@@ -57,6 +57,8 @@ TEST(OdbcDrivers, RefusesWhatNoDriverCanServe) {
        "PostgreSQL ODBC Driver (psqlODBC)"},
       {"Provider=Unknown.Thing;Password=secret", "ODBC接続方法"},
       {"Driver={IBM DB2 ODBC DRIVER};Database=d;Pwd=secret", "IBM DB2 ODBC DRIVER"},
+      {"Server=h;Database=d;Pwd=secret", "Driver="},
+      {"not a connection string Pwd=secret", "DSN="},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);

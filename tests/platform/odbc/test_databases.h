@@ -5,11 +5,11 @@
 // TABRIX_TEST_PG_CONNECT and TABRIX_TEST_MYSQL_CONNECT); otherwise those tests skip.
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "db/db_conn_type.h"
+#include "tests/db/temp_folder.h"
 
 namespace tabrix::testing {
 
@@ -35,32 +35,13 @@ inline udDbConnType testDbType(TestDb db) {
   return dct_none;
 }
 
-// A folder removed with the object.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tabrix-test.XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // The connection string, or empty when the database is not available (`why` says so).
 inline std::string testDbConnect(TestDb db, const TempFolder& folder, std::string& why) {
   const char* var = nullptr;
   switch (db) {
     case TestDb::SQLite:
       // The catalogue's own driver name, to prove it reaches the installed driver.
-      return "DRIVER=SQLite3 ODBC Driver;Database=" + folder.path() + "/test.db";
+      return "DRIVER=SQLite3 ODBC Driver;Database=" + (folder / "test.db");
     case TestDb::PostgreSQL: var = "TABRIX_TEST_PG_CONNECT"; break;
     case TestDb::MariaDB: var = "TABRIX_TEST_MYSQL_CONNECT"; break;
   }
