@@ -11,7 +11,7 @@ namespace tabrix::testing {
 // A fresh folder under the system's temporary folder, removed with its content at the end.
 class TempFolder {
  public:
-  explicit TempFolder(const std::string& tag) {
+  explicit TempFolder(const std::string& tag = "test") {
     static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /
             ("tabrix_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
