@@ -50,5 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (result.ok()) tabrix::xlsx::saveWorkbook(*result.workbook, path);
   ::unlink(path.c_str());
+  ::unlink((path + ".bak").c_str());  // saving over a file that lost something backs it up
   return 0;
 }
