@@ -1,0 +1,294 @@
+#include "db/frm_login.h"
+
+#include <array>
+#include <ctime>
+#include <exception>
+
+#include "db/orv_ado.h"
+#include "host/context.h"
+#include "host/error_report.h"
+#include "platform/host_error.h"
+#include "platform/odbc/odbc_drivers.h"
+#include "platform/recordset.h"
+#include "platform/text_encoding.h"
+#include "platform/text_file.h"
+#include "platform/user_interface.h"
+
+namespace tabrix {
+
+namespace {
+
+constexpr std::array<const char*, 7> kDbTypes{"Oracle", "IBM DB2", "MySQL", "SYBASE", "PostgreSQL", "SQL Server", "Sqlite"};
+constexpr std::array<const char*, HistoryRow::kFieldCount> kHistoryHeader{
+    "UserID", "DB", "DBType", "Provider/Driver", "Server", "Port", "Password", "ProviderText"};
+// The password and provider columns are practically hidden.
+constexpr std::array<int, HistoryRow::kFieldCount> kHistoryWidths{1000, 1000, 1000, 2000, 1000, 1000, 1, 1};
+constexpr mode_t kSecretFileMode = 0600;
+
+std::string today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y%m%d", &local);
+  return text;
+}
+
+void enable(TextBox& box, bool enabled) {
+  box.Enabled = enabled;
+  box.BackColor = enabled ? InputColor::Window : InputColor::ButtonFace;
+}
+
+}  // namespace
+
+std::string indexedName(int index, const std::string& name) { return std::to_string(index) + ":" + name; }
+
+frmLogin::frmLogin(Context& context)
+    : listDrivers([] { return installedOdbcDrivers(); }),
+      context_(context),
+      passwords_(context.session.userDataFolder) {}
+
+std::string frmLogin::dataFile(const std::string& name) const { return context_.session.userDataFolder + "/" + name; }
+
+void frmLogin::Form_Load() {
+  Caption = "DBログイン";
+  LoginInfoDelete.Caption = "削除";
+  cmdOk = {"ログイン", true, false, true};
+  cmdCancel = {"キャンセル", false, true, false};
+  cmdReset = {"リセット", false, false, false};
+  cmbMethod.BackColor = InputColor::Required;
+  txtConnectionString.BackColor = InputColor::Required;
+
+  // Every step stands on its own: a missing file or driver list leaves the defaults.
+  const std::string& folder = context_.session.userDataFolder;
+  makeFolders(folder, 0700);
+  copyTemplateIfMissing(context_.resourceFolder, folder, kSettingsFileName, kSecretFileMode);
+  copyTemplateIfMissing(context_.resourceFolder, folder, kHistoryFileName, kSecretFileMode);
+  try {
+    upgradeLegacyPasswords(folder, passwords_);
+  } catch (const std::exception&) {
+  }
+
+  cmbMethod.Clear();
+  for (const char* name : kDbTypes) cmbMethod.AddItem(name);
+  cmbProviderText.List.clear();
+  try {
+    if (listDrivers) cmbProviderText.List = listDrivers();
+  } catch (const std::exception&) {
+  }
+
+  dict_.Contruct();
+
+  LoginSettings saved = readLoginSettings(dataFile(kSettingsFileName), passwords_);
+  if (!cmbMethod.select(saved.dbType)) cmbMethod.select(0);
+  cmbMethod_Click();
+  if (cmbProvider.select(saved.provider)) cmbProvider_Click();
+
+  txtUserId.Text = saved.userId;
+  txtPassword.Text = saved.password;
+  txtServer.Text = saved.server;
+  txtPort.Text = saved.port;
+  txtDatabaseString.Text = saved.databaseString;
+  cmbProviderText.Text = saved.providerText;
+
+  loginHitoryGrid.ColWidth.assign(kHistoryWidths.begin(), kHistoryWidths.end());
+  fillHistoryGrid(readHistory(dataFile(kHistoryFileName)));
+
+  rebuildConnectionString();
+}
+
+void frmLogin::cmbMethod_Click() {
+  std::vector<const ClsConnectionInfo*> infos;
+  dict_.GetConnectionInfoByDbType(static_cast<int16_t>(cmbMethod.ListIndex), infos);
+  cmbProvider.Clear();
+  for (const ClsConnectionInfo* info : infos)
+    if (info) cmbProvider.AddItem(info->ProviderTypeDesc());
+  if (cmbProvider.select(0)) applyConnectionMethod();
+}
+
+void frmLogin::cmbProvider_Click() { applyConnectionMethod(); }
+
+void frmLogin::applyConnectionMethod() {
+  current_ = &dict_.GetConnectionInfoByProvider(static_cast<int16_t>(cmbMethod.ListIndex),
+                                                static_cast<int16_t>(cmbProvider.ListIndex));
+  enable(txtServer, current_->IsServerEnable());
+  enable(txtPort, current_->IsPortEnable());
+  enable(txtUserId, current_->IsUserEnable());
+  enable(txtPassword, current_->IsPasswordEnable());
+  enable(txtDatabaseString, current_->IsDatabaseStringEnable());
+  lblProvider.Caption = current_->ProviderLabel();
+  lblDatabaseString.Caption = current_->DatabaseStringLabel();
+  cmbProviderText.Text = current_->ProviderText();
+  txtServer.Text = current_->Server();
+  txtPort.Text = current_->Port();
+  rebuildConnectionString();
+}
+
+void frmLogin::rebuildConnectionString() {
+  if (!current_) return;
+  ConnectionInputs inputs{txtDatabaseString.Text, txtUserId.Text, txtPassword.Text,
+                          txtServer.Text,         txtPort.Text,   cmbProviderText.Text};
+  txtConnectionString.Text = buildConnectionString(current_->ConnectionString(), inputs);
+}
+
+void frmLogin::selectAll(TextBox& box) {
+  box.SelStart = 0;
+  box.SelLength = static_cast<int>(utf8Length(box.Text));
+}
+
+void frmLogin::txtConnectionString_GotFocus() {
+  StatusBarDetails = "画面で設定できないプロパティがあったら直接接続文字列を変更してください。";
+}
+
+void frmLogin::txtPassword_KeyPress(int keyAscii) {
+  if (keyAscii == kEnterKey) cmdOk_Click();
+}
+
+void frmLogin::fillHistoryGrid(const std::vector<HistoryRow>& rows) {
+  loginHitoryGrid.Cells.clear();
+  loginHitoryGrid.Cells.emplace_back(kHistoryHeader.begin(), kHistoryHeader.end());
+  for (const HistoryRow& row : rows) loginHitoryGrid.Cells.emplace_back(row.fields.begin(), row.fields.end());
+  loginHitoryGrid.Row = loginHitoryGrid.RowSel = 0;
+}
+
+std::vector<HistoryRow> frmLogin::historyRowsOfGrid() const {
+  std::vector<HistoryRow> rows;
+  for (size_t r = 1; r < loginHitoryGrid.Cells.size(); ++r) {
+    HistoryRow row;
+    for (size_t c = 0; c < HistoryRow::kFieldCount && c < loginHitoryGrid.Cells[r].size(); ++c)
+      row.fields[c] = loginHitoryGrid.Cells[r][c];
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void frmLogin::loginHitoryGrid_Click() {
+  int r = loginHitoryGrid.Row;
+  if (r < 1 || r >= loginHitoryGrid.Rows()) return;
+  const std::vector<std::string>& f = loginHitoryGrid.Cells[static_cast<size_t>(r)];
+  auto field = [&](HistoryRow::Field i) { return i < f.size() ? f[i] : std::string(); };
+  txtUserId.Text = field(HistoryRow::kUserId);
+  txtDatabaseString.Text = field(HistoryRow::kDb);
+  if (cmbMethod.select(leadingIndex(field(HistoryRow::kDbType)))) cmbMethod_Click();
+  if (cmbProvider.select(leadingIndex(field(HistoryRow::kProvider)))) cmbProvider_Click();
+  txtServer.Text = field(HistoryRow::kServer);
+  txtPort.Text = field(HistoryRow::kPort);
+  txtPassword.Text = passwords_.reveal(field(HistoryRow::kPassword));
+  cmbProviderText.Text = field(HistoryRow::kProviderText);
+  rebuildConnectionString();
+  StatusBarDetails = "右クリックで選択された行の削除ができます。";
+}
+
+void frmLogin::LoginInfoDelete_Click() {
+  FlexGrid& grid = loginHitoryGrid;
+  if (grid.Row < 1 || grid.Row >= grid.Rows()) return;
+  int first = std::max(1, std::min(grid.Row, grid.RowSel));
+  int last = std::min(grid.Rows() - 1, std::max(grid.Row, grid.RowSel));
+  grid.Cells.erase(grid.Cells.begin() + first, grid.Cells.begin() + last + 1);
+  grid.Row = grid.RowSel = std::min(first, grid.Rows() - 1);
+  writeHistory(dataFile(kHistoryFileName), historyRowsOfGrid(), passwords_);
+}
+
+LoginSettings frmLogin::currentInputs() const {
+  return {txtUserId.Text,   txtPassword.Text,    txtDatabaseString.Text, txtServer.Text,
+          txtPort.Text,     cmbMethod.ListIndex, cmbProvider.ListIndex,  cmbProviderText.Text};
+}
+
+void frmLogin::saveSettings() { writeLoginSettings(dataFile(kSettingsFileName), currentInputs(), passwords_); }
+
+void frmLogin::cmdReset_Click() {
+  txtUserId.Text.clear();
+  txtDatabaseString.Text.clear();
+  txtServer.Text.clear();
+  txtPort.Text.clear();
+  txtPassword.Text.clear();
+  cmbProviderText.Text.clear();
+  if (cmbMethod.select(0)) cmbMethod_Click();
+  if (cmbProvider.select(0)) cmbProvider_Click();
+  saveSettings();
+}
+
+void frmLogin::cmdCancel_Click() { Closed = true; }
+
+void frmLogin::updateHistory() {
+  std::vector<HistoryRow> rows = historyRowsOfGrid();
+  std::string typeIndex = std::to_string(cmbMethod.ListIndex);
+  std::string methodIndex = std::to_string(cmbProvider.ListIndex);
+  std::string stored = passwords_.protect(txtPassword.Text);
+  bool matched = false;
+  for (HistoryRow& row : rows) {
+    const auto& f = row.fields;
+    if (f[HistoryRow::kUserId] == txtUserId.Text && f[HistoryRow::kDb] == txtDatabaseString.Text &&
+        std::to_string(leadingIndex(f[HistoryRow::kDbType])) == typeIndex &&
+        std::to_string(leadingIndex(f[HistoryRow::kProvider])) == methodIndex &&
+        f[HistoryRow::kServer] == txtServer.Text && f[HistoryRow::kProviderText] == cmbProviderText.Text &&
+        f[HistoryRow::kPort] == txtPort.Text) {
+      row.fields[HistoryRow::kPassword] = stored;
+      matched = true;
+    }
+  }
+  if (!matched)
+    rows.push_back({{txtUserId.Text, txtDatabaseString.Text, indexedName(cmbMethod.ListIndex, cmbMethod.Text),
+                     indexedName(cmbProvider.ListIndex, cmbProvider.Text), txtServer.Text, txtPort.Text, stored,
+                     cmbProviderText.Text}});
+  writeHistory(dataFile(kHistoryFileName), rows, passwords_);
+  fillHistoryGrid(rows);
+}
+
+void frmLogin::loadReservedWords() {
+  std::string name = keywordFileName(cmbMethod.ListIndex);
+  if (name.empty()) return;
+  copyTemplateIfMissing(context_.resourceFolder, context_.session.userDataFolder, name);
+  context_.session.reservedWords = readKeywordFile(dataFile(name));
+}
+
+void frmLogin::cmdOk_Click() {
+  SessionState& state = context_.session;
+  try {
+    std::string dayFolder = state.userDataFolder + "/sqllog/" + today();
+    state.sqlLogFolder = dayFolder;
+    makeFolders(dayFolder, 0700);
+
+    if (txtConnectionString.Text.empty()) {
+      context_.ui->showMessage({"接続文字列が入力されていません。", MessageButtons::Ok, MessageIcon::None, "ログイン"});
+      ActiveControl = "txtDummy";  // a hidden input that presses "ログイン" on Enter
+      return;
+    }
+
+    // The previous session ends here.
+    if (state.currentSession) state.currentSession->closeDb();
+    state.currentSession = std::make_shared<ORVAdo>(context_);
+    bool connected = state.currentSession->Initialize(txtConnectionString.Text, txtUserId.Text, txtPassword.Text,
+                                                      static_cast<udDbConnType>(cmbMethod.ListIndex));
+    if (!connected) {
+      state.currentSession.reset();
+    } else {
+      saveSettings();
+      updateHistory();
+      loadReservedWords();
+      Closed = true;
+    }
+    copyTemplateIfMissing(context_.resourceFolder, state.userDataFolder, kQuerySqlFileName);
+    // The browser's lists belong to the previous connection; it is made anew when next opened.
+    if (state.tableBrowserWindow) state.tableBrowserWindow.reset();
+  } catch (const HostError& e) {
+    showErrorReport(context_, "frmLogin.cmdOk_Click", e.number(), e.description());
+    state.currentSession.reset();
+  } catch (const DbFailure& e) {
+    showErrorReport(context_, "frmLogin.cmdOk_Click", e.error().number, e.error().description);
+    state.currentSession.reset();
+  } catch (const std::exception& e) {
+    showErrorReport(context_, "frmLogin.cmdOk_Click", host_errors::kApplicationDefined, e.what());
+    state.currentSession.reset();
+  }
+}
+
+void frmLogin::ImageHelp_Click() {
+  context_.ui->openDocument(context_.resourceFolder + "/" + kConnectionHelpFileName);
+}
+
+void frmLogin::lblCopyright_Click() {
+  context_.ui->showMessage({"Tabrix " TABRIX_VERSION, MessageButtons::Ok, MessageIcon::Information, "Tabrix"});
+}
+
+}  // namespace tabrix

@@ -1,0 +1,68 @@
+#include "db/frm_schema.h"
+
+#include <variant>
+
+#include "db/orv_ado.h"
+#include "dialects/catalogue_queries.h"
+#include "host/context.h"
+#include "host/error_report.h"
+#include "platform/host_error.h"
+#include "platform/text_encoding.h"
+
+namespace tabrix {
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+std::string textOf(const DbValue& v) {
+  if (auto s = std::get_if<std::string>(&v)) return *s;
+  if (auto i = std::get_if<int64_t>(&v)) return std::to_string(*i);
+  return {};
+}
+
+}  // namespace
+
+frmSchema::frmSchema(Context& context) : context_(context) {}
+
+void frmSchema::Form_Load() {
+  Caption = "スキーマ選択";
+  lblMessage.Caption = "テーブルのスキーマを選んでください。";
+  cmdOk = {"OK", true, false, false};
+  cmdCancel = {"キャンセル", false, true, false};
+
+  SessionState& state = context_.session;
+  auto fail = [&](long number, const std::string& description) {
+    showErrorReport(context_, "frmSchema.Form_Load", number, description);
+    state.currentSession.reset();
+  };
+  std::shared_ptr<ORVAdo> session = state.currentSession;
+  if (!session) return fail(host_errors::kApplicationDefined, "データベースに接続していません。");
+  try {
+    std::unique_ptr<Recordset> rs =
+        session->GetRecordset(catalogueQueryText(CatalogueQuery::AllSchemas, session->DbType()), "0");
+    if (session->ErrorCode() != 0 || !rs) return fail(host_errors::kApplicationDefined, "スキーマの一覧を取得できません。");
+    std::string wanted = toUpperAscii(trimmed(state.chosenSchema));
+    for (; !rs->eof(); rs->moveNext()) {
+      listSchema.List.push_back(rs->fieldCount() > 0 ? textOf(rs->value(0)) : std::string());
+      if (listSchema.List.back() == wanted) listSchema.ListIndex = static_cast<int>(listSchema.List.size()) - 1;
+    }
+    rs->close();
+  } catch (const DbFailure& e) {
+    return fail(e.error().number, e.error().description);
+  }
+  state.chosenSchema.clear();
+}
+
+void frmSchema::cmdOk_Click() {
+  context_.session.chosenSchema = listSchema.text();
+  Closed = true;
+}
+
+void frmSchema::cmdCancel_Click() { Closed = true; }
+
+}  // namespace tabrix

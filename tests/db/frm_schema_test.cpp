@@ -1,0 +1,75 @@
+#include "db/frm_schema.h"
+
+#include <gtest/gtest.h>
+
+#include "db/frm_login.h"
+#include "db/orv_ado.h"
+#include "host/context.h"
+#include "tests/db/fakes.h"
+#include "tests/db/temp_folder.h"
+
+namespace tabrix {
+namespace {
+
+class FrmSchemaTest : public ::testing::Test {
+ protected:
+  FrmSchemaTest() {
+    context_.ui = &ui_;
+    context_.connections = &factory_;
+    context_.resourceFolder = TABRIX_SOURCE_RESOURCES;
+    context_.session.userDataFolder = folder_ / "Tabrix";
+    frmLogin login(context_);
+    login.listDrivers = [] { return std::vector<std::string>{}; };
+    login.Form_Load();
+    login.cmbMethod.select(4);
+    login.cmbMethod_Click();
+    login.cmdOk_Click();
+  }
+  testing::TempFolder folder_{"schema"};
+  testing::RecordingUi ui_;
+  testing::FakeConnectionFactory factory_;
+  Context context_;
+};
+
+TEST_F(FrmSchemaTest, ListsTheSchemasAndSelectsTheRememberedOne) {
+  ASSERT_TRUE(context_.session.currentSession);
+  factory_.db.queryRows = {"public", "SALES", "audit"};
+  context_.session.chosenSchema = " sales ";
+  frmSchema form(context_);
+  form.Form_Load();
+  EXPECT_EQ(form.Caption, "スキーマ選択");
+  EXPECT_EQ(form.lblMessage.Caption, "テーブルのスキーマを選んでください。");
+  EXPECT_EQ(form.listSchema.List, (std::vector<std::string>{"public", "SALES", "audit"}));
+  EXPECT_EQ(form.listSchema.ListIndex, 1);
+  EXPECT_EQ(context_.session.chosenSchema, "");
+  ASSERT_FALSE(factory_.db.executed.empty());
+  EXPECT_NE(factory_.db.executed.back().find("pg_namespace"), std::string::npos);
+
+  form.listSchema.ListIndex = 2;
+  form.cmdOk_Click();
+  EXPECT_TRUE(form.Closed);
+  EXPECT_EQ(context_.session.chosenSchema, "audit");
+}
+
+TEST_F(FrmSchemaTest, CancelLeavesNoSchema) {
+  factory_.db.queryRows = {"public"};
+  context_.session.chosenSchema = "PUBLIC";
+  frmSchema form(context_);
+  form.Form_Load();
+  form.cmdCancel_Click();
+  EXPECT_TRUE(form.Closed);
+  EXPECT_EQ(context_.session.chosenSchema, "");
+}
+
+TEST_F(FrmSchemaTest, AFailingQueryReportsAndDropsTheSession) {
+  factory_.db.failQueries = true;
+  frmSchema form(context_);
+  form.Form_Load();
+  EXPECT_FALSE(context_.session.currentSession);
+  ASSERT_FALSE(ui_.messages.empty());
+  EXPECT_NE(ui_.messages.back().text.find("エラー"), std::string::npos);
+  EXPECT_TRUE(form.listSchema.List.empty());
+}
+
+}  // namespace
+}  // namespace tabrix
