@@ -3,6 +3,7 @@
 #include <array>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 
 #include "db/orv_ado.h"
 #include "host/context.h"
@@ -20,9 +21,9 @@ namespace {
 
 constexpr std::array<const char*, 7> kDbTypes{"Oracle", "IBM DB2", "MySQL", "SYBASE", "PostgreSQL", "SQL Server", "Sqlite"};
 constexpr std::array<const char*, HistoryRow::kFieldCount> kHistoryHeader{
-    "UserID", "DB", "DBType", "Provider/Driver", "Server", "Port", "Password", "ProviderText"};
-// The password and provider columns are practically hidden.
-constexpr std::array<int, HistoryRow::kFieldCount> kHistoryWidths{1000, 1000, 1000, 2000, 1000, 1000, 1, 1};
+    "UserID", "DB", "DBType", "Provider/Driver", "Server", "Port", "Password", "ProviderText", "ConnectionString"};
+// The password, provider and connection-string columns are practically hidden.
+constexpr std::array<int, HistoryRow::kFieldCount> kHistoryWidths{1000, 1000, 1000, 2000, 1000, 1000, 1, 1, 1};
 constexpr mode_t kSecretFileMode = 0600;
 
 std::string today() {
@@ -84,17 +85,21 @@ void frmLogin::Form_Load() {
   cmbMethod_Click();
   if (cmbProvider.select(saved.provider)) cmbProvider_Click();
 
-  txtUserId.Text = saved.userId;
-  txtPassword.Text = saved.password;
-  txtServer.Text = saved.server;
-  txtPort.Text = saved.port;
-  txtDatabaseString.Text = saved.databaseString;
-  cmbProviderText.Text = saved.providerText;
+  // Without a settings file the inputs keep the method's defaults.
+  if (std::filesystem::exists(dataFile(kSettingsFileName))) {
+    txtUserId.Text = saved.userId;
+    txtPassword.Text = saved.password;
+    txtServer.Text = saved.server;
+    txtPort.Text = saved.port;
+    txtDatabaseString.Text = saved.databaseString;
+    cmbProviderText.Text = saved.providerText;
+  }
 
   loginHitoryGrid.ColWidth.assign(kHistoryWidths.begin(), kHistoryWidths.end());
   fillHistoryGrid(readHistory(dataFile(kHistoryFileName)));
 
   rebuildConnectionString();
+  if (!saved.connectionTemplate.empty()) applyConnectionTemplate(saved.connectionTemplate);
 }
 
 void frmLogin::cmbMethod_Click() {
@@ -124,11 +129,26 @@ void frmLogin::applyConnectionMethod() {
   rebuildConnectionString();
 }
 
+ConnectionInputs frmLogin::inputs() const {
+  return {txtDatabaseString.Text, txtUserId.Text, txtPassword.Text, txtServer.Text, txtPort.Text, cmbProviderText.Text};
+}
+
 void frmLogin::rebuildConnectionString() {
+  keptTemplate_.clear();
   if (!current_) return;
-  ConnectionInputs inputs{txtDatabaseString.Text, txtUserId.Text, txtPassword.Text,
-                          txtServer.Text,         txtPort.Text,   cmbProviderText.Text};
-  txtConnectionString.Text = buildConnectionString(current_->ConnectionString(), inputs);
+  txtConnectionString.Text = buildConnectionString(current_->ConnectionString(), inputs());
+}
+
+void frmLogin::applyConnectionTemplate(const std::string& templateText) {
+  keptTemplate_ = templateText;
+  txtConnectionString.Text = buildConnectionString(templateText, inputs());
+}
+
+void frmLogin::refreshConnectionString() {
+  if (keptTemplate_.empty())
+    rebuildConnectionString();
+  else
+    applyConnectionTemplate(std::string(keptTemplate_));
 }
 
 void frmLogin::selectAll(TextBox& box) {
@@ -176,6 +196,7 @@ void frmLogin::loginHitoryGrid_Click() {
   txtPassword.Text = passwords_.reveal(field(HistoryRow::kPassword));
   cmbProviderText.Text = field(HistoryRow::kProviderText);
   rebuildConnectionString();
+  if (!field(HistoryRow::kConnectionTemplate).empty()) applyConnectionTemplate(field(HistoryRow::kConnectionTemplate));
   StatusBarDetails = "右クリックで選択された行の削除ができます。";
 }
 
@@ -190,8 +211,15 @@ void frmLogin::LoginInfoDelete_Click() {
 }
 
 LoginSettings frmLogin::currentInputs() const {
-  return {txtUserId.Text,   txtPassword.Text,    txtDatabaseString.Text, txtServer.Text,
-          txtPort.Text,     cmbMethod.ListIndex, cmbProvider.ListIndex,  cmbProviderText.Text};
+  LoginSettings s{txtUserId.Text,   txtPassword.Text,    txtDatabaseString.Text, txtServer.Text,
+                  txtPort.Text,     cmbMethod.ListIndex, cmbProvider.ListIndex,  cmbProviderText.Text};
+  // A string given or edited by hand is kept, so the next login can use it again.
+  if (current_ && txtConnectionString.Text != buildConnectionString(current_->ConnectionString(), inputs())) {
+    std::string password;
+    s.connectionTemplate = connectionTemplateOf(txtConnectionString.Text, password);
+    if (!password.empty()) s.password = password;
+  }
+  return s;
 }
 
 void frmLogin::saveSettings() { writeLoginSettings(dataFile(kSettingsFileName), currentInputs(), passwords_); }
@@ -214,7 +242,8 @@ void frmLogin::updateHistory() {
   std::vector<HistoryRow> rows = historyRowsOfGrid();
   std::string typeIndex = std::to_string(cmbMethod.ListIndex);
   std::string methodIndex = std::to_string(cmbProvider.ListIndex);
-  std::string stored = passwords_.protect(txtPassword.Text);
+  LoginSettings record = currentInputs();
+  std::string stored = passwords_.protect(record.password);
   bool matched = false;
   for (HistoryRow& row : rows) {
     const auto& f = row.fields;
@@ -224,13 +253,14 @@ void frmLogin::updateHistory() {
         f[HistoryRow::kServer] == txtServer.Text && f[HistoryRow::kProviderText] == cmbProviderText.Text &&
         f[HistoryRow::kPort] == txtPort.Text) {
       row.fields[HistoryRow::kPassword] = stored;
+      row.fields[HistoryRow::kConnectionTemplate] = record.connectionTemplate;
       matched = true;
     }
   }
   if (!matched)
     rows.push_back({{txtUserId.Text, txtDatabaseString.Text, indexedName(cmbMethod.ListIndex, cmbMethod.Text),
                      indexedName(cmbProvider.ListIndex, cmbProvider.Text), txtServer.Text, txtPort.Text, stored,
-                     cmbProviderText.Text}});
+                     cmbProviderText.Text, record.connectionTemplate}});
   writeHistory(dataFile(kHistoryFileName), rows, passwords_);
   fillHistoryGrid(rows);
 }

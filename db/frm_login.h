@@ -70,6 +70,11 @@ class frmLogin {
   const ClsConnectionInfoDict& connectionInfos() const { return dict_; }
   const ClsConnectionInfo* currentMethod() const { return current_; }
   void rebuildConnectionString();
+  // The connection string from a saved template, the inputs put in.
+  void applyConnectionTemplate(const std::string& templateText);
+  // The connection string again from where it came: the kept template, else the method's.
+  void refreshConnectionString();
+  ConnectionInputs inputs() const;
 
   // Where the installed ODBC drivers come from; tests give their own.
   std::function<std::vector<std::string>()> listDrivers;
@@ -91,6 +96,7 @@ class frmLogin {
   PasswordStore passwords_;
   ClsConnectionInfoDict dict_;
   const ClsConnectionInfo* current_ = nullptr;
+  std::string keptTemplate_;  // the saved string in use until an input is left
 };
 
 // The "DBType" and "Provider/Driver" fields of a history line: "5:SQL Server".

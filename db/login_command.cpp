@@ -41,7 +41,7 @@ void fillPassword(frmLogin& form, bool needed, bool keepSaved, const PasswordPro
       if (auto typed = prompt("パスワード" + who + "：")) form.txtPassword.Text = *typed;
     }
   }
-  form.rebuildConnectionString();
+  form.refreshConnectionString();
 }
 
 bool loggedIn(const Context& context) { return static_cast<bool>(context.session.currentSession); }
@@ -110,9 +110,7 @@ bool applyOptions(frmLogin& form, const LoginOptions& o, std::ostream& err) {
 
 int finishLogin(Context& context, frmLogin& form, const std::optional<std::string>& connectTemplate) {
   if (connectTemplate)
-    form.txtConnectionString.Text =
-        buildConnectionString(*connectTemplate, {form.txtDatabaseString.Text, form.txtUserId.Text, form.txtPassword.Text,
-                                                 form.txtServer.Text, form.txtPort.Text, form.cmbProviderText.Text});
+    form.applyConnectionTemplate(*connectTemplate);
   form.cmdOk_Click();
   return loggedIn(context) ? 0 : 1;
 }

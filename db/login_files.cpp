@@ -10,6 +10,7 @@
 
 #include "db/password_store.h"
 #include "platform/ini_file.h"
+#include "platform/odbc/connection_string.h"
 #include "platform/text_encoding.h"
 #include "platform/text_file.h"
 
@@ -81,6 +82,7 @@ LoginSettings readLoginSettings(const std::string& path, const PasswordStore& pa
   s.dbType = leadingIndex(value("dbType"));
   s.provider = leadingIndex(value("provider"));
   s.providerText = value("ProviderText");
+  s.connectionTemplate = value("ConnectionString");
   return s;
 }
 
@@ -95,6 +97,8 @@ void writeLoginSettings(const std::string& path, const LoginSettings& s, const P
   ini.set(kSection, "provider", std::to_string(s.provider));
   ini.set(kSection, "ProviderText", s.providerText);
   ini.set(kSection, "ODB", "odb");
+  if (!s.connectionTemplate.empty() || ini.get(kSection, "ConnectionString"))
+    ini.set(kSection, "ConnectionString", s.connectionTemplate);
   ini.save(path, kOwnerOnly);
   makeOwnerOnly(path);  // an older file may have been readable by others
 }
@@ -119,7 +123,9 @@ void writeHistory(const std::string& path, std::vector<HistoryRow> rows, const P
   for (HistoryRow& row : rows) {
     std::string& password = row.fields[HistoryRow::kPassword];
     if (PasswordStore::isLegacy(password)) password = passwords.protect(passwords.reveal(password));
-    for (const std::string& field : row.fields) text += field + "\t";
+    size_t count = row.fields[HistoryRow::kConnectionTemplate].empty() ? HistoryRow::kFieldCount - 1
+                                                                        : HistoryRow::kFieldCount;
+    for (size_t i = 0; i < count; ++i) text += row.fields[i] + "\t";
     text += "\r\n";
   }
   writeFileAtomically(path, text, kOwnerOnly);
@@ -142,6 +148,18 @@ bool copyTemplateIfMissing(const std::string& resourceFolder, const std::string&
     return false;
   }
   return true;
+}
+
+std::string connectionTemplateOf(const std::string& connectionString, std::string& password) {
+  std::string out = connectionString;
+  auto attributes = parseConnectionString(connectionString);
+  // From the end, so earlier offsets stay valid.
+  for (auto a = attributes.rbegin(); a != attributes.rend(); ++a) {
+    if (!equalsIgnoreCaseAscii(a->key, "pwd") && !equalsIgnoreCaseAscii(a->key, "password")) continue;
+    password = a->value;
+    out.replace(a->valueBegin, a->end - a->valueBegin, "{myPassword}");
+  }
+  return out;
 }
 
 std::vector<std::string> readKeywordFile(const std::string& path) {

@@ -29,6 +29,9 @@ struct LoginSettings {
   int dbType = 0;
   int provider = 0;
   std::string providerText;
+  // The connection string when it was given or edited by hand (the inputs do not rebuild it),
+  // with "{myPassword}" where its password stood; empty otherwise.
+  std::string connectionTemplate;
 };
 
 // Missing file or keys give the defaults; dbType and provider are cut at the first ":" and
@@ -40,10 +43,11 @@ void writeLoginSettings(const std::string& path, const LoginSettings& settings, 
 int leadingIndex(const std::string& text);
 
 // One saved login of users.ini: user, data source, "type:name", "method:name", server, port,
-// stored password, provider/driver.
+// stored password, provider/driver, and the connection template when there is one (a ninth
+// field, written only then, so ordinary lines keep their eight fields).
 struct HistoryRow {
-  static constexpr size_t kFieldCount = 8;
-  enum Field { kUserId, kDb, kDbType, kProvider, kServer, kPort, kPassword, kProviderText };
+  static constexpr size_t kFieldCount = 9;
+  enum Field { kUserId, kDb, kDbType, kProvider, kServer, kPort, kPassword, kProviderText, kConnectionTemplate };
   std::array<std::string, kFieldCount> fields;
 };
 
@@ -57,6 +61,11 @@ void writeHistory(const std::string& path, std::vector<HistoryRow> rows, const P
 // false when it is still missing afterwards.
 bool copyTemplateIfMissing(const std::string& resourceFolder, const std::string& userDataFolder,
                            const std::string& name, mode_t mode = 0644);
+
+// A connection string that the inputs do not rebuild, kept for the next login: the value of each
+// password key ("Pwd", "Password", any case) becomes "{myPassword}"; `password` receives the
+// first such value.
+std::string connectionTemplateOf(const std::string& connectionString, std::string& password);
 
 // Every non-blank line, trimmed and in upper case, in file order.
 std::vector<std::string> readKeywordFile(const std::string& path);

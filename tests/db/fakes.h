@@ -69,7 +69,7 @@ class ListRecordset : public Recordset {
 };
 
 // What the fake connections were asked and how they answer.
-struct FakeDatabase {
+struct ScriptedDatabase {
   std::vector<std::string> opened;    // connection strings
   std::vector<std::string> executed;  // statements
   bool refuseOpen = false;
@@ -77,9 +77,9 @@ struct FakeDatabase {
   bool failQueries = false;
 };
 
-class FakeConnection : public Connection {
+class ScriptedConnection : public Connection {
  public:
-  explicit FakeConnection(FakeDatabase& db) : db_(db) {}
+  explicit ScriptedConnection(ScriptedDatabase& db) : db_(db) {}
   void open(const std::string& connectionString, int) override {
     db_.opened.push_back(connectionString);
     if (db_.refuseOpen) {
@@ -108,15 +108,15 @@ class FakeConnection : public Connection {
   void clearErrors() override { errors_.clear(); }
 
  private:
-  FakeDatabase& db_;
+  ScriptedDatabase& db_;
   bool open_ = false;
   std::vector<DbError> errors_;
 };
 
-class FakeConnectionFactory : public ConnectionFactory {
+class ScriptedConnectionFactory : public ConnectionFactory {
  public:
-  std::unique_ptr<Connection> create() override { return std::make_unique<FakeConnection>(db); }
-  FakeDatabase db;
+  std::unique_ptr<Connection> create() override { return std::make_unique<ScriptedConnection>(db); }
+  ScriptedDatabase db;
 };
 
 }  // namespace tabrix::testing

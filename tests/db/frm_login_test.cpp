@@ -12,7 +12,7 @@
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
 #include "tests/db/fakes.h"
-#include "tests/db/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace tabrix {
 namespace {
@@ -25,7 +25,7 @@ class FrmLoginTest : public ::testing::Test {
     context_.ui = &ui_;
     context_.connections = &factory_;
     context_.resourceFolder = TABRIX_SOURCE_RESOURCES;
-    context_.session.userDataFolder = folder_ / "Tabrix";
+    context_.session.userDataFolder = folder_.file("Tabrix");
   }
 
   // A freshly loaded dialog, as each command opens it.
@@ -59,14 +59,14 @@ class FrmLoginTest : public ::testing::Test {
     form.cmdOk_Click();
   }
 
-  testing::TempFolder folder_{"login"};
+  testing::TempDir folder_{"tabrix_login"};
   testing::RecordingUi ui_;
-  testing::FakeConnectionFactory factory_;
+  testing::ScriptedConnectionFactory factory_;
   Context context_;
 };
 
 TEST_F(FrmLoginTest, FirstStartWithoutAnyFileSelectsOracleAndItsFirstMethod) {
-  context_.resourceFolder = folder_ / "no-resources";
+  context_.resourceFolder = folder_.file("no-resources");
   auto form = open();
   EXPECT_EQ(form->Caption, "DBログイン");
   EXPECT_EQ(form->cmdOk.Caption, "ログイン");
@@ -82,7 +82,7 @@ TEST_F(FrmLoginTest, FirstStartWithoutAnyFileSelectsOracleAndItsFirstMethod) {
             "Provider=OraOLEDB.Oracle;Data Source=;User Id=;Password=;");
   ASSERT_EQ(form->loginHitoryGrid.Rows(), 1);
   EXPECT_EQ(form->loginHitoryGrid.Cells[0][3], "Provider/Driver");
-  EXPECT_EQ(form->loginHitoryGrid.ColWidth, (std::vector<int>{1000, 1000, 1000, 2000, 1000, 1000, 1, 1}));
+  EXPECT_EQ(form->loginHitoryGrid.ColWidth, (std::vector<int>{1000, 1000, 1000, 2000, 1000, 1000, 1, 1, 1}));
   EXPECT_TRUE(fs::is_directory(context_.session.userDataFolder));
   EXPECT_EQ(modeOf(context_.session.userDataFolder), 0700u);
 }
@@ -178,6 +178,38 @@ TEST_F(FrmLoginTest, ASuccessfulLoginSavesTheInputsAndPreparesTheSession) {
   EXPECT_EQ(context_.session.sqlLogFolder.substr(0, data("sqllog/").size()), data("sqllog/"));
   EXPECT_TRUE(fs::is_directory(context_.session.sqlLogFolder));
   EXPECT_EQ(context_.session.sqlLogFolder.size(), data("sqllog/").size() + 8);
+}
+
+TEST_F(FrmLoginTest, AConnectionStringEditedByHandIsKeptForTheNextLogin) {
+  auto form = open();
+  choose(*form, 4, 0);
+  form->txtUserId.Text = "scott";
+  form->txtConnectionString.Text = "Driver={PostgreSQL Unicode};Server=h;Uid=scott;PWD={a;b};sslmode=require";
+  form->cmdOk_Click();
+  ASSERT_TRUE(context_.session.currentSession);
+  std::string settings = readTextFile(data("orv.ini")).value();
+  EXPECT_EQ(settings.find("a;b"), std::string::npos);
+  EXPECT_EQ(IniFile::load(data("orv.ini")).get("DB", "ConnectionString"),
+            "Driver={PostgreSQL Unicode};Server=h;Uid=scott;PWD={myPassword};sslmode=require");
+  auto rows = readHistory(data("users.ini"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].fields[HistoryRow::kConnectionTemplate],
+            "Driver={PostgreSQL Unicode};Server=h;Uid=scott;PWD={myPassword};sslmode=require");
+
+  // Loading again shows the string as it was used, from the settings and from the history.
+  auto again = open();
+  EXPECT_EQ(again->txtPassword.Text, "a;b");
+  EXPECT_EQ(again->txtConnectionString.Text, "Driver={PostgreSQL Unicode};Server=h;Uid=scott;PWD={a;b};sslmode=require");
+  again->txtConnectionString.Text.clear();
+  again->loginHitoryGrid.Row = 1;
+  again->loginHitoryGrid_Click();
+  EXPECT_EQ(again->txtConnectionString.Text, "Driver={PostgreSQL Unicode};Server=h;Uid=scott;PWD={a;b};sslmode=require");
+
+  // A login whose string the inputs rebuild drops the kept one.
+  loginAsScott(*again, "tiger");
+  EXPECT_EQ(IniFile::load(data("orv.ini")).get("DB", "ConnectionString"), "");
+  EXPECT_EQ(open()->txtConnectionString.Text,
+            "Driver={PostgreSQL};Server=db1;Port=5432;Database=shop;Uid=scott;Pwd=tiger;");
 }
 
 TEST_F(FrmLoginTest, LoggingInAgainWithTheSameInputsUpdatesTheRowsPassword) {

@@ -6,7 +6,7 @@
 #include "db/orv_ado.h"
 #include "host/context.h"
 #include "tests/db/fakes.h"
-#include "tests/db/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace tabrix {
 namespace {
@@ -17,7 +17,7 @@ class FrmSchemaTest : public ::testing::Test {
     context_.ui = &ui_;
     context_.connections = &factory_;
     context_.resourceFolder = TABRIX_SOURCE_RESOURCES;
-    context_.session.userDataFolder = folder_ / "Tabrix";
+    context_.session.userDataFolder = folder_.file("Tabrix");
     frmLogin login(context_);
     login.listDrivers = [] { return std::vector<std::string>{}; };
     login.Form_Load();
@@ -25,9 +25,9 @@ class FrmSchemaTest : public ::testing::Test {
     login.cmbMethod_Click();
     login.cmdOk_Click();
   }
-  testing::TempFolder folder_{"schema"};
+  testing::TempDir folder_{"tabrix_schema"};
   testing::RecordingUi ui_;
-  testing::FakeConnectionFactory factory_;
+  testing::ScriptedConnectionFactory factory_;
   Context context_;
 };
 

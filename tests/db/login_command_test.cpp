@@ -11,7 +11,7 @@
 #include "host/context.h"
 #include "platform/text_file.h"
 #include "tests/db/fakes.h"
-#include "tests/db/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace tabrix {
 namespace {
@@ -23,7 +23,7 @@ class LoginCommandTest : public ::testing::Test {
     context_.ui = &ui_;
     context_.connections = &factory_;
     context_.resourceFolder = TABRIX_SOURCE_RESOURCES;
-    context_.session.userDataFolder = folder_ / "Tabrix";
+    context_.session.userDataFolder = folder_.file("Tabrix");
   }
   ~LoginCommandTest() override { ::unsetenv(kPasswordVariable); }
 
@@ -43,9 +43,9 @@ class LoginCommandTest : public ::testing::Test {
     return o;
   }
 
-  testing::TempFolder folder_{"logincmd"};
+  testing::TempDir folder_{"tabrix_logincmd"};
   testing::RecordingUi ui_;
-  testing::FakeConnectionFactory factory_;
+  testing::ScriptedConnectionFactory factory_;
   Context context_;
   std::vector<std::string> prompts_;
   std::optional<std::string> typed_ = "typed-pw";
@@ -154,8 +154,8 @@ TEST_F(LoginHistoryCommandTest, TheHistoryIsListedWithPasswordsMasked) {
   o.history = true;
   ASSERT_EQ(run(o), 0);
   std::string listed = out_.str();
-  EXPECT_EQ(listed.substr(0, listed.find('\n')), "No\tUserID\tDB\tDBType\tProvider/Driver\tServer\tPort\tPassword\tProviderText");
-  EXPECT_NE(listed.find("2\tbob\tshop\t4:PostgreSQL\t0:PostgreSQL ODBC Driver (psqlODBC)\tdb1\t5432\t****\tPostgreSQL\n"),
+  EXPECT_EQ(listed.substr(0, listed.find('\n')), "No\tUserID\tDB\tDBType\tProvider/Driver\tServer\tPort\tPassword\tProviderText\tConnectionString");
+  EXPECT_NE(listed.find("2\tbob\tshop\t4:PostgreSQL\t0:PostgreSQL ODBC Driver (psqlODBC)\tdb1\t5432\t****\tPostgreSQL\t\n"),
             std::string::npos);
   EXPECT_EQ(listed.find("pw"), std::string::npos);
   EXPECT_EQ(listed.find("enc1:"), std::string::npos);

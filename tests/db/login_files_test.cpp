@@ -10,23 +10,23 @@
 #include "db/password_store.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
-#include "tests/db/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace tabrix {
 namespace {
 
 class LoginFilesTest : public ::testing::Test {
  protected:
-  std::string path(const char* name) const { return folder_ / name; }
+  std::string path(const char* name) const { return folder_.file(name); }
   void write(const char* name, const std::string& text) const { std::ofstream(path(name), std::ios::binary) << text; }
   static mode_t modeOf(const std::string& p) {
     struct stat st {};
     ::stat(p.c_str(), &st);
     return st.st_mode & 0777;
   }
-  testing::TempFolder folder_{"lf"};
+  testing::TempDir folder_{"tabrix_lf"};
   std::filesystem::path dir_ = folder_.path();
-  PasswordStore store_{folder_.str()};
+  PasswordStore store_{folder_.path().string()};
 };
 
 TEST_F(LoginFilesTest, SettingsRoundTripWithTheirPasswordEncrypted) {
@@ -129,6 +129,26 @@ TEST_F(LoginFilesTest, TemplatesAreCopiedOnlyWhenMissing) {
   EXPECT_TRUE(copyTemplateIfMissing(res.string(), data.string(), "orv.ini", 0600));
   EXPECT_EQ(readTextFile((data / "orv.ini").string()), "mine");
   EXPECT_FALSE(copyTemplateIfMissing(res.string(), data.string(), "users.ini"));
+}
+
+TEST_F(LoginFilesTest, AConnectionTemplateHidesEveryPasswordValue) {
+  struct Case {
+    const char* text;
+    const char* expected;
+    const char* password;
+  };
+  const Case cases[] = {
+      {"Driver=x;Uid=u;Pwd=p1;", "Driver=x;Uid=u;Pwd={myPassword};", "p1"},
+      {"Driver=x;PASSWORD={a;b}}c};Port=1", "Driver=x;PASSWORD={myPassword};Port=1", "a;b}c"},
+      {"pwd=one;Password=two", "pwd={myPassword};Password={myPassword}", "one"},
+      {"Driver=x;Database=y", "Driver=x;Database=y", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string password;
+    EXPECT_EQ(connectionTemplateOf(c.text, password), c.expected);
+    EXPECT_EQ(password, c.password);
+  }
 }
 
 TEST_F(LoginFilesTest, KeywordFilesGiveTrimmedUpperCaseWords) {

@@ -1,6 +1,6 @@
 #include "db/password_store.h"
 
-#include "tests/db/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@ namespace {
 
 class PasswordStoreTest : public ::testing::Test {
  protected:
-  testing::TempFolder folder_{"pw"};
+  testing::TempDir folder_{"tabrix_pw"};
   std::filesystem::path dir_ = folder_.path() / "data";  // made by the store when needed
 };
 
@@ -70,7 +70,7 @@ TEST(PasswordScrambleTest, LegacyValuesAreReadBack) {
 }
 
 TEST_F(PasswordStoreTest, MakeOwnerOnlyRestrictsAFile) {
-  std::string path = folder_ / "f";
+  std::string path = folder_.file("f");
   FILE* f = std::fopen(path.c_str(), "w");
   std::fclose(f);
   ::chmod(path.c_str(), 0644);
@@ -78,7 +78,7 @@ TEST_F(PasswordStoreTest, MakeOwnerOnlyRestrictsAFile) {
   struct stat st {};
   ::stat(path.c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_FALSE(makeOwnerOnly(folder_ / "missing"));
+  EXPECT_FALSE(makeOwnerOnly(folder_.file("missing")));
 }
 
 }  // namespace
