@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,7 @@ std::string toBase64(const std::vector<unsigned char>& bytes) {
 }
 
 std::optional<std::vector<unsigned char>> fromBase64(std::string_view text) {
+  if (text.empty()) return std::nullopt;
   std::vector<unsigned char> out(text.size());
   size_t length = 0;
   if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &length, nullptr,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host_error.h"
+#include "platform/text_file.h"
 
 namespace tabrix {
 namespace {
@@ -123,6 +124,15 @@ TEST_F(CatalogueTest, TemplatesBecomeConnectionStrings) {
     SCOPED_TRACE(c.expected);
     const auto& info = dict_.GetConnectionInfoByProvider(static_cast<int16_t>(c.type), static_cast<int16_t>(c.method));
     EXPECT_EQ(buildConnectionString(info.ConnectionString(), in), c.expected);
+  }
+}
+
+TEST_F(CatalogueTest, TheConnectionHelpListsEveryMethod) {
+  auto help = readTextFile(std::string(TABRIX_SOURCE_RESOURCES) + "/DBConnectionHelp.html");
+  ASSERT_TRUE(help);
+  for (const auto& [key, info] : dict_.ConnectionInfoList()) {
+    std::string row = "<tr><td>" + key + "</td><td>" + info.ProviderTypeDesc() + "</td>";
+    EXPECT_NE(help->find(row), std::string::npos) << row;
   }
 }
 
