@@ -30,7 +30,7 @@ class LoginIntegrationTest : public ::testing::TestWithParam<TestDb> {
     context_.ui = &ui_;
     context_.connections = &factory_;
     context_.resourceFolder = TABRIX_SOURCE_RESOURCES;
-    context_.session.userDataFolder = folder_.path() + "/Tabrix";
+    context_.session.userDataFolder = folder_ / "Tabrix";
   }
   testing::TempFolder folder_;
   testing::RecordingUi ui_;
@@ -107,7 +107,7 @@ TEST(LoginDriverListTest, TheDriverListHoldsTheInstalledDrivers) {
   Context context;
   context.ui = &ui;
   context.resourceFolder = TABRIX_SOURCE_RESOURCES;
-  context.session.userDataFolder = folder.path() + "/Tabrix";
+  context.session.userDataFolder = folder / "Tabrix";
   frmLogin form(context);
   form.Form_Load();
   EXPECT_EQ(form.cmbProviderText.List, installedOdbcDrivers());
