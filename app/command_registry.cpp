@@ -1,11 +1,13 @@
 #include "app/command_registry.h"
 
 #include "host/connect.h"
+#include "sheets/write_back.h"
 
 namespace tabrix {
 
-void registerAllCommands(Connect& /*connect*/) {
+void registerAllCommands(Connect& connect) {
   // Connect binds its own session commands (btnCloseDb, btnChangeDb); the subsystems add theirs here.
+  registerWriteBackCommands(connect);
 }
 
 }  // namespace tabrix

@@ -1,0 +1,174 @@
+#include "console/frm_sql.h"
+
+#include <atomic>
+#include <sstream>
+
+#include "db/orv_ado.h"
+#include "host/connect.h"
+#include "host/error_report.h"
+#include "host/orv_common.h"
+#include "platform/host_error.h"
+#include "platform/text_encoding.h"
+#include "platform/text_file.h"
+#include "platform/user_interface.h"
+
+namespace tabrix {
+
+namespace {
+
+constexpr const char* kOperationName = "SQL実行";
+constexpr const char* kCrLf = "\r\n";
+
+intptr_t nextWindowHandle() {
+  static std::atomic<intptr_t> next{0x20000};
+  return next++;
+}
+
+bool isBlankText(const std::string& text) {
+  return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
+}
+
+// The remembered text: its lines joined, each followed by CR LF, the last CR LF dropped.
+std::string joinLines(const std::string& content) {
+  std::string joined;
+  std::istringstream in(content);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    joined += line + kCrLf;
+  }
+  if (joined.size() >= 2) joined.resize(joined.size() - 2);
+  return joined;
+}
+
+}  // namespace
+
+frmSql::frmSql(Connect& connect, StatementRunner runner)
+    : connect_(connect), runner_(std::move(runner)), handle_(nextWindowHandle()) {}
+
+frmSql::~frmSql() = default;
+
+std::string frmSql::querySqlPath() const {
+  std::string folder = connect_.context().session.userDataFolder;
+  if (folder.empty()) folder = getUserDataFolder();
+  return folder + "/QuerySql.djs";
+}
+
+void frmSql::showFailure(const std::string& description) {
+  connect_.context().ui->showMessage({description, MessageButtons::Ok, MessageIcon::Error, "Tabrix"});
+}
+
+void frmSql::showModeless() {
+  if (!Loaded) Form_Load();
+  Visible = true;
+  Form_Activate();
+}
+
+void frmSql::Form_Load() {
+  Loaded = true;
+  previousOwner_ = owner_;
+  if (hostWindow_) owner_ = hostWindow_;
+  mnuSql = {"SQL実行", "", true};
+  menuRun = {"実行(&R)", "Ctrl+R", true};
+  menuSqlPlan = {"実行計画(&P)", "Ctrl+P", static_cast<bool>(sqlPlanHandler)};
+  mnuCost = {"SQLコスト分析", "Ctrl+O", static_cast<bool>(costHandler)};
+  menuStop = {"中止(&C)", "", true};
+  menuHelp = {"ヘルプ(&H)", "", true};
+  connect_.context().session.loadCancelRequested = false;
+  try {
+    auto content = readTextFile(querySqlPath());
+    if (!content) throw HostError(53, "ファイルが見つかりません。" + querySqlPath());
+    rtSql.Text = joinLines(*content);
+  } catch (const std::exception& e) {
+    rtSql.Text.clear();
+    showFailure(e.what());
+  }
+  Form_Resize();
+}
+
+void frmSql::Form_Activate() {
+  try {
+    connect_.requireSession(true);
+  } catch (const std::exception& e) {
+    showFailure(e.what());
+  }
+}
+
+void frmSql::Form_Resize() {
+  if (Width < kMinWidth) Width = kMinWidth;
+  if (Height < kMinHeight) Height = kMinHeight;
+  rtSql.Left = 10;
+  rtSql.Top = 10;
+  rtSql.Height = Height - 850;
+  rtSql.Width = Width - 180;
+}
+
+void frmSql::rtSql_KeyDown(int KeyCode, int Shift) {
+  if (KeyCode != kKeyA || Shift != kShiftCtrl) return;
+  rtSql.SelStart = 0;
+  rtSql.SelLength = static_cast<int>(utf8Length(rtSql.Text));
+  rtSql.HasFocus = true;
+}
+
+void frmSql::saveText() {
+  const std::string path = querySqlPath();
+  makeFolders(path.substr(0, path.rfind('/')));
+  writeFileAtomically(path, rtSql.Text + "\n", 0600);
+}
+
+void frmSql::Form_Unload() {
+  if (!Loaded) return;
+  try {
+    saveText();
+  } catch (const std::exception& e) {
+    showFailure(e.what());
+  }
+  owner_ = previousOwner_;
+  workbook_ = nullptr;
+  Loaded = false;
+  Visible = false;
+}
+
+bool frmSql::run() {
+  Context& context = connect_.context();
+  context.session.loadCancelRequested = false;
+  if (isBlankText(rtSql.Text)) {
+    context.ui->showMessage({"SQL文を入力してください。", MessageButtons::Ok, MessageIcon::Information, "Tabrix"});
+    return false;
+  }
+  if (!workbook_) throw HostError(91, "オブジェクト変数または With ブロック変数が設定されていません。");
+  runner_(rtSql.Text, *workbook_);
+  if (context.session.currentSession) context.session.currentSession->WriteLog(rtSql.Text);
+  saveText();
+  Form_Unload();
+  context.ui->showMessage({"SQLを実行しました。", MessageButtons::Ok, MessageIcon::Information, "Tabrix"});
+  return true;
+}
+
+void frmSql::menuRun_Click() {
+  try {
+    run();
+  } catch (const HostError& e) {
+    showErrorReport(connect_.context(), kOperationName, e.number(), e.description());
+  } catch (const std::exception& e) {
+    showErrorReport(connect_.context(), kOperationName, host_errors::kApplicationDefined, e.what());
+  }
+}
+
+void frmSql::menuStop_Click() { connect_.context().session.loadCancelRequested = true; }
+
+void frmSql::menuHelp_Click() {
+  Context& context = connect_.context();
+  const std::string path = context.resourceFolder + "/SqlHelp.txt";
+  if (!context.ui->openDocument(path)) showFailure("ヘルプを開けません：" + path);
+}
+
+void frmSql::menuSqlPlan_Click() {
+  if (sqlPlanHandler) sqlPlanHandler(*this);
+}
+
+void frmSql::mnuCost_Click() {
+  if (costHandler) costHandler(*this);
+}
+
+}  // namespace tabrix

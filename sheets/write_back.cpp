@@ -1,0 +1,516 @@
+#include "sheets/write_back.h"
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+
+#include "db/orv_ado.h"
+#include "dialects/data_manager.h"
+#include "host/cancellation.h"
+#include "host/connect.h"
+#include "host/context.h"
+#include "host/orv_common.h"
+#include "host/session_rules.h"
+#include "platform/host_error.h"
+#include "platform/spreadsheet.h"
+#include "platform/user_interface.h"
+#include "sheets/statement_target.h"
+#include "sheets/table_sheet.h"
+
+namespace tabrix {
+
+namespace {
+
+constexpr int32_t kFirstDataRow = table_sheet::kFirstDataRow;
+constexpr int32_t kLastEndColumn = 4;  // columns A to D decide where the data ends
+constexpr int32_t kProgressEvery = 200;
+constexpr const char* kCrLf = "\r\n";
+
+constexpr const char* kNoSchema = "1番目のセルにスキーマ(Schema)が指定されていません。";
+constexpr const char* kNoSchemaAllSheets = "スキーマ(Schema)が指定されていません。";
+constexpr const char* kAddedCount = "データをDBに追加しました。件数：";
+
+void clearFill(Worksheet& sheet, int32_t firstRow, int32_t lastRow, int32_t endColumn, int colourIndex) {
+  if (endColumn < 1 || lastRow < firstRow) return;
+  sheet.setInteriorColorIndex(CellRect{firstRow, 1, lastRow - firstRow + 1, endColumn}, colourIndex);
+}
+
+// The progress line goes away however the command ends.
+struct ProgressLine {
+  UserInterface& ui;
+  ~ProgressLine() { ui.showProgress(""); }
+};
+
+}  // namespace
+
+bool isEndOfData(const Worksheet& sheet, int32_t row) {
+  for (int32_t c = 1; c <= kLastEndColumn; ++c)
+    if (!sheet.text(row, c).empty()) return false;
+  return true;
+}
+
+std::vector<int32_t> selectedDataRows(const Worksheet& sheet) {
+  std::vector<int32_t> rows;
+  for (const CellRect& area : sheet.selection()) {
+    for (int32_t r = std::max(area.firstRow, kFirstDataRow); r <= area.lastRow(); ++r) {
+      if (isEndOfData(sheet, r)) break;
+      rows.push_back(r);
+    }
+  }
+  return rows;
+}
+
+struct WriteBack::SheetTexts {
+  const char* notice;         // first line of the table reference notice
+  std::string confirmation;   // first part of the confirmation
+  const char* done;           // final message
+  const char* doneIgnored;    // final message after a failure passed over; null: the same as done
+};
+
+WriteBack::WriteBack(Context& context, DataManager& dataManager, StatementTarget& target)
+    : context_(context), dataManager_(dataManager), target_(target) {}
+
+bool WriteBack::tableReferenceMissing(Worksheet& sheet, const char* firstLine) {
+  if (sheet.text(1, 1).find('.') != std::string::npos || dataManager_.DbType() == dct_sqlite) return false;
+  sheet.activate();
+  sheet.setSelection({CellRect{1, 1, 1, 1}});
+  context_.ui->showMessage({std::string(firstLine) + kCrLf + "テーブル選択をして、テーブル定義を取得してください。",
+                            MessageButtons::Ok, MessageIcon::Information, ""});
+  return true;
+}
+
+bool WriteBack::confirm(const std::string& firstLine, const std::string& title, bool withSummary) {
+  if (target_.previewOnly()) return true;
+  std::string text = firstLine;
+  if (withSummary) text += kCrLf + context_.session.connectionSummary;
+  return context_.ui->showMessage({text, MessageButtons::OkCancel, MessageIcon::Question, title}) == Answer::Ok;
+}
+
+bool WriteBack::askAfterFailure(int32_t row, bool commitQuestion) {
+  if (!target_.connected())
+    throw HostError(host_errors::kApplicationDefined, target_.errorText(), "Tabrix");
+  std::string text = std::string("データを登録する時に、エラーが発生しました。") + kCrLf + "エラー発生行数：" +
+                     std::to_string(row) + kCrLf + kCrLf + "エラー内容：" + target_.errorText() + kCrLf +
+                     (commitQuestion ? "エラーを無視してコミットしますか。" : "エラーを無視して続きますか。") + kCrLf +
+                     context_.session.connectionSummary;
+  return context_.ui->showMessage({text, MessageButtons::YesNo, MessageIcon::Error, "Tabrix"}) == Answer::Yes;
+}
+
+void WriteBack::finalMessage(const std::string& text, bool ownTitle) {
+  if (target_.previewOnly()) return;
+  if (ownTitle)
+    context_.ui->showMessage({text, MessageButtons::Ok, MessageIcon::Information, "Tabrix"});
+  else
+    context_.ui->showMessage({text, MessageButtons::Ok, MessageIcon::None, ""});
+}
+
+void WriteBack::pollStop(Worksheet& sheet, int32_t row) {
+  context_.ui->processEvents();
+  if ((row - kFirstDataRow) % kProgressEvery == 0)
+    context_.ui->showProgress(sheet.name() + "：" + std::to_string(row) + "行目を書き込んでいます（ESCで中断）");
+  // Ending here leaves the open transaction to be rolled back: a stopped write-back keeps
+  // nothing of the sheet in work.
+  if (escCheck(*context_.ui, context_.session.loadCancelRequested)) throw CommandStopped{};
+}
+
+namespace {
+
+// Rows sent as one multi-row INSERT where the database takes that form. A refused statement
+// changes nothing, so its rows are then sent one by one: the refusal is reported for its own row.
+class InsertBatch {
+ public:
+  static constexpr size_t kMaxRows = 200;
+  static constexpr size_t kMaxText = 1 << 20;
+
+  InsertBatch(StatementTarget& target, std::string head) : target_(target), prefix_(std::move(head) + " VALUES ") {}
+
+  // False when the statement cannot join a batch (it does not have the common head).
+  bool add(int32_t row, std::string statement) {
+    if (statement.size() <= prefix_.size() + 1 || statement.compare(0, prefix_.size(), prefix_) != 0 ||
+        statement.back() != ';')
+      return false;
+    text_ += (rows_.empty() ? prefix_ : std::string(",")) +
+             statement.substr(prefix_.size(), statement.size() - prefix_.size() - 1);
+    rows_.push_back(row);
+    singles_.push_back(std::move(statement));
+    return true;
+  }
+  bool full() const { return rows_.size() >= kMaxRows || text_.size() >= kMaxText; }
+
+  // Sends what is pending; the first refused row, or 0 when every row was taken.
+  int32_t flush() {
+    int32_t refused = 0;
+    if (rows_.size() == 1) {
+      if (!target_.execute(singles_[0])) refused = rows_[0];
+    } else if (!rows_.empty() && !target_.execute(text_ + ";")) {
+      target_.clearError();
+      for (size_t i = 0; i < rows_.size() && !refused; ++i)
+        if (!target_.execute(singles_[i])) refused = rows_[i];
+    }
+    rows_.clear();
+    singles_.clear();
+    text_.clear();
+    return refused;
+  }
+
+ private:
+  StatementTarget& target_;
+  std::string prefix_;
+  std::string text_;
+  std::vector<int32_t> rows_;
+  std::vector<std::string> singles_;
+};
+
+}  // namespace
+
+bool WriteBack::sendsBatches() const {
+  if (target_.previewOnly()) return false;  // a dry run shows each row's own statement
+  switch (dataManager_.DbType()) {
+    case dct_sqlite:
+    case dct_postgre:
+    case dct_mysql:
+      return true;
+    case dct_oracle:
+    case dct_db2:
+    case dct_sybase:
+    case dct_sqlsrv:
+    case dct_none:
+    case dct_mongodb:
+    case dct_excel:
+    case dct_odbc:
+      return false;
+  }
+  return false;
+}
+
+int32_t WriteBack::insertRows(Worksheet& sheet, const std::string& schema, const std::string& table, bool& failed) {
+  failed = false;
+  const int32_t lastRow = sheet.usedRange().lastRow();
+  std::optional<InsertBatch> batch;
+  if (sendsBatches()) batch.emplace(target_, dataManager_.getInsertColumnList(sheet, schema, table));
+  int32_t r = kFirstDataRow;
+  for (; r <= lastRow; ++r) {
+    if (isEndOfData(sheet, r)) break;
+    pollStop(sheet, r);
+    std::string statement = dataManager_.getInsertDataSql(sheet, r, schema, table);
+    if (batch && batch->add(r, statement)) {
+      if (!batch->full()) continue;
+      if (int32_t refused = batch->flush()) {
+        failed = true;
+        return refused;
+      }
+      continue;
+    }
+    if (batch) {
+      if (int32_t refused = batch->flush()) {
+        failed = true;
+        return refused;
+      }
+    }
+    if (!target_.execute(statement)) {
+      failed = true;
+      return r;
+    }
+  }
+  if (batch) {
+    if (int32_t refused = batch->flush()) {
+      failed = true;
+      return refused;
+    }
+  }
+  return r;
+}
+
+std::string WriteBack::wholeTableDelete(const std::string& schema, const std::string& table, bool bracketed) const {
+  if (dataManager_.DbType() == dct_sqlite) return "DELETE FROM " + table;
+  if (bracketed && dataManager_.DbType() == dct_sqlsrv) return "DELETE FROM [" + schema + "].[" + table + "]";
+  return "DELETE FROM " + schema + "." + table;
+}
+
+// ---- one sheet ----
+
+void WriteBack::endAfterFailure(TransactionScope& transaction, int32_t row) {
+  askAfterFailure(row, true) ? transaction.commit() : transaction.rollback();
+  throw CommandStopped{};
+}
+
+std::optional<WriteBack::TableSheet> WriteBack::activeTableSheet() {
+  Workbook* workbook = context_.application->activeWorkbook();
+  if (!workbook) return std::nullopt;
+  Worksheet& sheet = workbook->activeSheet();
+  if (tableReferenceMissing(sheet, kNoSchema)) return std::nullopt;
+  const std::string a1 = sheet.text(1, 1);
+  return TableSheet{&sheet, getSchemaName(a1, dataManager_.DbType()), getTableName(a1)};
+}
+
+void WriteBack::btnAddData() {
+  auto found = activeTableSheet();
+  if (!found) return;
+  Worksheet& sheet = *found->sheet;
+  const std::string& schema = found->schema;
+  const std::string& table = found->table;
+  if (!confirm("データを追加しますか？")) return;
+
+  ProgressLine progress{*context_.ui};
+  TransactionScope transaction(target_);
+  bool failed = false;
+  int32_t r = insertRows(sheet, schema, table, failed);
+  if (failed) {
+    endAfterFailure(transaction, r);
+  }
+  transaction.commit();
+  if (!target_.previewOnly()) clearFill(sheet, kFirstDataRow, r, getEndColumn(sheet), colour_index::kNone);
+  finalMessage(kAddedCount + std::to_string(r - kFirstDataRow), false);
+}
+
+void WriteBack::btnAddSelectData() {
+  auto found = activeTableSheet();
+  if (!found) return;
+  Worksheet& sheet = *found->sheet;
+  const std::string& schema = found->schema;
+  const std::string& table = found->table;
+  if (!confirm("選択されたデータを追加しますか？")) return;
+
+  const int32_t endColumn = getEndColumn(sheet);
+  ProgressLine progress{*context_.ui};
+  TransactionScope transaction(target_);
+  long count = 0;
+  for (int32_t r : selectedDataRows(sheet)) {
+    pollStop(sheet, r);
+    if (!target_.execute(dataManager_.getInsertDataSql(sheet, r, schema, table))) {
+      endAfterFailure(transaction, r);
+    }
+    if (!target_.previewOnly()) clearFill(sheet, r, r, endColumn, colour_index::kNone);
+    ++count;
+  }
+  transaction.commit();
+  finalMessage(kAddedCount + std::to_string(count), false);
+}
+
+void WriteBack::btnReplaceData() {
+  auto found = activeTableSheet();
+  if (!found) return;
+  Worksheet& sheet = *found->sheet;
+  const std::string& schema = found->schema;
+  const std::string& table = found->table;
+  if (!confirm("データを入れ換えますか？")) return;
+
+  ProgressLine progress{*context_.ui};
+  TransactionScope transaction(target_);
+  // A refused DELETE would leave the old rows beside the new ones: it is answered like a
+  // refused INSERT, naming row 1, where the table reference stands.
+  if (!target_.execute(wholeTableDelete(schema, table, false))) {
+    endAfterFailure(transaction, 1);
+  }
+  bool failed = false;
+  int32_t r = insertRows(sheet, schema, table, failed);
+  if (failed) {
+    endAfterFailure(transaction, r);
+  }
+  transaction.commit();
+  finalMessage("該当シートのデータをDBに登録しました。登録件数：" + std::to_string(r - kFirstDataRow));
+}
+
+void WriteBack::btnDeleteSelectData() {
+  auto found = activeTableSheet();
+  if (!found) return;
+  Worksheet& sheet = *found->sheet;
+  const std::string& schema = found->schema;
+  const std::string& table = found->table;
+  const int32_t endColumn = getEndColumn(sheet);
+  const bool keyed = dataManager_.isPkExist(sheet);
+  if (!keyed && !target_.previewOnly()) {
+    std::string text = std::string("選択されたテーブルは主キーがありません。削除を続きますか。") + kCrLf +
+                       "※主キーのない場合は、間違って選択されたデータ以外のデータを削除する可能性があります。" + kCrLf +
+                       "事前にテーブルをバックアップしてください。";
+    if (context_.ui->showMessage({text, MessageButtons::OkCancel, MessageIcon::Question, "Tabrix"}) != Answer::Ok)
+      return;
+  }
+  if (!confirm("選択されたデータを削除しますか。", "Tabrix")) return;
+
+  ProgressLine progress{*context_.ui};
+  TransactionScope transaction(target_);
+  long count = 0;
+  for (int32_t r : selectedDataRows(sheet)) {
+    pollStop(sheet, r);
+    if (!target_.execute(dataManager_.getDeleteDataSql(sheet, r, schema, table, keyed))) {
+      endAfterFailure(transaction, r);
+    }
+    if (!target_.previewOnly()) clearFill(sheet, r, r, endColumn, colour_index::kGrey);
+    ++count;
+  }
+  transaction.commit();
+  finalMessage("データを削除しました。件数：" + std::to_string(count));
+}
+
+// ---- several sheets ----
+
+void WriteBack::runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork work, const SheetTexts& texts) {
+  for (Worksheet* sheet : sheets)
+    if (tableReferenceMissing(*sheet, texts.notice)) return;
+  if (!confirm(texts.confirmation)) return;
+
+  ProgressLine progress{*context_.ui};
+  bool ignored = false;
+  for (Worksheet* sheet : sheets) {
+    try {
+      const std::string a1 = sheet->text(1, 1);
+      const std::string schema = getSchemaName(a1, dataManager_.DbType());
+      const std::string table = getTableName(a1);
+      sheet->activate();
+      TransactionScope transaction(target_);
+      bool failed = false;
+      int32_t r = 1;
+      if (work != SheetWork::Add && !target_.execute(wholeTableDelete(schema, table, work == SheetWork::ReplaceBracketed)))
+        failed = true;
+      else
+        r = insertRows(*sheet, schema, table, failed);
+      if (failed) {
+        bool goOn = askAfterFailure(r, false);
+        transaction.rollback();
+        if (!goOn) throw CommandStopped{};
+        ignored = true;
+        continue;
+      }
+      transaction.commit();
+      if (work == SheetWork::Add && !target_.previewOnly())
+        clearFill(*sheet, kFirstDataRow, r, getEndColumn(*sheet), colour_index::kNone);
+    } catch (const CommandStopped&) {
+      throw;
+    } catch (...) {
+      try {
+        sheet->activate();
+      } catch (...) {
+      }
+      throw;
+    }
+  }
+  finalMessage(ignored && texts.doneIgnored ? texts.doneIgnored : texts.done);
+}
+
+void WriteBack::btnAddDataAllSheets() {
+  Workbook* workbook = context_.application->activeWorkbook();
+  if (!workbook) return;
+  std::vector<Worksheet*> sheets;
+  for (int32_t i = 1; i <= workbook->sheetCount(); ++i) sheets.push_back(&workbook->sheet(i));
+  runOverSheets(sheets, SheetWork::Add,
+                {kNoSchema, "全シートのデータをDBに追加しますか？", "データをDBに追加しました。", nullptr});
+}
+
+void WriteBack::btnAddDataSelectedSheets() {
+  Workbook* workbook = context_.application->activeWorkbook();
+  if (!workbook) return;
+  runOverSheets(workbook->selectedSheets(), SheetWork::Add,
+                {kNoSchema, "選択された全てのシートのデータをDBに追加しますか？",
+                 "選択された全てのシートのデータをDBに追加しました。", nullptr});
+}
+
+namespace {
+std::string replaceConfirmation(const std::string& firstLine) {
+  return firstLine + kCrLf + "※DBのデータを削除してからシートのデータを登録します。" + kCrLf + kCrLf +
+         "シート単位でコミットします。";
+}
+}  // namespace
+
+void WriteBack::btnReplaceDataAllSheets() {
+  Workbook* workbook = context_.application->activeWorkbook();
+  if (!workbook) return;
+  std::vector<Worksheet*> sheets;
+  for (int32_t i = 1; i <= workbook->sheetCount(); ++i)
+    if (isOrdinarySheetName(workbook->sheet(i).name())) sheets.push_back(&workbook->sheet(i));
+  runOverSheets(sheets, SheetWork::Replace,
+                {kNoSchemaAllSheets, replaceConfirmation("全シートのデータを入れ換えますか？"),
+                 "全シートのデータをDBに登録しました。", nullptr});
+}
+
+void WriteBack::btnReplaceDataSelectedSheets() {
+  Workbook* workbook = context_.application->activeWorkbook();
+  if (!workbook) return;
+  runOverSheets(workbook->selectedSheets(), SheetWork::ReplaceBracketed,
+                {kNoSchema, replaceConfirmation("選択された全てのシートのデータを入れ換えますか？"),
+                 "選択された全てのシートのデータをDBに登録しました。",
+                 "選択された全てのシートのデータをDBに登録しました。一部のレコードでエラーが発生しましたが、無視しました。"});
+}
+
+// ---- no database ----
+
+void WriteBack::btnClearDataAllSheets() {
+  Workbook* workbook = context_.application->activeWorkbook();
+  if (!workbook) return;
+  Message ask{"全てのシートのデータ部分を一括でクリアしますか。(DB更新なし)", MessageButtons::OkCancel,
+              MessageIcon::Question, "Norvane"};
+  if (context_.ui->showMessage(ask) != Answer::Ok) return;
+  Application& application = *context_.application;
+  application.setScreenUpdating(false);
+  try {
+    for (int32_t i = 1; i <= workbook->sheetCount(); ++i) {
+      Worksheet& sheet = workbook->sheet(i);
+      if (!isOrdinarySheetName(sheet.name())) continue;
+      sheet.deleteRows(kFirstDataRow, sheet.usedRange().rowCount + 1);
+    }
+  } catch (...) {
+    application.setScreenUpdating(true);
+    throw;
+  }
+  application.setScreenUpdating(true);
+}
+
+// ---- commands ----
+
+namespace {
+
+using Member = void (WriteBack::*)();
+
+// Runs one write-back against the session, or, for a dry run, prints its statements. A dry run
+// with --db-type needs no session at all.
+void runWriteBack(Connect& connect, Member member) {
+  Context& context = connect.context();
+  const RunOptions& options = context.options;
+  if (options.dryRun && !options.dbTypeName.empty()) {
+    auto type = dbTypeFromName(options.dbTypeName);
+    if (!type) throw HostError(host_errors::kInvalidArgument, "DBの種類が正しくありません：" + options.dbTypeName);
+    DataManager dataManager(context.session, *type);
+    PrintingTarget target(std::cout);
+    WriteBack writeBack(context, dataManager, target);
+    (writeBack.*member)();
+    return;
+  }
+  if (!connect.requireSession(true)) return;
+  DataManager dataManager(context.session, [&context] {
+    return context.session.currentSession ? context.session.currentSession->DbType() : dct_none;
+  });
+  if (options.dryRun) {
+    PrintingTarget target(std::cout);
+    WriteBack writeBack(context, dataManager, target);
+    (writeBack.*member)();
+    return;
+  }
+  SessionTarget target(*context.session.currentSession);
+  WriteBack writeBack(context, dataManager, target);
+  (writeBack.*member)();
+}
+
+}  // namespace
+
+void registerWriteBackCommands(Connect& connect) {
+  constexpr std::pair<const char*, Member> kCommands[] = {
+      {"btnAddData", &WriteBack::btnAddData},
+      {"btnAddSelectData", &WriteBack::btnAddSelectData},
+      {"btnAddDataAllSheets", &WriteBack::btnAddDataAllSheets},
+      {"btnAddDataSelectedSheets", &WriteBack::btnAddDataSelectedSheets},
+      {"btnReplaceData", &WriteBack::btnReplaceData},
+      {"btnReplaceDataAllSheets", &WriteBack::btnReplaceDataAllSheets},
+      {"btnReplaceDataSelectedSheets", &WriteBack::btnReplaceDataSelectedSheets},
+      {"btnDeleteSelectData", &WriteBack::btnDeleteSelectData},
+  };
+  for (const auto& [name, member] : kCommands)
+    connect.registerCommand(name, [member](Connect& c) { runWriteBack(c, member); });
+  // Clearing the sheets never reaches the database, so it needs no login.
+  connect.registerCommand("btnClearDataAllSheets", [](Connect& c) {
+    DataManager dataManager(c.context().session, dct_none);
+    PrintingTarget unused(std::cout);
+    WriteBack(c.context(), dataManager, unused).btnClearDataAllSheets();
+  });
+}
+
+}  // namespace tabrix

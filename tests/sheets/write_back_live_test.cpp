@@ -1,0 +1,151 @@
+// Write-backs on real databases: a row the database refuses in the middle (a CHECK constraint)
+// and a failure of the host in the middle; afterwards the table holds exactly what the
+// user's answer chose. SQLite always, PostgreSQL and MariaDB when the test servers run.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/orv_ado.h"
+#include "host/connect.h"
+#include "platform/host_error.h"
+#include "platform/memory/memory_application.h"
+#include "platform/odbc/odbc_connection.h"
+#include "platform/scripted_ui.h"
+#include "sheets/write_back.h"
+#include "tests/platform/odbc/test_databases.h"
+
+namespace tabrix {
+namespace {
+
+using testing::TestDb;
+
+// The host fails while the third row is being written.
+class FailingHostUi : public ScriptedUserInterface {
+ public:
+  int failAtCall = 0;
+  void processEvents() override {
+    if (++calls_ == failAtCall) throw HostError(host_errors::kApplicationDefined, "アプリケーション定義のエラーです。");
+  }
+
+ private:
+  int calls_ = 0;
+};
+
+class WriteBackLive : public ::testing::TestWithParam<TestDb> {
+ protected:
+  void SetUp() override {
+    std::string why;
+    connectString_ = testing::testDbConnect(GetParam(), folder_, why);
+    if (connectString_.empty()) GTEST_SKIP() << why;
+    context_.application = &app_;
+    context_.ui = &ui_;
+    context_.connections = &factory_;
+    registerWriteBackCommands(connect_);
+    connect_.OnConnection(app_, 1);
+    auto session = std::make_shared<ORVAdo>(context_);
+    ASSERT_TRUE(session->Initialize(connectString_, "", "", testing::testDbType(GetParam())));
+    context_.session.currentSession = session;
+    Connection& db = *session->DBConnection();
+    db.execute("DROP TABLE IF EXISTS tbx_wb_item");
+    db.execute("CREATE TABLE tbx_wb_item (id int PRIMARY KEY, name varchar(40) NOT NULL, "
+               "price int DEFAULT 0 CHECK (price >= 0))");
+
+    book_ = &app_.addWorkbook();
+    Worksheet& sheet = book_->sheet(1);
+    sheet.setValue(1, 1, std::string(GetParam() == TestDb::SQLite ? "tbx_wb_item" : schema() + ".tbx_wb_item"));
+    const char* names[] = {"id", "name", "price"};
+    const char* types[] = {"int", "varchar", "int"};
+    for (int c = 0; c < 3; ++c) {
+      sheet.setValue(2, c + 1, std::string(names[c]));
+      sheet.setValue(4, c + 1, std::string(types[c]));
+      sheet.setValue(6, c + 1, std::string(c == 0 ? "NO(P)" : "YES"));
+    }
+    // Row 9 breaks the CHECK constraint.
+    const std::vector<std::vector<std::string>> rows = {
+        {"1", "りんご", "120"}, {"2", "壊れた行", "-5"}, {"3", "みかん", "80"}};
+    for (size_t r = 0; r < rows.size(); ++r)
+      for (size_t c = 0; c < rows[r].size(); ++c)
+        sheet.setValue(static_cast<int32_t>(8 + r), static_cast<int32_t>(c + 1), rows[r][c]);
+  }
+
+  std::string schema() {
+    if (GetParam() == TestDb::PostgreSQL) return "public";
+    return idsOf("SELECT DATABASE()").at(0);
+  }
+
+  std::vector<std::string> idsOf(const std::string& sql) {
+    std::vector<std::string> out;
+    auto rs = context_.session.currentSession->DBConnection()->execute(sql);
+    for (; rs && !rs->eof(); rs->moveNext()) {
+      const DbValue& v = rs->value(0);
+      if (auto* n = std::get_if<int64_t>(&v)) out.push_back(std::to_string(*n));
+      else if (auto* t = std::get_if<std::string>(&v)) out.push_back(*t);
+    }
+    return out;
+  }
+  std::vector<std::string> storedIds() { return idsOf("SELECT id FROM tbx_wb_item ORDER BY id"); }
+
+  testing::TempFolder folder_;
+  std::string connectString_;
+  MemoryApplication app_;
+  FailingHostUi ui_;
+  OdbcConnectionFactory factory_{TABRIX_SOURCE_RESOURCES};
+  Context context_;
+  Connect connect_{context_};
+  Workbook* book_ = nullptr;
+};
+
+TEST_P(WriteBackLive, RefusedRowAnsweredYesKeepsTheRowsBeforeIt) {
+  ui_.answers = {Answer::Ok, Answer::Yes};
+  EXPECT_EQ(connect_.runCommand("btnAddData"), CommandOutcome::Stopped);
+  EXPECT_NE(ui_.lastMessage().text.find("エラー発生行数：9"), std::string::npos);
+  EXPECT_EQ(storedIds(), (std::vector<std::string>{"1"}));
+}
+
+TEST_P(WriteBackLive, RefusedRowAnsweredNoKeepsNothing) {
+  ui_.answers = {Answer::Ok, Answer::No};
+  EXPECT_EQ(connect_.runCommand("btnAddData"), CommandOutcome::Stopped);
+  EXPECT_TRUE(storedIds().empty());
+}
+
+TEST_P(WriteBackLive, ReplaceAnsweredNoKeepsTheOldRows) {
+  context_.session.currentSession->DBConnection()->execute(
+      "INSERT INTO tbx_wb_item (id, name, price) VALUES (7, '元の行', 1)");
+  ui_.answers = {Answer::Ok, Answer::No};
+  EXPECT_EQ(connect_.runCommand("btnReplaceData"), CommandOutcome::Stopped);
+  EXPECT_EQ(storedIds(), (std::vector<std::string>{"7"}));
+}
+
+TEST_P(WriteBackLive, HostFailureInTheMiddleKeepsNothing) {
+  book_->sheet(1).setValue(9, 3, std::string("5"));  // every row is valid now
+  ui_.failAtCall = 2;
+  ui_.answers = {Answer::Ok};
+  EXPECT_EQ(connect_.runCommand("btnAddData"), CommandOutcome::Failed);
+  EXPECT_NE(ui_.lastMessage().text.find("表データ追加"), std::string::npos);
+  EXPECT_TRUE(storedIds().empty());
+  // The connection is usable afterwards and no transaction is left open.
+  ui_.failAtCall = 0;
+  ui_.answers = {Answer::Ok};
+  EXPECT_EQ(connect_.runCommand("btnAddData"), CommandOutcome::Done);
+  EXPECT_EQ(storedIds(), (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST_P(WriteBackLive, DeleteSelectedRowsByKey) {
+  book_->sheet(1).setValue(9, 3, std::string("5"));
+  ui_.answers = {Answer::Ok, Answer::Ok};
+  ASSERT_EQ(connect_.runCommand("btnAddData"), CommandOutcome::Done);
+  book_->sheet(1).setSelection({CellRect{8, 1, 1, 3}, CellRect{10, 2, 1, 1}});
+  ui_.answers = {Answer::Ok};
+  EXPECT_EQ(connect_.runCommand("btnDeleteSelectData"), CommandOutcome::Done);
+  EXPECT_EQ(ui_.lastMessage().text, "データを削除しました。件数：2");
+  EXPECT_EQ(storedIds(), (std::vector<std::string>{"2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, WriteBackLive, ::testing::ValuesIn(testing::allTestDbs()),
+                         [](const auto& info) { return testing::testDbName(info.param); });
+
+}  // namespace
+}  // namespace tabrix
