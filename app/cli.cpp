@@ -17,11 +17,13 @@
 #include "app/menu_printer.h"
 #include "app/resource_folder.h"
 #include "app/workbook_file.h"
+#include "db/login_command.h"
 #include "host/command_table.h"
 #include "host/connect.h"
 #include "platform/host_error.h"
 #include "platform/ini_settings_store.h"
 #include "platform/memory/memory_application.h"
+#include "platform/odbc/odbc_connection.h"
 #include "platform/spreadsheet.h"
 #include "platform/terminal/terminal_ui.h"
 
@@ -157,11 +159,17 @@ void addGlobalOptions(CLI::App& app, GlobalOptions& g) {
 class HostRun {
  public:
   HostRun(const GlobalOptions& g, std::ostream& err)
-      : ui_(terminalOptions(g), err), settings_(), application_("12.0") {
+      : errStream_(err),
+        ui_(terminalOptions(g), err),
+        settings_(),
+        application_("12.0"),
+        resourceFolder_(findResourceFolder()),
+        connections_(resourceFolder_) {
     context_.application = &application_;
     context_.ui = &ui_;
     context_.settings = &settings_;
-    context_.resourceFolder = findResourceFolder();
+    context_.connections = &connections_;
+    context_.resourceFolder = resourceFolder_;
     context_.options.dryRun = g.dryRun;
     context_.options.quiet = g.quiet;
     context_.options.seed = g.seed;
@@ -170,6 +178,7 @@ class HostRun {
     context_.options.values = g.values;
     context_.options.positional = g.positional;
     connect_ = std::make_unique<Connect>(context_);
+    connect_->showLoginDialog = [this](Connect&) { login(); };
     registerAllCommands(*connect_);
     connect_->OnConnection(application_, 1);
     connect_->OnStartupComplete();
@@ -188,14 +197,36 @@ class HostRun {
   }
 
   Connect& connect() { return *connect_; }
+  Context& context() { return context_; }
+
+  // The password asked on the terminal without echo.
+  PasswordPrompt passwordPrompt() {
+    return [this](const std::string& prompt) { return ui_.readLine(prompt, false); };
+  }
+
+  // The login dialog of a command: the --connect string when given, else the last saved login.
+  void login() {
+    if (!context_.options.connectString.empty()) {
+      LoginOptions options;
+      options.connect = context_.options.connectString;
+      if (!context_.options.dbTypeName.empty()) options.dbType = context_.options.dbTypeName;
+      std::ostringstream ignored;
+      runLoginCommand(context_, options, passwordPrompt(), ignored, errStream_);
+      return;
+    }
+    loginFromSavedInputs(context_, passwordPrompt());
+  }
   MemoryApplication& application() { return application_; }
   TerminalUserInterface& ui() { return ui_; }
 
  private:
   Context context_;
+  std::ostream& errStream_;
   TerminalUserInterface ui_;
   IniSettingsStore settings_;
   MemoryApplication application_;
+  std::string resourceFolder_;
+  OdbcConnectionFactory connections_;
   std::unique_ptr<Connect> connect_;
 };
 
@@ -280,6 +311,32 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   for (auto& [sub, info] : tableCommands) addCommandOptions(sub, info->cliName);
   auto* menu = app.add_subcommand("menu", "メニューバー、ツールバー、セルメニューを表示 / print the three command sets");
   menu->fallthrough();
+  LoginOptions loginOptions;
+  std::string loginDelete;
+  int loginUse = 0;
+  auto* login = app.add_subcommand("login", "DBにログインし、入力を保存 / log in to a database and save the login");
+  login->fallthrough();
+  auto addLoginInputs = [&](CLI::App* sub) {
+    sub->add_option_function<std::string>("--method", [&](const std::string& v) { loginOptions.method = v; },
+                                           "接続方法（例 6-1） / the connection method key");
+    sub->add_option_function<std::string>("--server", [&](const std::string& v) { loginOptions.server = v; },
+                                          "サーバ / the server");
+    sub->add_option_function<std::string>("--port", [&](const std::string& v) { loginOptions.port = v; },
+                                          "ポート / the port");
+    sub->add_option_function<std::string>("--database", [&](const std::string& v) { loginOptions.database = v; },
+                                          "データベース（データソース） / the database");
+    sub->add_option_function<std::string>("--user", [&](const std::string& v) { loginOptions.user = v; },
+                                          "ユーザ / the user id");
+    sub->add_option_function<std::string>("--provider", [&](const std::string& v) { loginOptions.provider = v; },
+                                          "プロバイダ・ドライバ / the provider or driver");
+  };
+  addLoginInputs(login);
+  login->add_flag("--history", loginOptions.history, "保存したログインの一覧 / list the saved logins");
+  login->add_option("--use", loginUse, "履歴のN行目でログイン / log in with saved login N");
+  login->add_option("--delete", loginDelete, "履歴のN行目（N-Mで範囲）を削除 / delete saved logins N[-M]");
+  for (auto& [sub, info] : tableCommands)
+    if (info->name == "btnChangeDb") addLoginInputs(sub);
+
   auto* demo = app.add_subcommand("demo", "サンプルDBで一通りの作業を実演 / the main job on a sample database");
   demo->fallthrough();
 
@@ -302,6 +359,16 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
 
   try {
     if (menu->parsed()) return runMenu(g, out, err);
+    bool changeDb = false;
+    for (auto& [sub, info] : tableCommands) changeDb = changeDb || (sub->parsed() && info->name == "btnChangeDb");
+    if (login->parsed() || (changeDb && (loginOptions.hasLoginInputs() || !g.connect.empty()))) {
+      if (!g.connect.empty()) loginOptions.connect = g.connect;
+      if (!g.dbType.empty()) loginOptions.dbType = g.dbType;
+      if (loginUse > 0) loginOptions.use = loginUse;
+      if (!loginDelete.empty()) loginOptions.deleteRows = loginDelete;
+      HostRun run(g, err);
+      return runLoginCommand(run.context(), loginOptions, run.passwordPrompt(), out, err);
+    }
     if (demo->parsed()) {
       HostRun run(g, err);
       return runDemo(run.connect(), out, err);
