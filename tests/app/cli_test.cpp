@@ -107,6 +107,17 @@ TEST_F(CliTest, WorkbookOptionOpensTheFileAndItsSheets) {
   EXPECT_NE(err.str().find("シート「SALGRADE」はブックにありません。"), std::string::npos);
 }
 
+TEST_F(CliTest, LoginSavesTheLoginAndChangeDbUsesIt) {
+  std::string connect = "Driver=SQLite3;Database=" + dir_.file("sample.db");
+  ASSERT_EQ(run({"login", "--db-type", "sqlite", "--connect", connect}), kExitDone) << err.str();
+  ASSERT_EQ(run({"login", "--history"}), kExitDone) << err.str();
+  EXPECT_NE(out.str().find(connect), std::string::npos) << out.str();
+  EXPECT_EQ(run({"change-db"}), kExitDone) << err.str();
+  EXPECT_EQ(run({"login", "--delete", "1"}), kExitDone) << err.str();
+  ASSERT_EQ(run({"login", "--history"}), kExitDone);
+  EXPECT_EQ(out.str().find(connect), std::string::npos);
+}
+
 TEST_F(CliTest, UnreadableWorkbookFailsAndStaysUntouched) {
   std::string path = dir_.file("broken.xlsx");
   std::ofstream(path) << "not a workbook";
