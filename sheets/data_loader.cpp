@@ -1,0 +1,389 @@
+#include "sheets/data_loader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+
+#include "db/orv_ado.h"
+#include "dialects/data_manager.h"
+#include "dialects/sql_literals.h"
+#include "host/cancellation.h"
+#include "host/context.h"
+#include "host/error_report.h"
+#include "host/orv_common.h"
+#include "platform/host_error.h"
+#include "platform/recordset.h"
+#include "platform/spreadsheet.h"
+#include "platform/text_encoding.h"
+#include "platform/user_interface.h"
+#include "sheets/cell_text.h"
+#include "sheets/sheet_formatter.h"
+#include "sheets/sql_text.h"
+#include "sheets/table_sheet.h"
+#include "sheets/type_rules.h"
+
+namespace tabrix {
+
+namespace {
+
+using namespace table_sheet;
+
+constexpr long kObjectNotSet = 91;
+constexpr const char* kObjectNotSetText = "オブジェクト変数または With ブロック変数が設定されていません。";
+constexpr const char* kNoSheetMessage = "対象ワークシートにデータを設定できません。再度ログインしてみて下さい。";
+constexpr const char* kRowLimitMessage = "出力可能な最大件数に達しました。以降のデータは切り捨てられます。";
+constexpr int32_t kProgressEveryRows = 4096;
+
+// Screen updating off and the status text shown while rows are written; both are given back
+// however the work ends.
+class BulkWrite {
+ public:
+  explicit BulkWrite(Context& context) : context_(context) { context_.application->setScreenUpdating(false); }
+  ~BulkWrite() {
+    try {
+      if (statusShown_) clearStatus();
+      context_.application->setScreenUpdating(true);
+    } catch (...) {
+      // Giving back the screen must never hide the failure that ended the work.
+    }
+  }
+  BulkWrite(const BulkWrite&) = delete;
+  BulkWrite& operator=(const BulkWrite&) = delete;
+
+  void showStatus(const std::string& text) {
+    context_.application->setStatusBar(text);
+    context_.ui->showProgress(text);
+    statusShown_ = true;
+  }
+  void showProgress(int64_t rows) {
+    context_.ui->showProgress(std::string(kQueryingStatus) + " " + std::to_string(rows) + "行");
+  }
+  void clearStatus() {
+    context_.application->setStatusBar("");
+    context_.ui->showProgress("");
+    statusShown_ = false;
+  }
+
+ private:
+  Context& context_;
+  bool statusShown_ = false;
+};
+
+CellRect wholeRows(Worksheet& sheet, int32_t firstRow, int32_t lastRow) {
+  const int32_t columns = sheet.workbook().application().maxColumns();
+  return {firstRow, 1, lastRow - firstRow + 1, columns};
+}
+
+void setNote(Worksheet& sheet, int32_t row, int32_t column, const std::string& text) {
+  CellComment note;
+  note.text = text;
+  sheet.setComment(row, column, note);
+}
+
+void writeText(Worksheet& sheet, int32_t row, int32_t column, const std::string& text) {
+  if (!text.empty()) sheet.setValue(row, column, exactText(text));
+}
+
+// A definition row's default: one that begins with an apostrophe keeps it on the sheet.
+std::string defaultText(const std::string& text) { return std::string(trimBlanks(text)); }
+
+int32_t numberIn(const std::string& text) {
+  int32_t number = 0;
+  auto trimmed = trimBlanks(text);
+  std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), number);
+  return number;
+}
+
+// One row of a column query, read by position (Sqlite: by the PRAGMA's field names).
+struct ColumnDefinition {
+  std::string name;
+  std::string type;
+  std::string length;
+  std::string nullable;
+  std::string defaultValue;
+  std::string comment;
+  std::string keyType;
+  bool identity = false;
+};
+
+std::string fieldText(const Recordset& rst, int index) {
+  return index >= 0 && index < rst.fieldCount() ? toCellText(rst.value(index), -1) : std::string();
+}
+
+int fieldIndex(const Recordset& rst, std::string_view name) {
+  for (int i = 0; i < rst.fieldCount(); ++i)
+    if (equalsIgnoreCaseAscii(rst.field(i).name, name)) return i;
+  return -1;
+}
+
+ColumnDefinition readColumnDefinition(const Recordset& rst, udDbConnType dbType) {
+  ColumnDefinition column;
+  if (dbType == dct_sqlite) {
+    column.name = fieldText(rst, fieldIndex(rst, "name"));
+    column.type = fieldText(rst, fieldIndex(rst, "type"));
+    column.defaultValue = fieldText(rst, fieldIndex(rst, "dflt_value"));
+    const bool key = fieldText(rst, fieldIndex(rst, "pk")) != "0";
+    column.keyType = key ? "P" : "";
+    column.nullable = key || fieldText(rst, fieldIndex(rst, "notnull")) != "0" ? "NO" : "YES";
+    return column;
+  }
+  column.name = fieldText(rst, 0);
+  column.type = fieldText(rst, 1);
+  column.length = fieldText(rst, 2);
+  column.nullable = fieldText(rst, 3);
+  column.defaultValue = fieldText(rst, 4);
+  column.comment = fieldText(rst, 5);
+  column.keyType = fieldText(rst, 6);
+  if (dbType == dct_sqlsrv) {
+    const std::string identity = fieldText(rst, 7);
+    column.identity = identity == "1" || identity == "True";
+  }
+  return column;
+}
+
+std::string sheetColumnName(SessionState& session, const ColumnDefinition& column) {
+  std::string name = quoteIfKeyword(session, column.name);
+  if (column.identity) name += kIdentityMark;
+  return name;
+}
+
+// Nullability with its key marker; bold when marked.
+void writeNullable(Worksheet& sheet, int32_t row, int32_t column, const ColumnDefinition& definition) {
+  const std::string marker = keyMarker(definition.keyType);
+  writeText(sheet, row, column, definition.nullable + marker);
+  if (!marker.empty()) sheet.setBold({row, column, 1, 1}, true);
+}
+
+void writeDefault(Worksheet& sheet, int32_t row, int32_t column, const ColumnDefinition& definition) {
+  writeText(sheet, row, column, defaultText(definition.defaultValue));
+}
+
+std::string tableReference(udDbConnType dbType, const std::string& schemaName, const std::string& tableName) {
+  const std::string schema = dbType == dct_sqlite ? std::string() : schemaName;
+  return schema.empty() ? tableName : schema + "." + tableName;
+}
+
+}  // namespace
+
+DataLoader::DataLoader(Context& context, const DataManager& dataManager)
+    : context_(context), dataManager_(dataManager) {
+  if (context.options.seed) {
+    random_.seed(static_cast<std::mt19937::result_type>(*context.options.seed));
+  } else {
+    random_.seed(std::random_device{}());
+  }
+}
+
+void DataLoader::setTableMetaData(Worksheet& wkSheet, Recordset* rst, const std::optional<std::string>& schemaName,
+                                  const std::optional<std::string>& tableName) {
+  if (!rst) {
+    showErrorReport(context_, "DataManager.setTableMetaData", kObjectNotSet, kObjectNotSetText);
+    return;
+  }
+  if (rst->eof()) return;
+  const udDbConnType dbType = dataManager_.DbType();
+  BulkWrite bulk(context_);
+
+  // The A1 note holds the user's row condition and stays; the labels are written anew.
+  const CellRect block = wholeRows(wkSheet, kReferenceRow, kDefaultRow);
+  wkSheet.clearContents(block);
+  wkSheet.clearFormats(block);
+  for (const auto& [place, note] : wkSheet.comments())
+    if (place.first >= kNameRow && place.first <= kDefaultRow) wkSheet.deleteComment(place.first, place.second);
+
+  if (schemaName && tableName) {
+    wkSheet.setName(utf8Left(*tableName, 30));
+    writeText(wkSheet, kReferenceRow, 1, tableReference(dbType, *schemaName, *tableName));
+  }
+
+  bulk.showStatus(kQueryingStatus);
+  const int32_t maxColumns = context_.session.maxSheetColumns;
+  int32_t c = 0;
+  for (; !rst->eof() && c < maxColumns; rst->moveNext()) {
+    ++c;
+    const ColumnDefinition column = readColumnDefinition(*rst, dbType);
+    writeText(wkSheet, kNameRow, c, sheetColumnName(context_.session, column));
+    writeText(wkSheet, kLogicalNameRow, c, column.comment);
+    std::string type = column.type;
+    std::string length = std::string(trimBlanks(column.length));
+    if (dbType == dct_mysql) {
+      MySqlTypeCells cells = splitMySqlType(column.type, column.length);
+      type = std::move(cells.type);
+      length = std::move(cells.length);
+    }
+    writeText(wkSheet, kTypeRow, c, type);
+    if (std::string_view note = typeNote(dbType, type); !note.empty()) setNote(wkSheet, kTypeRow, c, std::string(note));
+    writeText(wkSheet, kLengthRow, c, length);
+    writeNullable(wkSheet, kNullableRow, c, column);
+    writeDefault(wkSheet, kDefaultRow, c, column);
+  }
+  bulk.clearStatus();
+
+  SheetFormatter(wkSheet).setMetaDataFormat({kNameRow, 1, kDefaultRow - kNameRow + 1, c});
+  setNote(wkSheet, kLogicalNameRow, 1, kLogicalNameNote);
+  setNote(wkSheet, kLengthRow, 1, kLengthNote);
+  setNote(wkSheet, kNullableRow, 1, kNullableNote);
+  setNote(wkSheet, kDefaultRow, 1, kDefaultNote);
+}
+
+void DataLoader::setTableColumnDefinationData(Worksheet& wkSheet, Recordset* rst,
+                                              const std::optional<std::string>& schemaName,
+                                              const std::optional<std::string>& tableName) {
+  if (!rst || rst->state() == 0 || rst->eof()) return;
+  const udDbConnType dbType = dataManager_.DbType();
+  BulkWrite bulk(context_);
+  wkSheet.clear(wholeRows(wkSheet, 1, context_.application->maxRows()));
+  if (schemaName && tableName) {
+    wkSheet.setName(utf8Left("TABLE一覧" + *tableName, 30));
+    writeText(wkSheet, kReferenceRow, 1, tableReference(dbType, *schemaName, *tableName));
+  }
+  bulk.showStatus(kQueryingStatus);
+  int32_t row = 2;
+  for (; !rst->eof() && row < context_.session.maxSheetRows; rst->moveNext()) {
+    ++row;
+    const ColumnDefinition column = readColumnDefinition(*rst, dbType);
+    writeText(wkSheet, row, 1, sheetColumnName(context_.session, column));
+    writeText(wkSheet, row, 2, column.comment);
+    writeText(wkSheet, row, 3, column.type);
+    writeText(wkSheet, row, 4, std::string(trimBlanks(column.length)));
+    writeNullable(wkSheet, row, 5, column);
+    writeDefault(wkSheet, row, 6, column);
+  }
+  bulk.clearStatus();
+
+  SheetFormatter formatter(wkSheet);
+  formatter.setMetaDataFormat({2, 1, 1, 6});
+  if (row >= 3) formatter.setDataFormat({3, 1, row - 2, 6});
+  const char* const headers[] = {"列名", "論理名", "型", "桁数", "NULL(キー)", "DEFAULT"};
+  for (int32_t column = 1; column <= 6; ++column) writeText(wkSheet, 2, column, headers[column - 1]);
+}
+
+void DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCancel, bool isSqlResult) {
+  UserInterface& ui = *context_.ui;
+  if (!rst) {
+    showErrorReport(context_, "DataManager.setTableData", kObjectNotSet, kObjectNotSetText);
+    return;
+  }
+  if (!wkSheet) {
+    ui.showMessage({kNoSheetMessage, MessageButtons::Ok, MessageIcon::Error, "Tabrix"});
+    return;
+  }
+  if (rst->state() == 0) return;
+
+  SessionState& session = context_.session;
+  const udDbConnType dbType = dataManager_.DbType();
+  BulkWrite bulk(context_);
+  Worksheet& sheet = *wkSheet;
+  if (const CellRect used = sheet.usedRange(); used.lastRow() > kFirstDataRow)
+    sheet.clear(wholeRows(sheet, kFirstDataRow, used.lastRow()));
+  if (!isSqlResult) sheet.setNumberFormat(wholeRows(sheet, 1, context_.application->maxRows()), "@");
+
+  bulk.showStatus(kQueryingStatus);
+  const int32_t columns = std::min<int32_t>(rst->fieldCount(), session.maxSheetColumns);
+  // What each column needs, read once: its rule from row 4, the zero-fill width from row 5.
+  struct Column {
+    int adoType;
+    CellRule rule;
+    int32_t width;
+  };
+  std::vector<Column> plan;
+  for (int32_t j = 1; j <= columns; ++j) {
+    Column column{rst->field(j - 1).type, CellRule::Text, 0};
+    if (!isSqlResult) {
+      column.rule = tableCellRule(dbType, cellValueText(sheet, kTypeRow, j));
+      if (column.rule == CellRule::Zerofill) column.width = numberIn(cellValueText(sheet, kLengthRow, j));
+    }
+    plan.push_back(column);
+  }
+
+  const int32_t maxLength = session.maxCellTextLength;
+  int32_t r = kFirstDataRow;
+  int32_t lastRowWritten = 0;
+  while (!rst->eof()) {
+    for (int32_t j = 1; j <= columns; ++j) {
+      const Column& column = plan[static_cast<size_t>(j - 1)];
+      const DbValue& value = rst->value(j - 1);
+      CellValue cell = isSqlResult ? resultCellValue(value, column.adoType)
+                                   : tableCellValue(column.rule, value, column.adoType, column.width, maxLength);
+      if (const auto* text = std::get_if<std::string>(&cell); text && text->empty()) continue;
+      if (!isEmpty(cell)) sheet.setValue(r, j, cell);
+    }
+    lastRowWritten = r;
+    // Stop and ESC are looked at once a row; a press between two looks is kept by the platform.
+    ui.processEvents();
+    if (isCancel) {
+      if (confirmStopLoading(ui, session)) break;
+      isCancel = false;
+    }
+    if (escCheck(ui, session.loadCancelRequested)) return;
+    ++r;
+    rst->moveNext();
+    if (rst->eof()) break;
+    if (r > session.maxSheetRows) {
+      ui.showMessage({kRowLimitMessage, MessageButtons::Ok, MessageIcon::None, "Tabrix"});
+      break;
+    }
+    if ((r - kFirstDataRow) % kProgressEveryRows == 0) bulk.showProgress(r - kFirstDataRow);
+  }
+  bulk.clearStatus();
+  if (lastRowWritten >= kFirstDataRow && columns > 0)
+    SheetFormatter(sheet).setDataFormat({kFirstDataRow, 1, lastRowWritten - kFirstDataRow + 1, columns});
+}
+
+void DataLoader::setSqlResultHeader(Worksheet& wkSheet, const Recordset& rst, const std::string& sheetName,
+                                    const std::string& /*SQL*/) {
+  wkSheet.clear(wholeRows(wkSheet, 1, context_.application->maxRows()));
+  wkSheet.setName(utf8Left(sheetName, 31));
+  writeText(wkSheet, kReferenceRow, 1, sheetName);
+  const int32_t columns = std::min<int32_t>(rst.fieldCount(), context_.session.maxSheetColumns);
+  if (columns > 0) SheetFormatter(wkSheet).setMetaDataFormat({kNameRow, 1, kDefaultRow - kNameRow + 1, columns});
+  for (int32_t i = 1; i <= columns; ++i) {
+    const FieldInfo& field = rst.field(i - 1);
+    const ResultColumnType type = resultColumnType(field);
+    setNumberFormatLocal(wkSheet, static_cast<int16_t>(i), type.numberFormat);
+    writeText(wkSheet, kNameRow, i, field.name);
+    writeText(wkSheet, kTypeRow, i, type.typeName);
+    if (!type.note.empty()) setNote(wkSheet, kTypeRow, i, type.note);
+    writeText(wkSheet, kLengthRow, i, type.size);
+  }
+  setNote(wkSheet, kLogicalNameRow, 1, kLogicalNameNote);
+  setNote(wkSheet, kLengthRow, 1, kLengthNote);
+  setNote(wkSheet, kNullableRow, 1, kResultNullableNote);
+  setNote(wkSheet, kDefaultRow, 1, kResultDefaultNote);
+}
+
+std::string DataLoader::resultSheetName(const std::string& normalForm, Workbook& workbook) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char minutesSeconds[8];
+  std::snprintf(minutesSeconds, sizeof minutesSeconds, "%02d%02d", local.tm_min, local.tm_sec);
+  const int number = std::uniform_int_distribution<int>(1, 99)(random_);
+  return utf8Left(getResultSheetName(normalForm, workbook, minutesSeconds, number), 31);
+}
+
+void DataLoader::GetDataBySQL(const std::string& SQL, Workbook& wrkDatabook) {
+  ORVAdo* session = context_.session.currentSession.get();
+  if (!session) throw HostError(kObjectNotSet, kObjectNotSetText, "DataManager.GetDataBySQL");
+  const std::string text = stripSqlComments(SQL);
+  for (const std::string& statement : splitSqlStatements(text)) {
+    const std::string normalForm = normalSqlForm(statement);
+    if (normalForm.rfind("SELECT ", 0) != 0 && normalForm.rfind("EXEC ", 0) != 0) {
+      std::string body = statement;
+      std::erase_if(body, [](char ch) { return ch == '\r' || ch == '\n'; });
+      if (!trimBlanks(body).empty()) session->ExecuteAllSql(statement);
+      continue;
+    }
+    std::unique_ptr<Recordset> rst = session->GetRecordset(statement);
+    if (session->ErrorCode() != 0) throw HostError(session->ErrorCode(), session->ErrorText(), "Database");
+    if (!rst) continue;
+    const std::string name = resultSheetName(normalForm, wrkDatabook);
+    Worksheet* sheet = wrkDatabook.findSheet(name);
+    if (!sheet) sheet = &wrkDatabook.addSheet(nullptr, name);
+    setSqlResultHeader(*sheet, *rst, name, statement);
+    setTableData(sheet, rst.get(), context_.session.loadCancelRequested, true);
+    rst->close();
+  }
+}
+
+}  // namespace tabrix

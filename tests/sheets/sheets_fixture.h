@@ -1,0 +1,69 @@
+#pragma once
+
+// A host, a user, a fake database and a session of a chosen type, as the loader and the
+// commands see them.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "db/orv_ado.h"
+#include "dialects/data_manager.h"
+#include "host/context.h"
+#include "platform/memory/memory_application.h"
+#include "platform/scripted_ui.h"
+#include "platform/spreadsheet.h"
+#include "sheets/data_loader.h"
+#include "tests/sheets/fake_database.h"
+
+namespace tabrix::testing {
+
+class SheetsFixture : public ::testing::Test {
+ protected:
+  MemoryApplication app{"12.0"};
+  ScriptedUserInterface ui;
+  FakeDatabase database;
+  FakeDbFactory factory{database};
+  Context context;
+  std::unique_ptr<DataManager> dataManager;
+  std::unique_ptr<DataLoader> loader;
+  Workbook* book = nullptr;
+  Worksheet* sheet = nullptr;
+
+  void SetUp() override {
+    context.application = &app;
+    context.ui = &ui;
+    context.connections = &factory;
+    context.resourceFolder = "/res";
+    book = &app.addWorkbook();
+    sheet = &book->sheet(1);
+    dataManager = std::make_unique<DataManager>(context.session, [this] {
+      return context.session.currentSession ? context.session.currentSession->DbType() : dct_none;
+    });
+    loader = std::make_unique<DataLoader>(context, *dataManager);
+  }
+
+  void connect(udDbConnType type) {
+    auto session = std::make_shared<ORVAdo>(context);
+    ASSERT_TRUE(session->Initialize("Driver=Fake", "scott", "", type));
+    context.session.currentSession = session;
+  }
+
+  std::string text(int32_t row, int32_t column) const {
+    CellValue v = sheet->value(row, column);
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    return isEmpty(v) ? std::string() : cellValueText(*sheet, row, column);
+  }
+  std::string noteAt(int32_t row, int32_t column) const {
+    auto note = sheet->comment(row, column);
+    return note ? note->text : std::string("<none>");
+  }
+  std::vector<std::string> messageTexts() const {
+    std::vector<std::string> texts;
+    for (const Message& m : ui.messages) texts.push_back(m.text);
+    return texts;
+  }
+};
+
+}  // namespace tabrix::testing
