@@ -1,6 +1,7 @@
 #include "app/command_registry.h"
 
 #include "host/connect.h"
+#include "sheets/get_data_commands.h"
 #include "sheets/write_back.h"
 
 namespace tabrix {
@@ -8,6 +9,7 @@ namespace tabrix {
 void registerAllCommands(Connect& connect) {
   // Connect binds its own session commands (btnCloseDb, btnChangeDb); the subsystems add theirs here.
   registerWriteBackCommands(connect);
+  registerSheetLoadCommands(connect);
 }
 
 }  // namespace tabrix

@@ -20,7 +20,7 @@ FakeResult columnQuery(std::vector<std::vector<DbValue>> rows, size_t extraField
 class TableMetaData : public SheetsFixture {};
 
 TEST_F(TableMetaData, WritesTheDefinitionBlockWithMarkersNotesAndFormats) {
-  connect(dct_oracle);
+  login(dct_oracle);
   context.session.reservedWords = {"ORDER"};
   sheet->setComment(1, 1, CellComment{"WHERE EMPNO=1", true});
   sheet->setComment(4, 3, CellComment{"stale note"});
@@ -62,7 +62,7 @@ TEST_F(TableMetaData, WritesTheDefinitionBlockWithMarkersNotesAndFormats) {
 }
 
 TEST_F(TableMetaData, MySqlSizesComeOutOfTheType) {
-  connect(dct_mysql);
+  login(dct_mysql);
   FakeRecordset rst(columnQuery({
       {s("PRICE"), s("decimal(10,2)"), s("10"), s("NO"), kNull, kNull, s("PRI")},
       {s("KIND"), s("enum('a','b')"), s("1"), s("YES"), kNull, kNull, s("MUL")},
@@ -82,7 +82,7 @@ TEST_F(TableMetaData, MySqlSizesComeOutOfTheType) {
 }
 
 TEST_F(TableMetaData, SqliteReadsThePragmaByFieldName) {
-  connect(dct_sqlite);
+  login(dct_sqlite);
   FakeRecordset rst({textFields({"cid", "name", "type", "notnull", "dflt_value", "pk"}),
                      {{DbValue(int64_t{0}), s("ID"), s("INTEGER"), DbValue(int64_t{0}), kNull, DbValue(int64_t{1})},
                       {DbValue(int64_t{1}), s("NAME"), s("TEXT"), DbValue(int64_t{1}), s("'x'"), DbValue(int64_t{0})},
@@ -97,7 +97,7 @@ TEST_F(TableMetaData, SqliteReadsThePragmaByFieldName) {
 }
 
 TEST_F(TableMetaData, SqlServerIdentityColumnsAreMarked) {
-  connect(dct_sqlsrv);
+  login(dct_sqlsrv);
   FakeRecordset rst(columnQuery({{s("ID"), s("int"), s("4"), s("NO"), kNull, kNull, s("P"), s("1")},
                                  {s("NAME"), s("varbinary"), s("4"), s("NO"), kNull, kNull, kNull, s("0")}},
                                 1));
@@ -108,7 +108,7 @@ TEST_F(TableMetaData, SqlServerIdentityColumnsAreMarked) {
 }
 
 TEST_F(TableMetaData, LongTableNamesAreCutForTheSheetOnly) {
-  connect(dct_postgre);
+  login(dct_postgre);
   const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   FakeRecordset rst(columnQuery({{s("A"), s("text"), kNull, s("YES"), kNull, kNull, kNull}}));
   loader->setTableMetaData(*sheet, &rst, std::string("public"), name);
@@ -117,7 +117,7 @@ TEST_F(TableMetaData, LongTableNamesAreCutForTheSheetOnly) {
 }
 
 TEST_F(TableMetaData, AnEmptyResultLeavesTheSheetAloneAndAMissingOneIsReported) {
-  connect(dct_oracle);
+  login(dct_oracle);
   sheet->setValue(2, 1, std::string("OLD"));
   FakeRecordset empty(columnQuery({}));
   loader->setTableMetaData(*sheet, &empty, std::string("S"), std::string("T"));
@@ -132,7 +132,7 @@ TEST_F(TableMetaData, AnEmptyResultLeavesTheSheetAloneAndAMissingOneIsReported) 
 }
 
 TEST_F(TableMetaData, ColumnListSheetOneColumnPerRow) {
-  connect(dct_oracle);
+  login(dct_oracle);
   FakeRecordset rst(columnQuery({
       {s("EMPNO"), s("NUMBER"), s("4"), s("N"), kNull, s("社員番号"), s("P")},
       {s("DEPTNO"), s("NUMBER"), s("2"), s("Y"), s("'10'"), kNull, s("R")},
@@ -182,7 +182,7 @@ class TableData : public SheetsFixture {
 };
 
 TEST_F(TableData, ConvertsByColumnTypeClearsOldRowsAndBordersTheNewOnes) {
-  connect(dct_postgre);
+  login(dct_postgre);
   defineColumns({{"ID", "integer"}, {"NAME", "text"}, {"PIC", "bytea"}});
   for (int r = 8; r <= 20; ++r) sheet->setValue(r, 1, std::string("old"));
   sheet->setBorderLineStyle({20, 1, 1, 3}, line_style::kContinuous);
@@ -208,7 +208,7 @@ TEST_F(TableData, ConvertsByColumnTypeClearsOldRowsAndBordersTheNewOnes) {
 }
 
 TEST_F(TableData, MySqlZerofillPadsToTheWidthOfRowFive) {
-  connect(dct_mysql);
+  login(dct_mysql);
   defineColumns({{"QTY", "int unsigned zerofill"}});
   sheet->setValue(5, 1, std::string("5"));
   FakeRecordset rst({{FieldInfo{"QTY", ado_type::kUnsignedInt}}, {{DbValue(int64_t{42})}}});
@@ -217,7 +217,7 @@ TEST_F(TableData, MySqlZerofillPadsToTheWidthOfRowFive) {
 }
 
 TEST_F(TableData, AnEmptyResultClearsTheDataAreaWithoutBorders) {
-  connect(dct_sqlite);
+  login(dct_sqlite);
   defineColumns({{"A", "TEXT"}});
   sheet->setValue(9, 1, std::string("old"));
   FakeRecordset rst(rows(0, 1));
@@ -228,7 +228,7 @@ TEST_F(TableData, AnEmptyResultClearsTheDataAreaWithoutBorders) {
 }
 
 TEST_F(TableData, StopsAtTheSheetsLastRowWithAMessageOnlyWhenRowsAreLeft) {
-  connect(dct_sqlite);
+  login(dct_sqlite);
   defineColumns({{"A", "TEXT"}, {"B", "TEXT"}});
   context.session.maxSheetRows = 10;
   FakeRecordset exact(rows(3));
@@ -246,7 +246,7 @@ TEST_F(TableData, StopsAtTheSheetsLastRowWithAMessageOnlyWhenRowsAreLeft) {
 }
 
 TEST_F(TableData, FieldsBeyondTheLastColumnAreDropped) {
-  connect(dct_sqlite);
+  login(dct_sqlite);
   context.session.maxSheetColumns = 2;
   FakeRecordset rst(rows(1, 3));
   loader->setTableData(sheet, &rst, noCancel, false);
@@ -265,7 +265,7 @@ TEST_F(TableData, TheStopQuestion) {
                         {"No goes on and clears the flags", Answer::No, 3, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    connect(dct_sqlite);
+    login(dct_sqlite);
     ui.messages.clear();
     ui.answers = {c.answer};
     bool stop = true;
@@ -284,7 +284,7 @@ TEST_F(TableData, TheStopQuestion) {
 }
 
 TEST_F(TableData, EscapeAsksAndYesEndsAtOnceWithoutBorders) {
-  connect(dct_sqlite);
+  login(dct_sqlite);
   ui.escapePresses = {false, true};
   ui.answers = {Answer::Yes};
   FakeRecordset rst(rows(5));
@@ -300,7 +300,7 @@ TEST_F(TableData, EscapeAsksAndYesEndsAtOnceWithoutBorders) {
 }
 
 TEST_F(TableData, EscapeAnsweredNoGoesOn) {
-  connect(dct_sqlite);
+  login(dct_sqlite);
   ui.escapePresses = {true};
   ui.answers = {Answer::No};
   FakeRecordset rst(rows(3));
@@ -310,7 +310,7 @@ TEST_F(TableData, EscapeAnsweredNoGoesOn) {
 }
 
 TEST_F(TableData, MissingPiecesAreReported) {
-  connect(dct_sqlite);
+  login(dct_sqlite);
   loader->setTableData(sheet, nullptr, noCancel, false);
   EXPECT_NE(ui.lastMessage().text.find("エラー箇所：DataManager.setTableData"), std::string::npos);
   FakeRecordset rst(rows(1));
@@ -328,7 +328,7 @@ TEST_F(TableData, MissingPiecesAreReported) {
 class ResultSheets : public SheetsFixture {};
 
 TEST_F(ResultSheets, HeaderFromTheFieldsAndValuesWithTheirOwnTypes) {
-  connect(dct_postgre);
+  login(dct_postgre);
   sheet->setValue(30, 30, std::string("old"));
   FakeRecordset rst({{FieldInfo{"ID", ado_type::kInteger}, FieldInfo{"PRICE", ado_type::kNumeric, 0, 10, 2},
                       FieldInfo{"NAME", ado_type::kVarChar, 20}, FieldInfo{"PIC", ado_type::kLongVarBinary}},
@@ -357,7 +357,7 @@ TEST_F(ResultSheets, HeaderFromTheFieldsAndValuesWithTheirOwnTypes) {
 }
 
 TEST_F(ResultSheets, GetDataBySqlRunsEachStatementAndLoadsEveryQuery) {
-  connect(dct_sqlite);
+  login(dct_sqlite);
   database.answer("select * from t", FakeResult{textFields({"X"}), {{s("1")}, {s("2")}}});
   loader->GetDataBySQL("update t set x=1; -- note\nselect * from t where x=1 /* c */", *book);
   ASSERT_EQ(database.executed.size(), 2u);
@@ -374,7 +374,7 @@ TEST_F(ResultSheets, GetDataBySqlRunsEachStatementAndLoadsEveryQuery) {
 }
 
 TEST_F(ResultSheets, GetDataBySqlRaisesFailures) {
-  connect(dct_sqlite);
+  login(dct_sqlite);
   database.failures = {"broken"};
   EXPECT_THROW(loader->GetDataBySQL("select * from broken", *book), HostError);
   EXPECT_THROW(loader->GetDataBySQL("delete from broken", *book), DbFailure);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "dialects/data_manager.h"
 #include "host/context.h"
 #include "platform/memory/memory_application.h"
+#include "platform/settings_store.h"
 #include "platform/scripted_ui.h"
 #include "platform/spreadsheet.h"
 #include "sheets/data_loader.h"
@@ -19,8 +21,21 @@
 
 namespace tabrix::testing {
 
+class MapSettings : public SettingsStore {
+ public:
+  std::map<std::string, std::string> values;
+  std::string get(const std::string& section, const std::string& key) const override {
+    auto it = values.find(section + "/" + key);
+    return it == values.end() ? "" : it->second;
+  }
+  void set(const std::string& section, const std::string& key, const std::string& value) override {
+    values[section + "/" + key] = value;
+  }
+};
+
 class SheetsFixture : public ::testing::Test {
  protected:
+  MapSettings settings;
   MemoryApplication app{"12.0"};
   ScriptedUserInterface ui;
   FakeDatabase database;
@@ -35,6 +50,7 @@ class SheetsFixture : public ::testing::Test {
     context.application = &app;
     context.ui = &ui;
     context.connections = &factory;
+    context.settings = &settings;
     context.resourceFolder = "/res";
     book = &app.addWorkbook();
     sheet = &book->sheet(1);
@@ -44,7 +60,7 @@ class SheetsFixture : public ::testing::Test {
     loader = std::make_unique<DataLoader>(context, *dataManager);
   }
 
-  void connect(udDbConnType type) {
+  void login(udDbConnType type) {
     auto session = std::make_shared<ORVAdo>(context);
     ASSERT_TRUE(session->Initialize("Driver=Fake", "scott", "", type));
     context.session.currentSession = session;
