@@ -127,15 +127,16 @@ ColumnDefinition readColumnDefinition(const Recordset& rst, udDbConnType dbType)
     column.nullable = key || fieldText(rst, fieldIndex(rst, "notnull")) != "0" ? "NO" : "YES";
     return column;
   }
-  column.name = fieldText(rst, 0);
-  column.type = fieldText(rst, 1);
-  column.length = fieldText(rst, 2);
-  column.nullable = fieldText(rst, 3);
-  column.defaultValue = fieldText(rst, 4);
-  column.comment = fieldText(rst, 5);
-  column.keyType = fieldText(rst, 6);
+  // Field 0 is the column's position.
+  column.name = fieldText(rst, 1);
+  column.type = fieldText(rst, 2);
+  column.length = fieldText(rst, 3);
+  column.nullable = fieldText(rst, 4);
+  column.defaultValue = fieldText(rst, 5);
+  column.comment = fieldText(rst, 6);
+  column.keyType = fieldText(rst, 7);
   if (dbType == dct_sqlsrv) {
-    const std::string identity = fieldText(rst, 7);
+    const std::string identity = fieldText(rst, 8);
     column.identity = identity == "1" || identity == "True";
   }
   return column;

@@ -9,9 +9,12 @@ namespace {
 const DbValue kNull;
 DbValue s(const char* text) { return DbValue(std::string(text)); }
 
+// The column query's rows, each after the column's position.
 FakeResult columnQuery(std::vector<std::vector<DbValue>> rows, size_t extraFields = 0) {
-  FakeResult result{textFields({"COLUMN_NAME", "DATA_TYPE", "LENGTH", "NULLABLE", "DATA_DEFAULT", "COMMENTS",
-                                "KEY_TYPE"}),
+  int64_t position = 0;
+  for (auto& row : rows) row.insert(row.begin(), DbValue(++position));
+  FakeResult result{textFields({"COLUMN_ID", "COLUMN_NAME", "DATA_TYPE", "LENGTH", "NULLABLE", "DATA_DEFAULT",
+                                "COMMENTS", "KEY_TYPE"}),
                     std::move(rows)};
   for (size_t i = 0; i < extraFields; ++i) result.fields.push_back(FieldInfo{"EXTRA", ado_type::kVarChar, 10});
   return result;

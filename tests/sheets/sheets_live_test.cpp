@@ -1,0 +1,178 @@
+// The get-data commands and the loader on real databases: SQLite always, PostgreSQL and MariaDB
+// when scripts/test-servers.sh has started them.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "db/orv_ado.h"
+#include "dialects/data_manager.h"
+#include "host/connect.h"
+#include "host/context.h"
+#include "platform/memory/memory_application.h"
+#include "platform/odbc/odbc_connection.h"
+#include "platform/scripted_ui.h"
+#include "sheets/data_loader.h"
+#include "sheets/get_data_commands.h"
+#include "tests/platform/odbc/test_databases.h"
+#include "tests/sheets/sheets_fixture.h"
+
+namespace tabrix {
+namespace {
+
+using testing::TestDb;
+
+constexpr const char* kTable = "tbx_sheets_emp";
+
+class SheetsLive : public ::testing::TestWithParam<TestDb> {
+ protected:
+  void SetUp() override {
+    std::string why;
+    connect_ = testing::testDbConnect(GetParam(), folder_, why);
+    if (connect_.empty()) GTEST_SKIP() << why;
+    type_ = testing::testDbType(GetParam());
+    context_.application = &app_;
+    context_.ui = &ui_;
+    context_.settings = &settings_;
+    context_.connections = &factory_;
+    context_.resourceFolder = TABRIX_SOURCE_RESOURCES;
+    book_ = &app_.addWorkbook();
+
+    auto session = std::make_shared<ORVAdo>(context_);
+    ASSERT_TRUE(session->Initialize(connect_, "", "", type_));
+    context_.session.currentSession = session;
+    switch (GetParam()) {
+      case TestDb::SQLite: break;
+      case TestDb::PostgreSQL:
+        schema_ = "public";
+        user_ = firstValue("SELECT current_user");
+        break;
+      case TestDb::MariaDB:
+        schema_ = firstValue("SELECT DATABASE()");
+        user_ = schema_;
+        break;
+    }
+    std::ofstream(folder_.path() + "/orv.ini") << "[DB]\nuserId=" << (user_.empty() ? "main" : user_) << "\n";
+    context_.options.values["schema"] = schema_;
+
+    run("DROP TABLE IF EXISTS " + std::string(kTable));
+    run(std::string("CREATE TABLE ") + kTable +
+        " (id int primary key, name varchar(20) not null, price decimal(10,2), note varchar(20) default 'x')");
+    run(std::string("INSERT INTO ") + kTable +
+        " (id, name, price, note) VALUES (1, 'O''Brien', 12.5, 'a'), (2, '''quoted', NULL, NULL), (3, '日本語', 0.25, 'c')");
+
+    connect_host_.OnConnection(app_, 1);
+    context_.session.userDataFolder = folder_.path();
+    registerSheetLoadCommands(connect_host_);
+  }
+
+  void TearDown() override {
+    if (context_.session.currentSession) run("DROP TABLE IF EXISTS " + std::string(kTable));
+  }
+
+  void run(const std::string& sql) { context_.session.currentSession->ExecuteAllSql(sql); }
+  std::string firstValue(const std::string& sql) {
+    auto rs = context_.session.currentSession->GetRecordset(sql);
+    return rs && !rs->eof() ? std::get<std::string>(rs->value(0)) : std::string();
+  }
+  std::string cell(Worksheet& sheet, int32_t row, int32_t column) { return cellValueText(sheet, row, column); }
+  // The loaded rows by their first column.
+  std::map<std::string, std::vector<std::string>> rowsOf(Worksheet& sheet) {
+    std::map<std::string, std::vector<std::string>> rows;
+    for (int32_t r = 8; !isEmpty(sheet.value(r, 1)); ++r)
+      rows[cell(sheet, r, 1)] = {cell(sheet, r, 2), cell(sheet, r, 3), cell(sheet, r, 4)};
+    return rows;
+  }
+  // The definition block, as the sheet-name command writes it.
+  Worksheet& definedSheet() {
+    Worksheet& sheet = book_->sheet(1);
+    sheet.setName(kTable);
+    EXPECT_EQ(connect_host_.runCommand("btnGetAllSheetsSchemaBySheetName"), CommandOutcome::Done)
+        << (ui_.messages.empty() ? "" : ui_.lastMessage().text);
+    return sheet;
+  }
+
+  testing::TempFolder folder_;
+  std::string connect_;
+  udDbConnType type_ = dct_none;
+  std::string schema_, user_;
+  MemoryApplication app_;
+  ScriptedUserInterface ui_;
+  testing::MapSettings settings_;
+  OdbcConnectionFactory factory_{TABRIX_SOURCE_RESOURCES};
+  Context context_;
+  Connect connect_host_{context_};
+  Workbook* book_ = nullptr;
+};
+
+TEST_P(SheetsLive, DefinitionsThenRowsOfTheTable) {
+  Worksheet& sheet = definedSheet();
+  EXPECT_EQ(cell(sheet, 1, 1), schema_.empty() ? std::string(kTable) : schema_ + "." + kTable);
+  EXPECT_EQ(cell(sheet, 2, 1), "id");
+  EXPECT_EQ(cell(sheet, 2, 4), "note");
+  EXPECT_NE(cell(sheet, 6, 1).find("(P)"), std::string::npos);
+  EXPECT_TRUE(sheet.style(6, 1).bold);
+  EXPECT_NE(cell(sheet, 7, 4).find("x"), std::string::npos);
+  EXPECT_EQ(sheet.comment(3, 1)->text, "論理名を表示");
+
+  ASSERT_EQ(connect_host_.runCommand("btnGetData"), CommandOutcome::Done) << ui_.lastMessage().text;
+  EXPECT_EQ(ui_.lastMessage().text, "データを取得しました。");
+  auto rows = rowsOf(sheet);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows["1"][0], "O'Brien");
+  EXPECT_EQ(rows["2"][0], "'quoted");
+  EXPECT_EQ(rows["2"][1], "");
+  EXPECT_EQ(rows["3"][0], "日本語");
+  EXPECT_EQ(std::stod(rows["3"][1]), 0.25);
+  EXPECT_EQ(sheet.style(10, 4).borderLineStyle, line_style::kContinuous);
+  EXPECT_EQ(sheet.style(10, 4).numberFormat, "@");
+}
+
+TEST_P(SheetsLive, ConditionWindowAndCommentCommand) {
+  Worksheet& sheet = definedSheet();
+  context_.options.values["where"] = "WHERE id = 2";
+  ASSERT_EQ(connect_host_.runCommand("btnGetDataBySql"), CommandOutcome::Done);
+  EXPECT_EQ(ui_.lastMessage().text, "データを取得しました。");
+  EXPECT_EQ(rowsOf(sheet).size(), 1u);
+  EXPECT_EQ(sheet.comment(1, 1)->text, "WHERE id = 2");
+
+  sheet.setComment(1, 1, CellComment{"WHERE id >= 2 ORDER BY id"});
+  ASSERT_EQ(connect_host_.runCommand("btnGetDataByComment"), CommandOutcome::Done);
+  auto rows = rowsOf(sheet);
+  EXPECT_EQ(rows.size(), 2u);
+  EXPECT_EQ(cell(sheet, 8, 1), "2");
+}
+
+TEST_P(SheetsLive, FreeSqlIntoAResultSheet) {
+  DataManager dataManager(context_.session, type_);
+  DataLoader loader(context_, dataManager);
+  loader.GetDataBySQL(std::string("update ") + kTable + " set note = 'z' where id = 3;\n" +
+                          "select id, name, price from " + kTable + " where id = 3 -- the one row",
+                      *book_);
+  Worksheet* result = book_->findSheet("TBX_SHEETS_EMP");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(cell(*result, 2, 2), "name");
+  EXPECT_EQ(result->value(8, 1), CellValue(3.0));
+  EXPECT_EQ(result->value(8, 2), CellValue(std::string("日本語")));
+  EXPECT_EQ(result->value(8, 3), CellValue(0.25));
+  EXPECT_EQ(firstValue(std::string("select note from ") + kTable + " where id = 3"), "z");
+}
+
+TEST_P(SheetsLive, AMissingTableIsReported) {
+  Worksheet& sheet = book_->sheet(1);
+  sheet.setValue(1, 1, schema_.empty() ? std::string("no_such_table") : schema_ + ".no_such_table");
+  sheet.setValue(2, 1, std::string("id"));
+  sheet.setValue(4, 1, std::string("int"));
+  EXPECT_EQ(connect_host_.runCommand("btnGetData"), CommandOutcome::Failed);
+  EXPECT_NE(ui_.lastMessage().text.find("エラー番号："), std::string::npos);
+  EXPECT_TRUE(isEmpty(sheet.value(8, 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, SheetsLive, ::testing::ValuesIn(testing::allTestDbs()),
+                         [](const auto& info) { return testing::testDbName(info.param); });
+
+}  // namespace
+}  // namespace tabrix
