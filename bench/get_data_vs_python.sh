@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Rows of a SQLite table into a saved workbook: Tabrix's get-data path against the pipeline of
+# `sqlite3 -csv` and python3-xlsxwriter in constant-memory mode, on the same rows.
+#   bench/get_data_vs_python.sh BUILD_DIR [ROWS]
+# Prints each side's wall time and peak memory and the ratio of the times.
+set -euo pipefail
+
+BUILD=${1:?usage: $0 BUILD_DIR [ROWS]}
+ROWS=${2:-1000000}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+sqlite3 "$WORK/bench.db" <<SQL
+CREATE TABLE T (ID INTEGER PRIMARY KEY, C1 TEXT, C2 TEXT, C3 INTEGER, C4 REAL, C5 TEXT,
+                C6 TEXT, C7 INTEGER, C8 TEXT, C9 TEXT);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $ROWS)
+INSERT INTO T SELECT i, 'name' || i, 'カナ' || (i % 1000), i * 7, i / 3.0, 'code-' || (i % 97),
+                     '2024-01-' || printf('%02d', i % 28 + 1), i % 2, 'memo text ' || i, 'x'
+FROM n;
+SQL
+
+measure() {  # label, command...
+  local label=$1
+  shift
+  /usr/bin/time -f "%e %M" -o "$WORK/time" "$@" >"$WORK/out" 2>&1 || { cat "$WORK/out"; exit 1; }
+  read -r seconds kb <"$WORK/time"
+  printf '%-28s %8.2f s  %8.1f MiB\n' "$label" "$seconds" "$(echo "$kb / 1024" | bc -l)"
+  echo "$seconds"  >"$WORK/$label.seconds"
+}
+
+cat >"$WORK/to_xlsx.py" <<'PY'
+import csv, sys, xlsxwriter
+book = xlsxwriter.Workbook(sys.argv[1], {"constant_memory": True})
+sheet = book.add_worksheet("T")
+for r, row in enumerate(csv.reader(sys.stdin)):
+    sheet.write_row(r, 0, row)
+book.close()
+PY
+
+echo "$ROWS rows x 10 columns"
+measure tabrix "$BUILD/bench/bench_get_data_sqlite" "$WORK/bench.db" T "$WORK/tabrix.xlsx"
+measure python bash -c "sqlite3 -csv '$WORK/bench.db' 'SELECT * FROM T' | /usr/bin/python3 '$WORK/to_xlsx.py' '$WORK/python.xlsx'"
+echo "time ratio tabrix/python: $(echo "$(cat "$WORK/tabrix.seconds") / $(cat "$WORK/python.seconds")" | bc -l | cut -c1-5)"
