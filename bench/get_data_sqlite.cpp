@@ -6,13 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "db/orv_ado.h"
 #include "dialects/data_manager.h"
 #include "host/context.h"
+#include "bench/peak_memory.h"
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/scripted_ui.h"
@@ -20,14 +20,6 @@
 #include "sheets/data_loader.h"
 
 namespace {
-
-long peakResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return 0;
-}
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -50,7 +42,7 @@ int main(int argc, char** argv) {
   context.ui = &ui;
   context.connections = &factory;
   auto session = std::make_shared<ORVAdo>(context);
-  if (!session->Initialize(std::string("DRIVER=SQLite3;Database=") + argv[1], "", "", dct_sqlite)) return 1;
+  if (!session->Initialize(std::string("DRIVER=SQLite3;StepAPI=1;Database=") + argv[1], "", "", dct_sqlite)) return 1;
   context.session.currentSession = session;
   DataManager dataManager(context.session, dct_sqlite);
   DataLoader loader(context, dataManager);
@@ -76,6 +68,6 @@ int main(int argc, char** argv) {
   const CellRect used = sheet.usedRange();
   std::printf("rows: %d, columns: %d\n", used.lastRow() - 7, used.lastColumn());
   std::printf("load: %.2f s, save: %.2f s, total: %.2f s\n", loadSeconds, saveSeconds, loadSeconds + saveSeconds);
-  std::printf("peak resident memory: %.1f MiB\n", peakResidentKb() / 1024.0);
+  std::printf("peak resident memory: %.1f MiB\n", tabrix::bench::peakResidentKb() / 1024.0);
   return 0;
 }

@@ -2,7 +2,8 @@
 # Rows of a SQLite table into a saved workbook: Tabrix's get-data path against the pipeline of
 # `sqlite3 -csv` and python3-xlsxwriter in constant-memory mode, on the same rows.
 #   bench/get_data_vs_python.sh BUILD_DIR [ROWS]
-# Prints each side's wall time and peak memory and the ratio of the times.
+# Prints each side's wall time, processor time (user and system) and peak memory, and the ratios
+# of the times. On a busy machine the processor times compare more fairly than the wall times.
 set -euo pipefail
 
 BUILD=${1:?usage: $0 BUILD_DIR [ROWS]}
@@ -22,10 +23,13 @@ SQL
 measure() {  # label, command...
   local label=$1
   shift
-  /usr/bin/time -f "%e %M" -o "$WORK/time" "$@" >"$WORK/out" 2>&1 || { cat "$WORK/out"; exit 1; }
-  read -r seconds kb <"$WORK/time"
-  printf '%-28s %8.2f s  %8.1f MiB\n' "$label" "$seconds" "$(echo "$kb / 1024" | bc -l)"
-  echo "$seconds"  >"$WORK/$label.seconds"
+  /usr/bin/time -f "%e %U %S %M" -o "$WORK/time" "$@" >"$WORK/out" 2>&1 || { cat "$WORK/out"; exit 1; }
+  read -r seconds user system kb <"$WORK/time"
+  local cpu
+  cpu=$(echo "$user + $system" | bc -l)
+  printf '%-8s wall %8.2f s  processor %8.2f s  peak %8.1f MiB\n' "$label" "$seconds" "$cpu" "$(echo "$kb / 1024" | bc -l)"
+  echo "$seconds" >"$WORK/$label.seconds"
+  echo "$cpu" >"$WORK/$label.cpu"
 }
 
 cat >"$WORK/to_xlsx.py" <<'PY'
@@ -40,4 +44,5 @@ PY
 echo "$ROWS rows x 10 columns"
 measure tabrix "$BUILD/bench/bench_get_data_sqlite" "$WORK/bench.db" T "$WORK/tabrix.xlsx"
 measure python bash -c "sqlite3 -csv '$WORK/bench.db' 'SELECT * FROM T' | /usr/bin/python3 '$WORK/to_xlsx.py' '$WORK/python.xlsx'"
-echo "time ratio tabrix/python: $(echo "$(cat "$WORK/tabrix.seconds") / $(cat "$WORK/python.seconds")" | bc -l | cut -c1-5)"
+ratio() { echo "scale=3; $(cat "$WORK/tabrix.$1") / $(cat "$WORK/python.$1")" | bc -l; }
+echo "tabrix/python: wall $(ratio seconds), processor $(ratio cpu)"

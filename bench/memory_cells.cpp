@@ -5,28 +5,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "bench/peak_memory.h"
 #include "platform/memory/memory_application.h"
-
-namespace {
-
-// Peak resident set size in kB (VmHWM of /proc/self/status); 0 when unknown.
-long peakResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const int32_t rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const int32_t columns = argc > 2 ? std::atoi(argv[2]) : 10;
-  const long before = peakResidentKb();
+  const long before = tabrix::bench::peakResidentKb();
 
   tabrix::MemoryApplication app;
   tabrix::Worksheet& sheet = app.addWorkbook().sheet(1);
@@ -44,7 +31,7 @@ int main(int argc, char** argv) {
   });
   auto read = std::chrono::steady_clock::now();
 
-  const long peak = peakResidentKb();
+  const long peak = tabrix::bench::peakResidentKb();
   const double fillSeconds = std::chrono::duration<double>(filled - start).count();
   const double readSeconds = std::chrono::duration<double>(read - filled).count();
   const double cells = static_cast<double>(rows) * columns;

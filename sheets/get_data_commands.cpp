@@ -274,6 +274,7 @@ void SheetLoadCommands::btnGetAllSheetsSchemaBySheetName() {
     ask(context_.session.userDataFolder + "/orv.iniを読み込めません。", MessageButtons::Ok, MessageIcon::Error, kTitle);
     return;
   }
+  StatusCleared status([this] { clearStatus(); });
   if (type == dct_db2 || type == dct_postgre || type == dct_mysql) {
     // The schema chooser's answer; on the command line it is the --schema option.
     std::string schema = context_.options.value("schema");

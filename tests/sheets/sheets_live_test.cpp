@@ -146,6 +146,29 @@ TEST_P(SheetsLive, ConditionWindowAndCommentCommand) {
   EXPECT_EQ(cell(sheet, 8, 1), "2");
 }
 
+TEST_P(SheetsLive, MultiSheetCommandsLoadEveryTableSheet) {
+  Worksheet& first = definedSheet();
+  Worksheet& second = book_->addSheet(nullptr, "copy");
+  first.copyTo({1, 1, 7, 4}, second, 1, 1);
+  first.setComment(1, 1, CellComment{"WHERE id = 1"});
+  second.setComment(1, 1, CellComment{"WHERE id > 1"});
+  book_->addSheet(nullptr, "データ関係").setValue(1, 1, std::string("x.y"));
+
+  ASSERT_EQ(connect_host_.runCommand("btnGetDataAllSheets"), CommandOutcome::Done);
+  EXPECT_EQ(ui_.lastMessage().text, "全シートデータを取得しました。");
+  EXPECT_EQ(rowsOf(first).size(), 3u);
+  EXPECT_EQ(rowsOf(second).size(), 3u);
+
+  ASSERT_EQ(connect_host_.runCommand("btnGetDataByCommentAllSheets"), CommandOutcome::Done);
+  EXPECT_EQ(rowsOf(first).size(), 1u);
+  EXPECT_EQ(rowsOf(second).size(), 2u);
+
+  book_->setSelectedSheets({&second});
+  ASSERT_EQ(connect_host_.runCommand("btnGetDataSelectedSheets"), CommandOutcome::Done);
+  EXPECT_EQ(rowsOf(first).size(), 1u);
+  EXPECT_EQ(rowsOf(second).size(), 3u);
+}
+
 TEST_P(SheetsLive, FreeSqlIntoAResultSheet) {
   DataManager dataManager(context_.session, type_);
   DataLoader loader(context_, dataManager);
