@@ -71,6 +71,13 @@ class SheetLoadCommands {
 
   // The rows of one sheet, with the A1 comment appended when asked; false when stopped.
   bool loadSheet(Worksheet& sheet, bool withComment, bool& stopFlag);
+  // The same under the Stop and ESC requests; a stop clears the request and ends the command.
+  void loadSheetOrStop(Worksheet& sheet, bool withComment) {
+    loadSheet(sheet, withComment, context_.session.loadCancelRequested);
+    if (!context_.session.loadCancelRequested) return;
+    context_.session.loadCancelRequested = false;
+    throw CommandStopped{};
+  }
   void loadSheets(Scope scope);
   void loadSheetsByComment();
   void clearStatus() {
@@ -185,11 +192,7 @@ void SheetLoadCommands::loadSheets(Scope scope) {
       }
       return;
     }
-    loadSheet(*sheet, false, context_.session.loadCancelRequested);
-    if (context_.session.loadCancelRequested) {
-      context_.session.loadCancelRequested = false;
-      throw CommandStopped{};
-    }
+    loadSheetOrStop(*sheet, false);
   }
   inform(scope == Scope::SelectedSheets ? "選択されたシートのデータを取得しました。" : "全シートデータを取得しました。");
 }
@@ -211,11 +214,7 @@ void SheetLoadCommands::btnGetDataByComment() {
     sheet.activate();
     return;
   }
-  loadSheet(sheet, true, context_.session.loadCancelRequested);
-  if (context_.session.loadCancelRequested) {
-    context_.session.loadCancelRequested = false;
-    throw CommandStopped{};
-  }
+  loadSheetOrStop(sheet, true);
   inform("コメント（一番目セルのコメント）で現在のシートのデータを取得しました。");
 }
 
@@ -235,11 +234,7 @@ void SheetLoadCommands::btnGetDataByCommentAllSheets() {
       sheet.activate();
       return;
     }
-    loadSheet(sheet, true, context_.session.loadCancelRequested);
-    if (context_.session.loadCancelRequested) {
-      context_.session.loadCancelRequested = false;
-      throw CommandStopped{};
-    }
+    loadSheetOrStop(sheet, true);
   }
   inform("コメント（一番目セルのコメント）で全シートのデータを取得しました。");
 }
