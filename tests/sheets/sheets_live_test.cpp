@@ -55,7 +55,7 @@ class SheetsLive : public ::testing::TestWithParam<TestDb> {
         user_ = schema_;
         break;
     }
-    std::ofstream(folder_.path() + "/orv.ini") << "[DB]\nuserId=" << (user_.empty() ? "main" : user_) << "\n";
+    std::ofstream(folder_.path().string() + "/orv.ini") << "[DB]\nuserId=" << (user_.empty() ? "main" : user_) << "\n";
     context_.options.values["schema"] = schema_;
 
     run("DROP TABLE IF EXISTS " + std::string(kTable));
@@ -65,7 +65,7 @@ class SheetsLive : public ::testing::TestWithParam<TestDb> {
         " (id, name, price, note) VALUES (1, 'O''Brien', 12.5, 'a'), (2, '''quoted', NULL, NULL), (3, '日本語', 0.25, 'c')");
 
     connect_host_.OnConnection(app_, 1);
-    context_.session.userDataFolder = folder_.path();
+    context_.session.userDataFolder = folder_.path().string();
     registerSheetLoadCommands(connect_host_);
   }
 
