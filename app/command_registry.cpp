@@ -1,5 +1,6 @@
 #include "app/command_registry.h"
 
+#include "console/sql_window_commands.h"
 #include "host/connect.h"
 #include "sheets/get_data_commands.h"
 #include "sheets/write_back.h"
@@ -10,6 +11,7 @@ void registerAllCommands(Connect& connect) {
   // Connect binds its own session commands (btnCloseDb, btnChangeDb); the subsystems add theirs here.
   registerWriteBackCommands(connect);
   registerSheetLoadCommands(connect);
+  registerSqlWindowCommands(connect);
 }
 
 }  // namespace tabrix
