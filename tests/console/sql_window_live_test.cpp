@@ -23,9 +23,9 @@ class SqlWindowLive : public ::testing::Test {
     context.connections = &factory;
     registerSqlWindowCommands(connect, windows);
     connect.OnConnection(app, 1);
-    context.session.userDataFolder = folder.path() + "/data";
+    context.session.userDataFolder = folder.path().string() + "/data";
     auto session = std::make_shared<ORVAdo>(context);
-    ASSERT_TRUE(session->Initialize("DRIVER=SQLite3;Database=" + folder.path() + "/t.db", "", "", dct_sqlite));
+    ASSERT_TRUE(session->Initialize("DRIVER=SQLite3;Database=" + folder.path().string() + "/t.db", "", "", dct_sqlite));
     context.session.currentSession = session;
     session->ExecuteSql("CREATE TABLE item (id INTEGER PRIMARY KEY, name TEXT)");
     session->ExecuteSql("INSERT INTO item VALUES (1, 'りんご')");
