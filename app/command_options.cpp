@@ -12,6 +12,19 @@ constexpr CommandOption kOptions[] = {
     {"sql", "", "実行するSQL文（無ければ --file か標準入力） / the SQL text (else --file or standard input)", false},
     {"sql", "file", "SQL文を読むファイル（- は標準入力） / read the SQL text from a file (- for standard input)", false},
     {"delete-by-condition", "where", "削除する行の条件（WHERE の後ろ） / the condition after WHERE", false},
+    {"select-table", "owner", "スキーマ(owner) / the schema (owner)", false},
+    {"select-table", "type", "種類：TABLE、VIEW、SYSTEM（SYBASE） / the object type", false},
+    {"select-table", "filter", "テーブル名の絞り込み（大文字小文字を区別しない） / names containing this text", false},
+    {"select-table", "tables", "取得するテーブル（A,B,…） / the tables to fetch", false},
+    {"select-table", "list", "テーブル名を1行ずつ表示 / print the table names, one a line", true},
+    {"select-table", "definitions", "表定義を新しいシートに取得 / definitions into new sheets", true},
+    {"select-table", "data", "表定義とデータを取得 / definitions and rows", true},
+    {"select-table", "column-lists", "カラム一覧シートを作成 / column list sheets", true},
+    {"table-list", "owner", "スキーマ(owner) / the schema (owner)", false},
+    {"column-list", "owner", "スキーマ(owner) / the schema (owner)", false},
+    {"column-list", "type", "種類：TABLE、VIEW、SYSTEM（SYBASE） / the object type", false},
+    {"column-list", "filter", "テーブル名の絞り込み / names containing this text", false},
+    {"column-list", "tables", "カラム一覧を作るテーブル（A,B,…） / the tables", false},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/command_registry.h"
 
 #include "console/sql_window_commands.h"
+#include "browser/browser_commands.h"
 #include "host/connect.h"
 #include "sheets/get_data_commands.h"
 #include "sheets/write_back.h"
@@ -12,6 +13,7 @@ void registerAllCommands(Connect& connect) {
   registerWriteBackCommands(connect);
   registerSheetLoadCommands(connect);
   registerSqlWindowCommands(connect);
+  registerBrowserCommands(connect);
 }
 
 }  // namespace tabrix

@@ -1,0 +1,142 @@
+#include "browser/comment_commands.h"
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "db/orv_ado.h"
+#include "dialects/data_manager.h"
+#include "host/connect.h"
+#include "host/context.h"
+#include "platform/host_error.h"
+#include "platform/spreadsheet.h"
+#include "platform/text_encoding.h"
+#include "platform/user_interface.h"
+
+namespace tabrix {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kTitle = "Tabrix";
+
+enum class CommentList { Tables, Columns };
+
+void inform(Context& context, const std::string& text, const std::string& title) {
+  context.ui->showMessage({text, MessageButtons::Ok, MessageIcon::Information, title});
+}
+
+// The database type the statements are built for: the session's, or with --dry-run and
+// --db-type the one given, so the statements can be previewed without a connection.
+std::optional<udDbConnType> targetType(Connect& connect) {
+  Context& context = connect.context();
+  if (context.options.dryRun && !context.options.dbTypeName.empty()) {
+    auto type = dbTypeFromName(context.options.dbTypeName);
+    if (!type) throw HostError(host_errors::kInvalidArgument, "DBの種類が正しくありません：" + context.options.dbTypeName);
+    return type;
+  }
+  if (!connect.requireSession(true)) return std::nullopt;
+  return context.session.currentSession->DbType();
+}
+
+// Refuses a sheet that is not the list the command works on; true when it may go on.
+bool checkListSheet(Context& context, Worksheet& sheet, CommentList list) {
+  const std::string a1 = cellValueText(sheet, 1, 1);
+  if (list == CommentList::Tables) {
+    if (!a1.empty()) return true;
+    inform(context,
+           std::string("1番目のセルにスキーマ(Schema)が指定されていません。") + kCrLf + "テーブル一覧を取得してください。",
+           "");
+  } else {
+    if (a1.empty() || utf8Length(a1) == 1 || a1.find('.') == std::string::npos) {
+      inform(context,
+             std::string("1番目のセルにスキーマ(Schema)またはテーブル名が指定されていません。") + kCrLf +
+                 "カラム一覧を取得してください。",
+             "");
+    } else if (sheet.usedRange().lastRow() <= 2) {
+      inform(context, "選択されたカラムは存在しません。カラム一覧を取得してください。", "");
+    } else {
+      return true;
+    }
+  }
+  sheet.setSelection({CellRect{1, 1, 1, 1}});
+  return false;
+}
+
+std::string questionText(Context& context, CommentList list, udDbConnType type) {
+  if (list == CommentList::Tables)
+    return std::string("選択された行のテーブルコメントを変更しますか？") + kCrLf + context.session.connectionSummary;
+  std::string text = "選択された行の論理名(カラムコメント)を変更しますか？";
+  if (type == dct_mysql) text += std::string(kCrLf) + "※MySQLの場合、型も一緒に変更します。";
+  return text + kCrLf + context.session.connectionSummary;
+}
+
+// Asks what to do after a failed statement. The statements are not in a transaction (the
+// databases commit comment changes at once), so the rows sent before stay changed either way:
+// Yes passes over the failing row and goes on with the rest, No ends the command here.
+bool ignoreFailure(Context& context, int32_t row, const std::string& errorText) {
+  const std::string text = std::string("コメントを変更する時に、エラーが発生しました。") + kCrLf + "エラー発生行数：" +
+                           std::to_string(row) + kCrLf + kCrLf + "エラー内容：" + errorText + kCrLf +
+                           "エラーを無視してコミットしますか。" + kCrLf + context.session.connectionSummary;
+  return context.ui->showMessage({text, MessageButtons::YesNo, MessageIcon::Question, kTitle}) == Answer::Yes;
+}
+
+void modifyComments(Connect& connect, CommentList list) {
+  Context& context = connect.context();
+  const std::optional<udDbConnType> type = targetType(connect);
+  if (!type) return;
+  Workbook* workbook = context.application->activeWorkbook();
+  if (!workbook) return;
+  Worksheet& sheet = workbook->activeSheet();
+  try {
+    if (*type == dct_sqlite) {
+      inform(context, "Sqliteはこの機能使えません。", "");
+      return;
+    }
+    if (!checkListSheet(context, sheet, list)) return;
+    const bool dryRun = context.options.dryRun;
+    // A dry run changes nothing, so there is nothing to confirm.
+    if (!dryRun) {
+      Message ask{questionText(context, list, *type), MessageButtons::OkCancel, MessageIcon::Question, "DB変更確認"};
+      if (context.ui->showMessage(ask) != Answer::Ok) return;
+    }
+
+    DataManager dataManager(context.session, *type);
+    const std::string reference = cellValueText(sheet, 1, 1);
+    for (const CellRect& area : sheet.selection()) {
+      for (int32_t row = area.firstRow; row <= area.lastRow(); ++row) {
+        const std::string name = cellValueText(sheet, row, 1);
+        if (name.empty() && cellValueText(sheet, row, 2).empty()) break;
+        if (row <= 2) continue;
+        const std::string sql = list == CommentList::Tables
+                                    ? dataManager.getChangeTableCommentSql(sheet, row, reference, name)
+                                    : dataManager.getChangeColumnCommentSql(sheet, row, reference, name);
+        if (dryRun) {
+          std::cout << sql << "\n\n";
+          continue;
+        }
+        ORVAdo& session = *context.session.currentSession;
+        if (session.ExecuteSql(sql) == 0) continue;
+        const std::string errorText = session.ErrorText();
+        session.InitError();
+        if (!ignoreFailure(context, row, errorText)) return;
+      }
+    }
+    if (dryRun) return;
+    inform(context,
+           list == CommentList::Tables ? "選択された行のコメントを変更しました。"
+                                       : "選択された行の論理名(カラムコメント)を変更しました。",
+           kTitle);
+  } catch (...) {
+    sheet.activate();
+    throw;
+  }
+}
+
+}  // namespace
+
+void btnModifyAllTablesDefine(Connect& connect) { modifyComments(connect, CommentList::Tables); }
+void btnModifyAllColumnsDefine(Connect& connect) { modifyComments(connect, CommentList::Columns); }
+
+}  // namespace tabrix
