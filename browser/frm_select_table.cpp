@@ -76,6 +76,7 @@ void frmSelectTable::ListBox::AddItem(const std::string& item) {
 
 void frmSelectTable::ListBox::RemoveItem(int index) {
   if (index < 0 || index >= static_cast<int>(List.size())) return;
+  Selected.resize(List.size(), false);
   List.erase(List.begin() + index);
   Selected.erase(Selected.begin() + index);
   if (ListIndex >= static_cast<int>(List.size())) ListIndex = static_cast<int>(List.size()) - 1;
@@ -86,7 +87,7 @@ bool frmSelectTable::ListBox::isSelected(int index) const {
 }
 
 bool frmSelectTable::ListBox::selectOnly(const std::vector<std::string>& names) {
-  std::fill(Selected.begin(), Selected.end(), false);
+  Selected.assign(List.size(), false);
   bool allFound = true;
   for (const std::string& name : names) {
     auto it = std::find(List.begin(), List.end(), name);
@@ -101,7 +102,7 @@ bool frmSelectTable::ListBox::selectOnly(const std::vector<std::string>& names) 
 
 std::vector<std::string> frmSelectTable::ListBox::selectedItems() const {
   std::vector<std::string> items;
-  for (size_t i = 0; i < List.size(); ++i)
+  for (size_t i = 0; i < List.size() && i < Selected.size(); ++i)
     if (Selected[i]) items.push_back(List[i]);
   return items;
 }
@@ -252,6 +253,8 @@ void frmSelectTable::cmbType_Click() {
 }
 
 void frmSelectTable::listObjects(const char* handlerName) {
+  // A login made here replaces the session's browser; this one lives until the handler ends.
+  const std::shared_ptr<frmSelectTable> keepAlive = weak_from_this().lock();
   trapped(context_, handlerName, [&] {
     if (requireSession && !requireSession()) return;
     const udDbConnType type = dataManager().DbType();
@@ -328,7 +331,7 @@ void frmSelectTable::OutputItemListBox_DblClick() {
   OutputItemListBox.RemoveItem(index);
   const int count = static_cast<int>(OutputItemListBox.List.size());
   OutputItemListBox.ListIndex = count == 0 ? -1 : std::min(index, count - 1);
-  if (OutputItemListBox.ListIndex >= 0) OutputItemListBox.Selected[static_cast<size_t>(OutputItemListBox.ListIndex)] = true;
+  if (OutputItemListBox.ListIndex >= 0) OutputItemListBox.Selected.at(static_cast<size_t>(OutputItemListBox.ListIndex)) = true;
 }
 
 void frmSelectTable::cmdOutputItemListDelete_Click() {
@@ -397,6 +400,11 @@ void frmSelectTable::runFetch(const FetchPlan& plan, const std::vector<std::stri
   }
   const bool withRows = plan.fetch == Fetch::DefinitionsAndRows;
   Application& app = *context_.application;
+  // The button is usable again however the fetch ends.
+  struct Reenable {
+    Button& button;
+    ~Reenable() { button.Enabled = true; }
+  } reenable{*plan.button};
   plan.button->Enabled = false;
   bool done = false;
   trapped(context_, plan.handlerName, [&] {
@@ -417,7 +425,6 @@ void frmSelectTable::runFetch(const FetchPlan& plan, const std::vector<std::stri
     }
     done = true;
   });
-  plan.button->Enabled = true;
   if (!done) return;
   hide();
   if (withRows) inform(kFetched);

@@ -22,7 +22,7 @@ class Recordset;
 class Workbook;
 class Worksheet;
 
-class frmSelectTable : public OwnedWindow {
+class frmSelectTable : public OwnedWindow, public std::enable_shared_from_this<frmSelectTable> {
  public:
   struct Label {
     std::string Caption;
@@ -45,7 +45,7 @@ class frmSelectTable : public OwnedWindow {
     void Clear();
     void AddItem(const std::string& item);
     void RemoveItem(int index);
-    bool isSelected(int index) const;
+    bool isSelected(int index) const;  // Selected may be shorter than List: the rest are not selected
     // Selects exactly the entries whose text is in `names`; false when one is not listed.
     bool selectOnly(const std::vector<std::string>& names);
     std::vector<std::string> selectedItems() const;
