@@ -69,8 +69,8 @@ class BrowserLive : public ::testing::TestWithParam<TestDb> {
     context.application = &app;
     context.ui = &ui;
     context.connections = &factory;
-    context.session.userDataFolder = folder.path();
-    context.session.sqlLogFolder = folder.path() + "/sqllog";
+    context.session.userDataFolder = folder.path().string();
+    context.session.sqlLogFolder = folder.path().string() + "/sqllog";
     std::string user = connectionStringValue(connect, "Uid").value_or(connectionStringValue(connect, "User").value_or(""));
     auto session = std::make_shared<ORVAdo>(context);
     ASSERT_TRUE(session->Initialize(connect, user, "", type));
