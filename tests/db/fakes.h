@@ -10,6 +10,7 @@
 
 #include "platform/recordset.h"
 #include "platform/user_interface.h"
+#include "tests/support/fake_connection.h"
 
 namespace tabrix::testing {
 
@@ -77,40 +78,27 @@ struct ScriptedDatabase {
   bool failQueries = false;
 };
 
-class ScriptedConnection : public Connection {
+class ScriptedConnection : public ConnectionStub {
  public:
   explicit ScriptedConnection(ScriptedDatabase& db) : db_(db) {}
   void open(const std::string& connectionString, int) override {
     db_.opened.push_back(connectionString);
     if (db_.refuseOpen) {
-      DbError e{-2147467259, 1045, "[FAKE] access denied", "FAKE", "28000"};
-      errors_.push_back(e);
-      throw DbFailure(e);
+      fail(DbError{-2147467259, 1045, "[FAKE] access denied", "FAKE", "28000"});
     }
     open_ = true;
   }
-  bool isOpen() const override { return open_; }
-  void close() override { open_ = false; }
   std::unique_ptr<Recordset> execute(const std::string& sql, long* recordsAffected) override {
     db_.executed.push_back(sql);
     if (db_.failQueries) {
-      DbError e{-2147217865, 942, "[FAKE] no such table", "FAKE", "42S02"};
-      errors_.push_back(e);
-      throw DbFailure(e);
+      fail(DbError{-2147217865, 942, "[FAKE] no such table", "FAKE", "42S02"});
     }
     if (recordsAffected) *recordsAffected = 0;
     return std::make_unique<ListRecordset>(db_.queryRows);
   }
-  void beginTrans() override {}
-  void commitTrans() override {}
-  void rollbackTrans() override {}
-  const std::vector<DbError>& errors() const override { return errors_; }
-  void clearErrors() override { errors_.clear(); }
 
  private:
   ScriptedDatabase& db_;
-  bool open_ = false;
-  std::vector<DbError> errors_;
 };
 
 class ScriptedConnectionFactory : public ConnectionFactory {

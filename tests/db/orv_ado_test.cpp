@@ -14,6 +14,7 @@
 #include "platform/text_file.h"
 #include "tests/db/recording_ui.h"
 #include "tests/db/temp_folder.h"
+#include "tests/support/fake_connection.h"
 
 namespace tabrix {
 namespace {
@@ -28,7 +29,7 @@ struct Script {
   std::map<std::string, std::vector<DbError>> failingSql;  // statement → provider errors
 };
 
-class ScriptedConnection : public Connection {
+class ScriptedConnection : public testing::ConnectionStub {
  public:
   explicit ScriptedConnection(Script& script) : script_(script) {}
   void open(const std::string& cs, int) override {
@@ -39,7 +40,6 @@ class ScriptedConnection : public Connection {
     }
     open_ = true;
   }
-  bool isOpen() const override { return open_; }
   void close() override {
     if (open_) script_.calls.push_back("close");
     open_ = false;
@@ -55,16 +55,9 @@ class ScriptedConnection : public Connection {
     if (affected) *affected = 7;
     return nullptr;
   }
-  void beginTrans() override {}
-  void commitTrans() override {}
-  void rollbackTrans() override {}
-  const std::vector<DbError>& errors() const override { return errors_; }
-  void clearErrors() override { errors_.clear(); }
 
  private:
   Script& script_;
-  bool open_ = false;
-  std::vector<DbError> errors_;
 };
 
 class ScriptedFactory : public ConnectionFactory {

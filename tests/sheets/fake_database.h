@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/recordset.h"
+#include "tests/support/fake_connection.h"
 
 namespace tabrix::testing {
 
@@ -52,35 +53,24 @@ class FakeDatabase {
   void answer(std::string key, FakeResult result) { results.emplace_back(std::move(key), std::move(result)); }
 };
 
-class FakeDbConnection : public Connection {
+class FakeDbConnection : public ConnectionStub {
  public:
   explicit FakeDbConnection(FakeDatabase& database) : database_(database) {}
   void open(const std::string&, int) override { open_ = true; }
-  bool isOpen() const override { return open_; }
-  void close() override { open_ = false; }
   std::unique_ptr<Recordset> execute(const std::string& sql, long* recordsAffected) override {
     database_.executed.push_back(sql);
     for (const std::string& key : database_.failures) {
       if (sql.find(key) == std::string::npos) continue;
-      DbError error{-2147217865, 942, "[42S02] 表またはビューが存在しません。", "Fake", "42S02"};
-      errors_.push_back(error);
-      throw DbFailure(error);
+      fail(DbError{-2147217865, 942, "[42S02] 表またはビューが存在しません。", "Fake", "42S02"});
     }
     if (recordsAffected) *recordsAffected = 0;
     for (const auto& [key, result] : database_.results)
       if (sql.find(key) != std::string::npos) return std::make_unique<FakeRecordset>(result);
     return nullptr;
   }
-  void beginTrans() override {}
-  void commitTrans() override {}
-  void rollbackTrans() override {}
-  const std::vector<DbError>& errors() const override { return errors_; }
-  void clearErrors() override { errors_.clear(); }
 
  private:
   FakeDatabase& database_;
-  bool open_ = false;
-  std::vector<DbError> errors_;
 };
 
 class FakeDbFactory : public ConnectionFactory {

@@ -11,39 +11,47 @@
 
 namespace tabrix::testing {
 
-class FakeConnection : public Connection {
+// What every test connection shares: the open flag, transactions that do nothing and the
+// errors collection.
+class ConnectionStub : public Connection {
  public:
-  std::vector<std::string>* executed = nullptr;  // where statements are recorded, if wanted
-
-  void open(const std::string& connectionString, int) override {
-    if (connectionString.find("FAIL") != std::string::npos) {
-      DbError e{-2147467259, 0, "[HY000] 接続できません", "Fake", "HY000"};
-      errors_.push_back(e);
-      throw DbFailure(e);
-    }
-    open_ = true;
-  }
   bool isOpen() const override { return open_; }
   void close() override { open_ = false; }
-  std::unique_ptr<Recordset> execute(const std::string& sql, long* recordsAffected) override {
-    if (executed) executed->push_back(sql);
-    if (sql.find("bad") != std::string::npos) {
-      DbError e{-2147217865, 942, "[42S02] 表またはビューが存在しません。", "Fake", "42S02"};
-      errors_.push_back(e);
-      throw DbFailure(e);
-    }
-    if (recordsAffected) *recordsAffected = 1;
-    return nullptr;
-  }
   void beginTrans() override {}
   void commitTrans() override {}
   void rollbackTrans() override {}
   const std::vector<DbError>& errors() const override { return errors_; }
   void clearErrors() override { errors_.clear(); }
 
- private:
+ protected:
+  // Records the failure in the errors collection, as a driver does, and raises it.
+  [[noreturn]] void fail(const DbError& error) {
+    errors_.push_back(error);
+    throw DbFailure(error);
+  }
+
   bool open_ = false;
   std::vector<DbError> errors_;
+};
+
+class FakeConnection : public ConnectionStub {
+ public:
+  std::vector<std::string>* executed = nullptr;  // where statements are recorded, if wanted
+
+  void open(const std::string& connectionString, int) override {
+    if (connectionString.find("FAIL") != std::string::npos) {
+      fail(DbError{-2147467259, 0, "[HY000] 接続できません", "Fake", "HY000"});
+    }
+    open_ = true;
+  }
+  std::unique_ptr<Recordset> execute(const std::string& sql, long* recordsAffected) override {
+    if (executed) executed->push_back(sql);
+    if (sql.find("bad") != std::string::npos) {
+      fail(DbError{-2147217865, 942, "[42S02] 表またはビューが存在しません。", "Fake", "42S02"});
+    }
+    if (recordsAffected) *recordsAffected = 1;
+    return nullptr;
+  }
 };
 
 class FakeConnectionFactory : public ConnectionFactory {
