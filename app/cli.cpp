@@ -170,6 +170,7 @@ class HostRun {
     context_.settings = &settings_;
     context_.connections = &connections_;
     context_.resourceFolder = resourceFolder_;
+    context_.options.fromCommandLine = true;
     context_.options.dryRun = g.dryRun;
     context_.options.quiet = g.quiet;
     context_.options.seed = g.seed;

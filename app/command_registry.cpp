@@ -2,6 +2,7 @@
 
 #include "console/sql_window_commands.h"
 #include "browser/browser_commands.h"
+#include "dialects/catalogue_queries.h"
 #include "host/connect.h"
 #include "sheets/get_data_commands.h"
 #include "sheets/write_back.h"
@@ -14,6 +15,8 @@ void registerAllCommands(Connect& connect) {
   registerSheetLoadCommands(connect);
   registerSqlWindowCommands(connect);
   registerBrowserCommands(connect);
+  // Oracle's column query is long to assemble: once, at start-up, for every later load.
+  connect.addStartupStep([&connect] { connect.context().session.oracleColumnQuery = assembleOracleColumnQuery(); });
 }
 
 }  // namespace tabrix

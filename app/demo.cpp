@@ -112,7 +112,7 @@ void check(bool ok, const std::string& what) {
 }
 
 // A table's definition and rows into a new sheet of the workbook, as the get-data commands do.
-Worksheet& loadTableSheet(Workbook& workbook, ORVAdo& session, DataManager& dataManager, DataLoader& loader,
+Worksheet& loadTableSheet(Workbook& workbook, DbSession& session, DataManager& dataManager, DataLoader& loader,
                           const std::string& table, bool first) {
   Worksheet& sheet = first ? workbook.sheet(1) : workbook.addSheet(nullptr);
   auto columns = session.GetRecordset(dataManager.fillQuery(dataManager.GET_ALL_COLUMNS_SQL(), {.table = table}));

@@ -111,8 +111,14 @@ void openBrowser(Connect& connect, Opening opening, bool drive) {
 }  // namespace
 
 frmSelectTable& tableBrowser(Context& context) {
-  if (!context.session.tableBrowserWindow) context.session.tableBrowserWindow = std::make_shared<frmSelectTable>(context);
-  return *context.session.tableBrowserWindow;
+  // The session holds the window as an owned window; the browser is the only one put there.
+  auto* browser = static_cast<frmSelectTable*>(context.session.tableBrowserWindow.get());
+  if (!browser) {
+    auto created = std::make_shared<frmSelectTable>(context);
+    browser = created.get();
+    context.session.tableBrowserWindow = std::move(created);
+  }
+  return *browser;
 }
 
 void renewTableBrowser(Context& context) {

@@ -116,7 +116,7 @@ void modifyComments(Connect& connect, CommentList list) {
           std::cout << sql << "\n\n";
           continue;
         }
-        ORVAdo& session = *context.session.currentSession;
+        DbSession& session = *context.session.currentSession;
         if (session.ExecuteSql(sql) == 0) continue;
         const std::string errorText = session.ErrorText();
         session.InitError();

@@ -164,7 +164,7 @@ void frmSelectTable::reportFailure(const std::string& handlerName, long number, 
 }
 
 std::unique_ptr<Recordset> frmSelectTable::query(const std::string& sql, bool logged) {
-  ORVAdo* session = context_.session.currentSession.get();
+  DbSession* session = context_.session.currentSession.get();
   if (!session) throw HostError(host_errors::kApplicationDefined, kNoRecordset);
   std::unique_ptr<Recordset> rs = session->GetRecordset(sql, logged ? "" : "0");
   if (!rs) throw HostError(host_errors::kApplicationDefined, kNoRecordset);

@@ -15,7 +15,6 @@
 #include "host/connect.h"
 #include "platform/host_error.h"
 #include "platform/spreadsheet.h"
-#include "platform/terminal/terminal_ui.h"
 #include "platform/text_file.h"
 #include "sheets/data_loader.h"
 #include "sheets/sql_text.h"
@@ -38,7 +37,7 @@ frmSql::StatementRunner loaderRunner(Context& context) {
 // standard input when it is not a terminal. Nullopt outside the command line: the window
 // then waits for the user.
 std::optional<std::string> commandLineText(Context& context) {
-  if (!dynamic_cast<TerminalUserInterface*>(context.ui)) return std::nullopt;
+  if (!context.options.fromCommandLine) return std::nullopt;
   const RunOptions& options = context.options;
   if (!options.positional.empty()) {
     std::string text;
@@ -80,7 +79,7 @@ void runFromCommandLine(Connect& connect, frmSql& window, const std::string& tex
 }
 
 bool previewWithoutSession(const Context& context) {
-  return context.options.dryRun && dynamic_cast<TerminalUserInterface*>(context.ui);
+  return context.options.dryRun && context.options.fromCommandLine;
 }
 
 void btnExecuteSql(Connect& connect, SqlWindows& windows) {
@@ -103,7 +102,7 @@ void btnDeleteDataByCondition(Connect& connect, SqlWindows& windows) {
   frmSql& window = openWindow(connect, windows);
   window.Caption = "DELETE文を入力して実行してください。";
   window.rtSql.Text = "DELETE FROM " + workbook->activeSheet().text(1, 1) + " " + "WHERE ";
-  if (dynamic_cast<TerminalUserInterface*>(context.ui))
+  if (context.options.fromCommandLine)
     runFromCommandLine(connect, window, window.rtSql.Text + context.options.value("where"));
 }
 

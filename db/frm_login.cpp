@@ -9,7 +9,6 @@
 #include "host/context.h"
 #include "host/error_report.h"
 #include "platform/host_error.h"
-#include "platform/odbc/odbc_drivers.h"
 #include "platform/recordset.h"
 #include "platform/text_encoding.h"
 #include "platform/text_file.h"
@@ -45,7 +44,9 @@ void enable(TextBox& box, bool enabled) {
 std::string indexedName(int index, const std::string& name) { return std::to_string(index) + ":" + name; }
 
 frmLogin::frmLogin(Context& context)
-    : listDrivers([] { return installedOdbcDrivers(); }),
+    : listDrivers([&context] {
+        return context.connections ? context.connections->installedDrivers() : std::vector<std::string>{};
+      }),
       context_(context),
       passwords_(context.session.userDataFolder) {}
 

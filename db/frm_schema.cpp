@@ -40,7 +40,7 @@ void frmSchema::Form_Load() {
     showErrorReport(context_, "frmSchema.Form_Load", number, description);
     state.currentSession.reset();
   };
-  std::shared_ptr<ORVAdo> session = state.currentSession;
+  std::shared_ptr<DbSession> session = state.currentSession;
   if (!session) return fail(host_errors::kApplicationDefined, "データベースに接続していません。");
   try {
     std::unique_ptr<Recordset> rs =

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "db/db_conn_type.h"
+#include "host/db_conn_type.h"
 #include "db/frm_login.h"
 #include "host/context.h"
 

@@ -10,7 +10,7 @@
 
 #include "db/password_store.h"
 #include "platform/ini_file.h"
-#include "platform/odbc/connection_string.h"
+#include "platform/connection_string.h"
 #include "platform/text_encoding.h"
 #include "platform/text_file.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 #include <sys/types.h>
 
-#include "db/db_conn_type.h"
+#include "host/db_conn_type.h"
 
 namespace tabrix {
 

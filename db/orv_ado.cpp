@@ -2,8 +2,8 @@
 
 #include "db/sql_log.h"
 #include "host/context.h"
-#include "platform/odbc/connection_string.h"
-#include "platform/odbc/ado_errors.h"
+#include "platform/connection_string.h"
+#include "platform/ado_errors.h"
 #include "platform/text_encoding.h"
 #include "platform/user_interface.h"
 

@@ -1,8 +1,7 @@
 #pragma once
 
 // The database session: the one object through which every statement reaches the database.
-// Statement failures are recorded in ErrorCode, NativeError and ErrorText rather than raised
-// (except by ExecuteAllSql); connection failures are shown at once by Initialize.
+// Connection failures are shown at once by Initialize.
 
 #include <cstdint>
 #include <ctime>
@@ -10,43 +9,36 @@
 #include <memory>
 #include <string>
 
-#include "db/db_conn_type.h"
-#include "platform/recordset.h"
+#include "host/db_session.h"
 
 namespace tabrix {
 
 struct Context;
 
-class ORVAdo {
+class ORVAdo : public DbSession {
  public:
   using Clock = std::function<std::tm()>;
 
   explicit ORVAdo(Context& context);
-  ~ORVAdo();
+  ~ORVAdo() override;
   ORVAdo(const ORVAdo&) = delete;
   ORVAdo& operator=(const ORVAdo&) = delete;
 
-  int32_t ErrorCode() const { return errorCode_; }
-  int32_t NativeError() const { return nativeError_; }
-  const std::string& ErrorText() const { return errorText_; }
-  udDbConnType DbType() const { return dbType_; }
-  const std::string& Userid() const { return userid_; }
-  // The open connection, or null (callers run transactions on it).
-  Connection* DBConnection() const { return connection_.get(); }
+  int32_t ErrorCode() const override { return errorCode_; }
+  int32_t NativeError() const override { return nativeError_; }
+  const std::string& ErrorText() const override { return errorText_; }
+  udDbConnType DbType() const override { return dbType_; }
+  const std::string& Userid() const override { return userid_; }
+  Connection* DBConnection() const override { return connection_.get(); }
 
-  void InitError();
-  // The password is already part of the connection string; `provider` is not used.
+  void InitError() override;
   bool Initialize(const std::string& ConnectionString, const std::string& Userid, const std::string& Password,
-                  udDbConnType connType, const std::string& provider = {});
-  // Null on failure (recorded), and for a statement that returns no rows.
-  std::unique_ptr<Recordset> GetRecordset(const std::string& SQL, const std::string& logNotOutFlag = {});
-  // 0 on success, -1 on failure (recorded). The statement is logged first.
-  int16_t ExecuteSql(const std::string& SQL, const std::string& logNotOutFlag = {});
-  // Always logged; on failure the error is recorded and the DbFailure raised to the caller.
-  std::unique_ptr<Recordset> ExecuteAllSql(const std::string& SQL, long* RecordsAffected = nullptr);
-  void closeDb();
-  // Appends the statement to the hourly log of the login day, unless the flag is "0".
-  void WriteLog(const std::string& SQL, const std::string& logNotOutFlag = {});
+                  udDbConnType connType, const std::string& provider = {}) override;
+  std::unique_ptr<Recordset> GetRecordset(const std::string& SQL, const std::string& logNotOutFlag = {}) override;
+  int16_t ExecuteSql(const std::string& SQL, const std::string& logNotOutFlag = {}) override;
+  std::unique_ptr<Recordset> ExecuteAllSql(const std::string& SQL, long* RecordsAffected = nullptr) override;
+  void closeDb() override;
+  void WriteLog(const std::string& SQL, const std::string& logNotOutFlag = {}) override;
 
   // The time WriteLog takes the hour from; local time unless a test sets its own.
   void setClock(Clock clock) { clock_ = std::move(clock); }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "db/db_conn_type.h"
+#include "host/db_conn_type.h"
 
 namespace tabrix {
 

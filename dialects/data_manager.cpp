@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "db/orv_ado.h"
+#include "host/db_session.h"
 #include "dialects/sql_literals.h"
 #include "dialects/value_rules.h"
 #include "platform/host_error.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_encoding.h"
-#include "sheets/table_sheet.h"
+#include "host/table_sheet_layout.h"
 
 namespace tabrix {
 

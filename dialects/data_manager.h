@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "db/db_conn_type.h"
+#include "host/db_conn_type.h"
 #include "dialects/catalogue_queries.h"
 #include "host/session_state.h"
 

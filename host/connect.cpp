@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-#include "db/orv_ado.h"
-#include "dialects/catalogue_queries.h"
+#include "host/db_session.h"
 #include "host/command_table.h"
 #include "host/error_report.h"
 #include "host/orv_common.h"
@@ -56,8 +55,10 @@ void Connect::runStartupSteps() {
   if (!appExcel_) return;
   if (!hostVersionAtLeast15()) buildOrRebindCommands();
   attempt([&] { setSheetLimits(context_.session, appExcel_->version()); });
-  attempt([&] { context_.session.oracleColumnQuery = assembleOracleColumnQuery(); });
+  for (const auto& step : startupSteps_) attempt(step);
 }
+
+void Connect::addStartupStep(std::function<void()> step) { startupSteps_.push_back(std::move(step)); }
 
 void Connect::buildOrRebindCommands() {
   CommandBarControl* existing = nullptr;

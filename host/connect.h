@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "host/context.h"
@@ -55,6 +56,10 @@ class Connect {
   void removeCellMenuControls();
   void setCommandsEnabled(bool enabled, Workbook& workbook);
 
+  // Work of the layers above that belongs to start-up (after the sheet limits are known); each
+  // step stands on its own, a failing one is skipped.
+  void addStartupStep(std::function<void()> step);
+
   // A command's body; later subsystems register theirs.
   using CommandHandler = std::function<void(Connect&)>;
   void registerCommand(std::string_view name, CommandHandler handler);
@@ -98,6 +103,7 @@ class Connect {
   CommandBar* toolbar_ = nullptr;
   CommandBarControl* clickedControl_ = nullptr;
   std::map<std::string, CommandHandler, std::less<>> handlers_;
+  std::vector<std::function<void()>> startupSteps_;
 };
 
 }  // namespace tabrix

@@ -17,6 +17,7 @@ class ConnectionFactory;
 
 // How the user asked a command to run (the command line's global options).
 struct RunOptions {
+  bool fromCommandLine = false;        // dialogs are filled and run from these options
   bool dryRun = false;                 // print the changing statements instead of sending them
   bool quiet = false;                  // no progress line
   std::optional<uint64_t> seed;        // seed of the random source

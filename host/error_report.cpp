@@ -1,6 +1,6 @@
 #include "host/error_report.h"
 
-#include "db/orv_ado.h"
+#include "host/db_session.h"
 #include "host/context.h"
 #include "platform/user_interface.h"
 
@@ -11,7 +11,7 @@ std::string helpAddress(const Context& context) {
 }
 
 void showErrorReport(Context& context, const std::string& operationName, long number, const std::string& description) {
-  ORVAdo* session = context.session.currentSession.get();
+  DbSession* session = context.session.currentSession.get();
   std::string text = "\n\n";
   bool fromSession = false;
   if (session && session->NativeError() != 0) {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/db_conn_type.h"
+#include "host/db_conn_type.h"
 
 namespace tabrix {
 

@@ -7,12 +7,12 @@
 
 namespace tabrix {
 
-class ORVAdo;
-class frmSelectTable;
+class DbSession;
+class OwnedWindow;
 
 // Process-wide state every command reads, one per loaded add-in.
 struct SessionState {
-  std::shared_ptr<ORVAdo> currentSession;  // the open database session, or none
+  std::shared_ptr<DbSession> currentSession;  // the open database session, or none
   std::string userDataFolder;              // without a trailing separator
   std::string sqlLogFolder;                // sqllog/yyyymmdd of the login day
   int32_t maxSheetRows = 1048576;
@@ -22,9 +22,9 @@ struct SessionState {
   bool progressCancelled = false;
   std::string connectionSummary;
   std::vector<std::string> reservedWords;  // upper case
-  std::shared_ptr<frmSelectTable> tableBrowserWindow;
+  std::shared_ptr<OwnedWindow> tableBrowserWindow;  // the table browser, once opened
   std::string chosenSchema;
-  std::string oracleColumnQuery;
+  std::string oracleColumnQuery;  // assembled on first use
 };
 
 }  // namespace tabrix

@@ -117,6 +117,8 @@ class ConnectionFactory {
  public:
   virtual ~ConnectionFactory() = default;
   virtual std::unique_ptr<Connection> create() = 0;
+  // The driver names this machine has registered, for the login dialog to offer.
+  virtual std::vector<std::string> installedDrivers() const { return {}; }
 };
 
 }  // namespace tabrix

@@ -364,7 +364,7 @@ std::string DataLoader::resultSheetName(const std::string& normalForm, Workbook&
 }
 
 void DataLoader::GetDataBySQL(const std::string& SQL, Workbook& wrkDatabook) {
-  ORVAdo* session = context_.session.currentSession.get();
+  DbSession* session = context_.session.currentSession.get();
   if (!session) throw HostError(kObjectNotSet, kObjectNotSetText, "DataManager.GetDataBySQL");
   const std::string text = stripSqlComments(SQL);
   for (const std::string& statement : splitSqlStatements(text)) {

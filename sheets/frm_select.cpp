@@ -180,7 +180,7 @@ void frmSelect::runCondition() {
     return;
   }
 
-  ORVAdo* session = context_.session.currentSession.get();
+  DbSession* session = context_.session.currentSession.get();
   if (!session) throw HostError(91, "オブジェクト変数または With ブロック変数が設定されていません。");
   const std::string a1 = cellValueText(sheet, table_sheet::kReferenceRow, 1);
   std::string sql = dataManager_->getDataSql(sheet, getSchemaName(a1, session->DbType()), getTableName(a1));

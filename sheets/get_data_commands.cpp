@@ -50,7 +50,7 @@ class SheetLoadCommands {
   udDbConnType dbType() const {
     return context_.session.currentSession ? context_.session.currentSession->DbType() : dct_none;
   }
-  ORVAdo& session() { return *context_.session.currentSession; }
+  DbSession& session() { return *context_.session.currentSession; }
   Workbook* activeWorkbook() { return context_.application->activeWorkbook(); }
 
   // A1 holds "schema.table"; Sqlite sheets hold the table alone.

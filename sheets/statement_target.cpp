@@ -4,12 +4,12 @@
 
 #include "db/orv_ado.h"
 #include "platform/host_error.h"
-#include "platform/odbc/ado_errors.h"
+#include "platform/ado_errors.h"
 
 namespace tabrix {
 
 namespace {
-Connection& connectionOf(ORVAdo& session) {
+Connection& connectionOf(DbSession& session) {
   Connection* connection = session.DBConnection();
   if (!connection) throw HostError(ado_error::kInvalidConnection, "接続が閉じているため、この操作は実行できません。", "ADODB.Connection");
   return *connection;

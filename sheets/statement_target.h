@@ -8,7 +8,7 @@
 
 namespace tabrix {
 
-class ORVAdo;
+class DbSession;
 
 class StatementTarget {
  public:
@@ -29,7 +29,7 @@ class StatementTarget {
 // The session: each statement through ExecuteSql (which logs it), transactions on its connection.
 class SessionTarget : public StatementTarget {
  public:
-  explicit SessionTarget(ORVAdo& session) : session_(session) {}
+  explicit SessionTarget(DbSession& session) : session_(session) {}
   void beginTrans() override;
   void commitTrans() override;
   void rollbackTrans() override;
@@ -39,7 +39,7 @@ class SessionTarget : public StatementTarget {
   bool connected() const override;
 
  private:
-  ORVAdo& session_;
+  DbSession& session_;
 };
 
 // A dry run: every statement followed by an empty line.

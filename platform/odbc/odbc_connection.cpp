@@ -1,7 +1,7 @@
 #include "platform/odbc/odbc_connection.h"
 
-#include "platform/odbc/ado_errors.h"
-#include "platform/odbc/connection_string.h"
+#include "platform/ado_errors.h"
+#include "platform/connection_string.h"
 #include "platform/odbc/odbc_link.h"
 #include "platform/odbc/odbc_recordset.h"
 #include "platform/text_encoding.h"

@@ -46,6 +46,7 @@ class OdbcConnectionFactory : public ConnectionFactory {
  public:
   explicit OdbcConnectionFactory(const std::string& resourceFolder);
   std::unique_ptr<Connection> create() override;
+  std::vector<std::string> installedDrivers() const override { return installedOdbcDrivers(); }
 
  private:
   std::shared_ptr<const OdbcDriverTable> drivers_;

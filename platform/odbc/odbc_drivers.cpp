@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "platform/ini_file.h"
-#include "platform/odbc/ado_errors.h"
-#include "platform/odbc/connection_string.h"
+#include "platform/ado_errors.h"
+#include "platform/connection_string.h"
 #include "platform/recordset.h"
 #include "platform/text_encoding.h"
 

@@ -2,7 +2,7 @@
 
 #include <unicode/ustring.h>
 
-#include "platform/odbc/ado_errors.h"
+#include "platform/ado_errors.h"
 #include "platform/text_encoding.h"
 
 namespace tabrix::odbc {

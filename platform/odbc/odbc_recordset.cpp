@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/odbc/ado_errors.h"
+#include "platform/ado_errors.h"
 #include "platform/text_encoding.h"
 
 namespace tabrix::odbc {

@@ -15,7 +15,7 @@
 #include "host/connect.h"
 #include "host/context.h"
 #include "platform/memory/memory_application.h"
-#include "platform/odbc/connection_string.h"
+#include "platform/connection_string.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/scripted_ui.h"
 #include "platform/spreadsheet.h"

@@ -148,7 +148,7 @@ TEST_F(TableBrowser, OpeningCommandsShowOneBrowserUntilTheNextLogin) {
   database.answer("ALL_USERS", names({"SCOTT"}));
   login(dct_oracle);
   connect->runCommand("btnSelectTable");
-  auto first = context.session.tableBrowserWindow;
+  auto first = std::static_pointer_cast<frmSelectTable>(context.session.tableBrowserWindow);
   ASSERT_TRUE(first);
   EXPECT_TRUE(first->Visible);
   EXPECT_EQ(first->workbook(), book);
@@ -160,7 +160,7 @@ TEST_F(TableBrowser, OpeningCommandsShowOneBrowserUntilTheNextLogin) {
 
   renewTableBrowser(context);
   EXPECT_NE(context.session.tableBrowserWindow, first);
-  EXPECT_FALSE(context.session.tableBrowserWindow->Loaded);
+  EXPECT_FALSE(std::static_pointer_cast<frmSelectTable>(context.session.tableBrowserWindow)->Loaded);
 
   app.setCellEditMode(true);
   for (const char* command : {"btnSelectTable", "btnGetAllTables", "btnGetAllColumns"}) {

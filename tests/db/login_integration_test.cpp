@@ -104,8 +104,10 @@ TEST_P(LoginIntegrationTest, TheSchemaChooserListsTheDatabasesSchemas) {
 TEST(LoginDriverListTest, TheDriverListHoldsTheInstalledDrivers) {
   testing::TempFolder folder;
   testing::RecordingUi ui;
+  OdbcConnectionFactory connections(TABRIX_SOURCE_RESOURCES);
   Context context;
   context.ui = &ui;
+  context.connections = &connections;
   context.resourceFolder = TABRIX_SOURCE_RESOURCES;
   context.session.userDataFolder = folder / "Tabrix";
   frmLogin form(context);

@@ -7,8 +7,8 @@
 
 #include "db/orv_ado.h"
 #include "host/context.h"
-#include "platform/odbc/ado_errors.h"
-#include "platform/odbc/connection_string.h"
+#include "platform/ado_errors.h"
+#include "platform/connection_string.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/text_file.h"
 #include "tests/db/recording_ui.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "host/context.h"
-#include "platform/odbc/ado_errors.h"
+#include "platform/ado_errors.h"
 #include "platform/text_file.h"
 #include "tests/db/recording_ui.h"
 #include "tests/db/temp_folder.h"

@@ -100,8 +100,6 @@ TEST_F(ConnectTest, StartupBuildsMenuCellMenuAndToolbar) {
     }
   EXPECT_EQ(menuCommands.size(), 32u);
   EXPECT_EQ(context.session.maxSheetRows, 1048576);
-  EXPECT_FALSE(context.session.oracleColumnQuery.empty());
-  EXPECT_EQ(context.session.oracleColumnQuery, assembleOracleColumnQuery());
 }
 
 TEST_F(ConnectTest, ThreeSetsReachThirtyFourCommands) {

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "platform/odbc/ado_errors.h"
+#include "platform/ado_errors.h"
 #include "platform/odbc/odbc_connection.h"
 #include "tests/platform/odbc/test_databases.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/odbc/ado_errors.h"
+#include "platform/ado_errors.h"
 #include "platform/recordset.h"
 
 namespace tabrix {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "db/db_conn_type.h"
+#include "host/db_conn_type.h"
 #include "tests/db/temp_folder.h"
 
 namespace tabrix::testing {

@@ -1,4 +1,4 @@
-#include "db/db_conn_type.h"
+#include "host/db_conn_type.h"
 
 #include <array>
 #include <utility>
