@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh --sanitize
+TABRIX_WERROR=ON bash scripts/build.sh --sanitize
 
 if [[ -x scripts/test-servers.sh ]]; then
   # Stops the servers however the tests end.
@@ -21,6 +21,8 @@ for dir in build build-asan; do
   (cd "$dir" && ctest --output-on-failure -j2 -LE integration) || status=1
   (cd "$dir" && ctest --output-on-failure -L integration) || status=1
 done
+# The workbook tests under ThreadSanitizer (built alone, so run directly).
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/platform/xlsx/platform_xlsx_tests --gtest_brief=1 || status=1
 # The .xlsx reader's fuzz target needs clang's libFuzzer: a small separate build of that target
 # alone, then a short run from the seed corpus.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABRIX_FUZZ=ON >/dev/null
