@@ -32,7 +32,7 @@ std::vector<std::string> splitNames(const std::string& text) {
   return names;
 }
 
-HostError optionError(const std::string& text) { return HostError(host_errors::kInvalidArgument, text, "Tabrix"); }
+HostError optionError(const std::string& text) { return host_errors::invalidArgument(text); }
 
 // Chooses owner, type and filter as the options say, so the upper list shows what they name.
 void chooseListing(frmSelectTable& browser, const RunOptions& options) {

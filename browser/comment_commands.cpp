@@ -33,7 +33,7 @@ std::optional<udDbConnType> targetType(Connect& connect) {
   Context& context = connect.context();
   if (context.options.dryRun && !context.options.dbTypeName.empty()) {
     auto type = dbTypeFromName(context.options.dbTypeName);
-    if (!type) throw HostError(host_errors::kInvalidArgument, "DBの種類が正しくありません：" + context.options.dbTypeName);
+    if (!type) throw host_errors::invalidArgument("DBの種類が正しくありません：" + context.options.dbTypeName);
     return type;
   }
   if (!connect.requireSession(true)) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "browser/frm_select_table.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "browser/unicode_text.h"
 #include "db/orv_ado.h"
@@ -8,7 +9,7 @@
 #include "dialects/data_manager.h"
 #include "dialects/sql_literals.h"
 #include "host/context.h"
-#include "host/error_report.h"
+#include "host/error_trap.h"
 #include "host/orv_common.h"
 #include "platform/host_error.h"
 #include "platform/recordset.h"
@@ -38,6 +39,14 @@ constexpr const char* kSuffixFolder = "sqlsuffix";
 constexpr int kHalfWidthPixels = 6;
 constexpr int kScrollMargin = 40;
 
+CommandButton button(const char* caption, bool enabled, const char* toolTip) {
+  CommandButton made;
+  made.Caption = caption;
+  made.Enabled = enabled;
+  made.ToolTipText = toolTip;
+  return made;
+}
+
 std::string firstColumnText(const Recordset& rs, int32_t maxLength) {
   return rs.fieldCount() > 0 ? toCellText(rs.value(0), maxLength) : std::string();
 }
@@ -46,66 +55,12 @@ std::string firstColumnText(const Recordset& rs, int32_t maxLength) {
 // The command line's unanswered question passes through to the command.
 template <typename F>
 void trapped(Context& context, const std::string& handlerName, F&& body) {
-  try {
-    body();
-  } catch (const QuestionUnanswered&) {
-    throw;
-  } catch (const HostError& e) {
-    showErrorReport(context, "frmSelectTable." + handlerName, e.number(), e.description());
-  } catch (const DbFailure& e) {
-    showErrorReport(context, "frmSelectTable." + handlerName, e.error().number, e.error().description);
-  } catch (const std::exception& e) {
-    showErrorReport(context, "frmSelectTable." + handlerName, host_errors::kApplicationDefined, e.what());
-  }
+  TrapRules rules;
+  rules.passUnansweredQuestion = true;
+  trapErrors(context, "frmSelectTable." + handlerName, std::forward<F>(body), rules);
 }
 
 }  // namespace
-
-// ---- list box ----
-
-void frmSelectTable::ListBox::Clear() {
-  List.clear();
-  Selected.clear();
-  ListIndex = -1;
-}
-
-void frmSelectTable::ListBox::AddItem(const std::string& item) {
-  List.push_back(item);
-  Selected.push_back(false);
-}
-
-void frmSelectTable::ListBox::RemoveItem(int index) {
-  if (index < 0 || index >= static_cast<int>(List.size())) return;
-  Selected.resize(List.size(), false);
-  List.erase(List.begin() + index);
-  Selected.erase(Selected.begin() + index);
-  if (ListIndex >= static_cast<int>(List.size())) ListIndex = static_cast<int>(List.size()) - 1;
-}
-
-bool frmSelectTable::ListBox::isSelected(int index) const {
-  return index >= 0 && index < static_cast<int>(Selected.size()) && Selected[static_cast<size_t>(index)];
-}
-
-bool frmSelectTable::ListBox::selectOnly(const std::vector<std::string>& names) {
-  Selected.assign(List.size(), false);
-  bool allFound = true;
-  for (const std::string& name : names) {
-    auto it = std::find(List.begin(), List.end(), name);
-    if (it == List.end()) {
-      allFound = false;
-      continue;
-    }
-    Selected[static_cast<size_t>(it - List.begin())] = true;
-  }
-  return allFound;
-}
-
-std::vector<std::string> frmSelectTable::ListBox::selectedItems() const {
-  std::vector<std::string> items;
-  for (size_t i = 0; i < List.size() && i < Selected.size(); ++i)
-    if (Selected[i]) items.push_back(List[i]);
-  return items;
-}
 
 // ---- the window ----
 
@@ -114,19 +69,19 @@ frmSelectTable::frmSelectTable(Context& context) : context_(context) {
   cmbOwner.ToolTipText = "最新のOWNER情報が表示されない場合、もう一度ログインしてください。";
   Label2.Caption = "type";
   Label3.Caption = "filter";
-  cmdClear = {"clear", false, ""};
+  cmdClear = button("clear", false, "");
   TableItemListBox.ToolTipText = "ダブルクリックすると、下のリストに追加します。";
-  cmdAddOutputTable = {"↓↓出力表追加↓↓", true, "上の選択されたテーブルを下のリストに追加します。"};
+  cmdAddOutputTable = button("↓↓出力表追加↓↓", true, "上の選択されたテーブルを下のリストに追加します。");
   OutputItemListBox.ToolTipText = "ダブルクリックすると、選択された項目を削除します。";
-  TableListButton = {"テーブル一覧", true, ""};
-  ColumnListButton = {"カラム一覧", true, ""};
-  ColumnButton = {"表定義取得", false, kDefinitionTip};
-  TableButton = {"表データ取得", false, kDataTip};
-  cmdStop = {"中　　止", true, ""};
-  cmdCancel = {"キャンセル", true, ""};
-  SelectedTableColumnButton = {"表定義取得", true, kDefinitionTip};
-  SelectedTableButton = {"表データ取得", true, kDataTip};
-  cmdOutputItemListDelete = {"選択項目削除", true, ""};
+  TableListButton = button("テーブル一覧", true, "");
+  ColumnListButton = button("カラム一覧", true, "");
+  ColumnButton = button("表定義取得", false, kDefinitionTip);
+  TableButton = button("表データ取得", false, kDataTip);
+  cmdStop = button("中　　止", true, "");
+  cmdCancel = button("キャンセル", true, "");
+  SelectedTableColumnButton = button("表定義取得", true, kDefinitionTip);
+  SelectedTableButton = button("表データ取得", true, kDataTip);
+  cmdOutputItemListDelete = button("選択項目削除", true, "");
   mnuPopupTables.Items = {"コピー", "タブ付きコピー", "カンマ付きコピー"};
   mnuPopupOutput.Items = mnuPopupTables.Items;
 }
@@ -159,15 +114,11 @@ void frmSelectTable::inform(const std::string& text) {
   context_.ui->showMessage({text, MessageButtons::Ok, MessageIcon::Information, kTitle});
 }
 
-void frmSelectTable::reportFailure(const std::string& handlerName, long number, const std::string& description) {
-  showErrorReport(context_, "frmSelectTable." + handlerName, number, description);
-}
-
 std::unique_ptr<Recordset> frmSelectTable::query(const std::string& sql, bool logged) {
   DbSession* session = context_.session.currentSession.get();
-  if (!session) throw HostError(host_errors::kApplicationDefined, kNoRecordset);
+  if (!session) throw host_errors::applicationDefined(kNoRecordset);
   std::unique_ptr<Recordset> rs = session->GetRecordset(sql, logged ? "" : "0");
-  if (!rs) throw HostError(host_errors::kApplicationDefined, kNoRecordset);
+  if (!rs) throw host_errors::applicationDefined(kNoRecordset);
   return rs;
 }
 
@@ -274,7 +225,7 @@ void frmSelectTable::listObjects(const char* handlerName) {
   });
 }
 
-void frmSelectTable::AddItemAndSetScrollBar(ListBox& list, const std::string& text) {
+void frmSelectTable::AddItemAndSetScrollBar(MultiSelectListBox& list, const std::string& text) {
   trapped(context_, "AddItemAndSetScrollBar", [&] {
     list.AddItem(text);
     const int width = displayColumns(text) * kHalfWidthPixels + kScrollMargin;
@@ -349,7 +300,7 @@ void frmSelectTable::OutputItemListBox_MouseUp(int button) {
   if (button == 2) shownPopup = &mnuPopupOutput;
 }
 
-void frmSelectTable::copySelection(const ListBox& list, CopyForm form) {
+void frmSelectTable::copySelection(const MultiSelectListBox& list, CopyForm form) {
   const char* separator = form == CopyForm::Lines ? "\r\n" : form == CopyForm::Tabs ? "\t" : ",";
   std::string text;
   for (const std::string& name : list.selectedItems()) text += name + separator;
@@ -402,14 +353,14 @@ void frmSelectTable::runFetch(const FetchPlan& plan, const std::vector<std::stri
   Application& app = *context_.application;
   // The button is usable again however the fetch ends.
   struct Reenable {
-    Button& button;
+    CommandButton& button;
     ~Reenable() { button.Enabled = true; }
   } reenable{*plan.button};
   plan.button->Enabled = false;
   bool done = false;
   trapped(context_, plan.handlerName, [&] {
     try {
-      if (!workbook_) throw HostError(host_errors::kApplicationDefined, "ブックが開かれていません。");
+      if (!workbook_) throw host_errors::applicationDefined("ブックが開かれていません。");
       if (withRows) {
         context_.session.loadCancelRequested = false;
         app.setStatusBar(table_sheet::kQueryingStatus);
@@ -503,7 +454,7 @@ void frmSelectTable::TableListButton_Click() {
     return;
   }
   trapped(context_, "TableListButton_Click", [&] {
-    if (!workbook_) throw HostError(host_errors::kApplicationDefined, "ブックが開かれていません。");
+    if (!workbook_) throw host_errors::applicationDefined("ブックが開かれていません。");
     CatalogueNames names;
     names.schema = type == dct_postgre && context_.session.currentSession ? context_.session.currentSession->Userid()
                                                                           : schemaText();

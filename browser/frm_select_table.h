@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/controls.h"
 #include "host/owned_window.h"
 
 namespace tabrix {
@@ -24,44 +25,6 @@ class Worksheet;
 
 class frmSelectTable : public OwnedWindow, public std::enable_shared_from_this<frmSelectTable> {
  public:
-  struct Label {
-    std::string Caption;
-  };
-  struct ComboBox {
-    std::vector<std::string> List;
-    int ListIndex = -1;
-    std::string Text;
-    bool Enabled = true;
-    std::string ToolTipText;
-  };
-  // A list with extended multi-selection; Selected runs parallel to List.
-  struct ListBox {
-    std::vector<std::string> List;
-    std::vector<bool> Selected;
-    int ListIndex = -1;
-    int HorizontalExtent = 0;  // pixels
-    std::string ToolTipText;
-
-    void Clear();
-    void AddItem(const std::string& item);
-    void RemoveItem(int index);
-    bool isSelected(int index) const;  // Selected may be shorter than List: the rest are not selected
-    // Selects exactly the entries whose text is in `names`; false when one is not listed.
-    bool selectOnly(const std::vector<std::string>& names);
-    std::vector<std::string> selectedItems() const;
-    std::string text() const {
-      return ListIndex >= 0 && ListIndex < static_cast<int>(List.size()) ? List[static_cast<size_t>(ListIndex)] : "";
-    }
-  };
-  struct Button {
-    std::string Caption;
-    bool Enabled = true;
-    std::string ToolTipText;
-  };
-  struct PopupMenu {
-    std::vector<std::string> Items;
-  };
-
   // The three copy forms of the context menus, in menu order.
   enum class CopyForm { Lines, Tabs, Commas };
 
@@ -85,19 +48,19 @@ class frmSelectTable : public OwnedWindow, public std::enable_shared_from_this<f
   ComboBox cmbType;
   Label Label3;
   ComboBox cmbFilter;  // List: the filter's history
-  Button cmdClear;
-  ListBox TableItemListBox;
-  Button cmdAddOutputTable;
-  ListBox OutputItemListBox;
-  Button TableListButton;
-  Button ColumnListButton;
-  Button ColumnButton;
-  Button TableButton;
-  Button cmdStop;
-  Button cmdCancel;
-  Button SelectedTableColumnButton;
-  Button SelectedTableButton;
-  Button cmdOutputItemListDelete;
+  CommandButton cmdClear;
+  MultiSelectListBox TableItemListBox;
+  CommandButton cmdAddOutputTable;
+  MultiSelectListBox OutputItemListBox;
+  CommandButton TableListButton;
+  CommandButton ColumnListButton;
+  CommandButton ColumnButton;
+  CommandButton TableButton;
+  CommandButton cmdStop;
+  CommandButton cmdCancel;
+  CommandButton SelectedTableColumnButton;
+  CommandButton SelectedTableButton;
+  CommandButton cmdOutputItemListDelete;
   PopupMenu mnuPopupTables;
   PopupMenu mnuPopupOutput;
   // The context menu the right mouse button opened last (null when none is open).
@@ -130,7 +93,7 @@ class frmSelectTable : public OwnedWindow, public std::enable_shared_from_this<f
   void cmdCancel_Click();
 
   // Adds an entry and widens the list's sideways scrolling to fit it.
-  void AddItemAndSetScrollBar(ListBox& list, const std::string& text);
+  void AddItemAndSetScrollBar(MultiSelectListBox& list, const std::string& text);
 
   // Selects an owner or a type by its text and runs the box's click handler; false when the
   // box has no such entry.
@@ -158,7 +121,7 @@ class frmSelectTable : public OwnedWindow, public std::enable_shared_from_this<f
   enum class Where { AfterLast, DefaultPlace };
   struct FetchPlan {
     const char* handlerName;
-    Button* button;
+    CommandButton* button;
     Fetch fetch;
     Where where;
     bool logDataQuery;
@@ -167,14 +130,13 @@ class frmSelectTable : public OwnedWindow, public std::enable_shared_from_this<f
 
   void listObjects(const char* handlerName);
   void refillByFilter();
-  void copySelection(const ListBox& list, CopyForm form);
+  void copySelection(const MultiSelectListBox& list, CopyForm form);
   void hide();
   void runFetch(const FetchPlan& plan, const std::vector<std::string>& tables);
   void fetchTable(const FetchPlan& plan, const std::string& table);
   std::unique_ptr<Recordset> query(const std::string& sql, bool logged);
   Worksheet& newSheet(Where where);
   std::string sqlSuffix(const std::string& table) const;
-  void reportFailure(const std::string& handlerName, long number, const std::string& description);
   DataManager& dataManager();
   DataLoader& loader();
   void inform(const std::string& text);

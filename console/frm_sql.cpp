@@ -5,7 +5,7 @@
 
 #include "db/orv_ado.h"
 #include "host/connect.h"
-#include "host/error_report.h"
+#include "host/error_trap.h"
 #include "host/orv_common.h"
 #include "platform/host_error.h"
 #include "platform/text_encoding.h"
@@ -44,7 +44,10 @@ std::string joinLines(const std::string& content) {
 }  // namespace
 
 frmSql::frmSql(Connect& connect, StatementRunner runner)
-    : connect_(connect), runner_(std::move(runner)), handle_(nextWindowHandle()) {}
+    : connect_(connect), runner_(std::move(runner)), handle_(nextWindowHandle()) {
+  rtSql.FontName = "ＭＳ ゴシック";
+  rtSql.FontSize = 12;
+}
 
 frmSql::~frmSql() = default;
 
@@ -77,7 +80,7 @@ void frmSql::Form_Load() {
   connect_.context().session.loadCancelRequested = false;
   try {
     auto content = readTextFile(querySqlPath());
-    if (!content) throw HostError(53, "ファイルが見つかりません。" + querySqlPath());
+    if (!content) throw host_errors::fileNotFound(querySqlPath());
     rtSql.Text = joinLines(*content);
   } catch (const std::exception& e) {
     rtSql.Text.clear();
@@ -136,7 +139,7 @@ bool frmSql::run() {
     context.ui->showMessage({"SQL文を入力してください。", MessageButtons::Ok, MessageIcon::Information, "Tabrix"});
     return false;
   }
-  if (!workbook_) throw HostError(91, "オブジェクト変数または With ブロック変数が設定されていません。");
+  if (!workbook_) throw host_errors::objectNotSet();
   runner_(rtSql.Text, *workbook_);
   if (context.session.currentSession) context.session.currentSession->WriteLog(rtSql.Text);
   saveText();
@@ -146,13 +149,7 @@ bool frmSql::run() {
 }
 
 void frmSql::menuRun_Click() {
-  try {
-    run();
-  } catch (const HostError& e) {
-    showErrorReport(connect_.context(), kOperationName, e.number(), e.description());
-  } catch (const std::exception& e) {
-    showErrorReport(connect_.context(), kOperationName, host_errors::kApplicationDefined, e.what());
-  }
+  trapErrors(connect_.context(), kOperationName, [&] { run(); });
 }
 
 void frmSql::menuStop_Click() { connect_.context().session.loadCancelRequested = true; }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "host/controls.h"
 #include "host/owned_window.h"
 
 namespace tabrix {
@@ -21,29 +22,14 @@ class frmSql : public OwnedWindow {
   // raises the first failure.
   using StatementRunner = std::function<void(const std::string& SQL, Workbook& wrkDatabook)>;
 
-  struct SqlTextBox {
-    std::string Text;
-    int SelStart = 0;
-    int SelLength = 0;  // in characters
-    std::string FontName = "ＭＳ ゴシック";
-    int FontSize = 12;
-    int Left = 0, Top = 0, Width = 0, Height = 0;  // twips
-    bool HasFocus = false;
-  };
-  struct MenuCommand {
-    std::string Caption;
-    std::string Shortcut;  // "Ctrl+R"; empty for none
-    bool Enabled = true;
-  };
-
   frmSql(Connect& connect, StatementRunner runner);
   ~frmSql() override;
 
   // Controls.
   std::string Caption = "SQL実行";
   int Width = 9000, Height = 6000;  // twips
-  SqlTextBox rtSql;
-  MenuCommand mnuSql, menuRun, menuSqlPlan, mnuCost, menuStop, menuHelp;
+  TextBox rtSql;
+  MenuItem mnuSql, menuRun, menuSqlPlan, mnuCost, menuStop, menuHelp;
   bool Loaded = false;
   bool Visible = false;
 

@@ -47,7 +47,7 @@ std::optional<std::string> commandLineText(Context& context) {
   std::string file = options.value("file");
   if (!file.empty() && file != "-") {
     auto content = readTextFile(file);
-    if (!content) throw HostError(53, "ファイルが見つかりません。" + file);
+    if (!content) throw host_errors::fileNotFound(file);
     return *content;
   }
   if (file == "-" || !::isatty(STDIN_FILENO))

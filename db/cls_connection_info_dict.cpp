@@ -155,7 +155,7 @@ const ClsConnectionInfo& ClsConnectionInfoDict::GetConnectionInfoByProvider(int1
   std::string key = connectionInfoKey(DbType, ProviderType);
   for (const auto& [k, info] : list_)
     if (k == key) return info;
-  throw HostError(host_errors::kSubscriptOutOfRange, "接続方法 " + key + " はありません。", "ClsConnectionInfoDict");
+  throw host_errors::subscriptOutOfRange("接続方法 " + key + " はありません。", "ClsConnectionInfoDict");
 }
 
 void ClsConnectionInfoDict::GetConnectionInfoByDbType(int16_t DbType,

@@ -7,7 +7,7 @@
 
 #include "db/orv_ado.h"
 #include "host/context.h"
-#include "host/error_report.h"
+#include "host/error_trap.h"
 #include "platform/host_error.h"
 #include "platform/recordset.h"
 #include "platform/text_encoding.h"
@@ -55,9 +55,12 @@ std::string frmLogin::dataFile(const std::string& name) const { return context_.
 void frmLogin::Form_Load() {
   Caption = "DBログイン";
   LoginInfoDelete.Caption = "削除";
-  cmdOk = {"ログイン", true, false, true};
-  cmdCancel = {"キャンセル", false, true, false};
-  cmdReset = {"リセット", false, false, false};
+  cmdOk.Caption = "ログイン";
+  cmdOk.Default = true;
+  cmdOk.Bold = true;
+  cmdCancel.Caption = "キャンセル";
+  cmdCancel.Cancel = true;
+  cmdReset.Caption = "リセット";
   cmbMethod.BackColor = InputColor::Required;
   txtConnectionString.BackColor = InputColor::Required;
 
@@ -275,7 +278,10 @@ void frmLogin::loadReservedWords() {
 
 void frmLogin::cmdOk_Click() {
   SessionState& state = context_.session;
-  try {
+  TrapRules rules;
+  // A failed login leaves no session behind.
+  rules.afterFailure = [&] { state.currentSession.reset(); };
+  trapErrors(context_, "frmLogin.cmdOk_Click", [&] {
     std::string dayFolder = state.userDataFolder + "/sqllog/" + today();
     state.sqlLogFolder = dayFolder;
     makeFolders(dayFolder, 0700);
@@ -302,16 +308,7 @@ void frmLogin::cmdOk_Click() {
     copyTemplateIfMissing(context_.resourceFolder, state.userDataFolder, kQuerySqlFileName);
     // The browser's lists belong to the previous connection; it is made anew when next opened.
     if (state.tableBrowserWindow) state.tableBrowserWindow.reset();
-  } catch (const HostError& e) {
-    showErrorReport(context_, "frmLogin.cmdOk_Click", e.number(), e.description());
-    state.currentSession.reset();
-  } catch (const DbFailure& e) {
-    showErrorReport(context_, "frmLogin.cmdOk_Click", e.error().number, e.error().description);
-    state.currentSession.reset();
-  } catch (const std::exception& e) {
-    showErrorReport(context_, "frmLogin.cmdOk_Click", host_errors::kApplicationDefined, e.what());
-    state.currentSession.reset();
-  }
+  }, rules);
 }
 
 void frmLogin::ImageHelp_Click() {

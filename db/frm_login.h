@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "db/cls_connection_info_dict.h"
-#include "db/form_controls.h"
+#include "host/controls.h"
 #include "db/login_files.h"
 #include "db/password_store.h"
 

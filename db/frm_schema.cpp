@@ -5,7 +5,7 @@
 #include "db/orv_ado.h"
 #include "dialects/catalogue_queries.h"
 #include "host/context.h"
-#include "host/error_report.h"
+#include "host/error_trap.h"
 #include "platform/host_error.h"
 #include "platform/text_encoding.h"
 
@@ -32,30 +32,30 @@ frmSchema::frmSchema(Context& context) : context_(context) {}
 void frmSchema::Form_Load() {
   Caption = "スキーマ選択";
   lblMessage.Caption = "テーブルのスキーマを選んでください。";
-  cmdOk = {"OK", true, false, false};
-  cmdCancel = {"キャンセル", false, true, false};
+  cmdOk.Caption = "OK";
+  cmdOk.Default = true;
+  cmdCancel.Caption = "キャンセル";
+  cmdCancel.Cancel = true;
 
   SessionState& state = context_.session;
-  auto fail = [&](long number, const std::string& description) {
-    showErrorReport(context_, "frmSchema.Form_Load", number, description);
-    state.currentSession.reset();
-  };
-  std::shared_ptr<DbSession> session = state.currentSession;
-  if (!session) return fail(host_errors::kApplicationDefined, "データベースに接続していません。");
-  try {
+  TrapRules rules;
+  rules.passUnansweredQuestion = true;
+  // A session whose schemas cannot be listed is not kept.
+  rules.afterFailure = [&] { state.currentSession.reset(); };
+  const TrapOutcome outcome = trapErrors(context_, "frmSchema.Form_Load", [&] {
+    std::shared_ptr<DbSession> session = state.currentSession;
+    if (!session) throw host_errors::applicationDefined("データベースに接続していません。");
     std::unique_ptr<Recordset> rs =
         session->GetRecordset(catalogueQueryText(CatalogueQuery::AllSchemas, session->DbType()), "0");
-    if (session->ErrorCode() != 0 || !rs) return fail(host_errors::kApplicationDefined, "スキーマの一覧を取得できません。");
+    if (session->ErrorCode() != 0 || !rs) throw host_errors::applicationDefined("スキーマの一覧を取得できません。");
     std::string wanted = toUpperAscii(trimmed(state.chosenSchema));
     for (; !rs->eof(); rs->moveNext()) {
       listSchema.List.push_back(rs->fieldCount() > 0 ? textOf(rs->value(0)) : std::string());
       if (listSchema.List.back() == wanted) listSchema.ListIndex = static_cast<int>(listSchema.List.size()) - 1;
     }
     rs->close();
-  } catch (const DbFailure& e) {
-    return fail(e.error().number, e.error().description);
-  }
-  state.chosenSchema.clear();
+  }, rules);
+  if (outcome == TrapOutcome::Done) state.chosenSchema.clear();
 }
 
 void frmSchema::cmdOk_Click() {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "db/form_controls.h"
+#include "host/controls.h"
 
 namespace tabrix {
 

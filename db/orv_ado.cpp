@@ -109,8 +109,7 @@ std::pair<long, std::string> failureOf(const std::exception& e) {
 }
 
 DbFailure closedConnection() {
-  return DbFailure(DbError{ado_error::kInvalidConnection, 0,
-                           "接続が閉じているため、この操作は実行できません。", "ADODB.Connection", ""});
+  return DbFailure(DbError{ado_error::kInvalidConnection, 0, ado_error::kInvalidConnectionText, "ADODB.Connection", ""});
 }
 }  // namespace
 

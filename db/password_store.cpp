@@ -45,7 +45,7 @@ const std::array<std::string, kScrambled.size()>& codes() {
 }
 
 void ensureSodium() {
-  if (sodium_init() < 0) throw HostError(host_errors::kApplicationDefined, "暗号ライブラリを初期化できません。", "PasswordStore");
+  if (sodium_init() < 0) throw host_errors::applicationDefined("暗号ライブラリを初期化できません。", "PasswordStore");
 }
 
 std::string toBase64(const std::vector<unsigned char>& bytes) {
@@ -134,8 +134,8 @@ std::string PasswordStore::loadOrCreateKey() const {
   } else if (auto existing = readKeyFile(path)) {
     return *existing;
   }
-  throw HostError(host_errors::kApplicationDefined, "パスワードの鍵ファイル「" + path + "」を作成できません。",
-                  "PasswordStore");
+  throw host_errors::applicationDefined("パスワードの鍵ファイル「" + path + "」を作成できません。",
+                                        "PasswordStore");
 }
 
 std::string PasswordStore::protect(const std::string& password) const {

@@ -242,8 +242,7 @@ std::string fillCatalogueQuery(udDbConnType type, std::string_view text, const C
       } else if (isPlainIdentifier(value)) {
         out += value;
       } else {
-        throw HostError(host_errors::kInvalidArgument, "識別子として使えない名前です: " + value,
-                        "DataManager");
+        throw host_errors::invalidArgument("識別子として使えない名前です: " + value, "DataManager");
       }
       i += p->size();
       continue;

@@ -205,8 +205,7 @@ std::string DataManager::getDeleteDataSql(const Worksheet& wkSheet, int32_t curr
       conditions += *condition;
   }
   if (conditions.empty())
-    throw HostError(host_errors::kInvalidArgument, "削除条件にできる列がありません。",
-                    "DataManager.getDeleteDataSql");
+    throw host_errors::invalidArgument("削除条件にできる列がありません。", "DataManager.getDeleteDataSql");
   // The last " AND " loses its last four characters; its leading blank stays before the ";".
   conditions.resize(conditions.size() - 4);
   return "DELETE FROM " + tableReference(schemaName, tableName) + " WHERE " + conditions + ";";
@@ -236,8 +235,8 @@ std::string DataManager::getChangeColumnCommentSql(const Worksheet& wkSheet, int
   // CHANGE restates the column: same name, the type MySQL reported, its nullability and default.
   const std::string columnType(trimBlanks(cellValueText(wkSheet, currentRowIdx, kListType)));
   if (!isColumnTypeText(columnType))
-    throw HostError(host_errors::kInvalidArgument, "列の型として使えない文字があります: " + columnType,
-                    "DataManager.getChangeColumnCommentSql");
+    throw host_errors::invalidArgument("列の型として使えない文字があります: " + columnType,
+                                       "DataManager.getChangeColumnCommentSql");
   std::string nullable = toUpperAscii(trimBlanks(cellValueText(wkSheet, currentRowIdx, kListNullable)));
   std::string sql = "ALTER TABLE " + tableName + " CHANGE " + column + " " + column + " " + columnType;
   if (nullable.starts_with("NO")) sql += " NOT NULL";

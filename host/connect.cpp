@@ -4,7 +4,7 @@
 
 #include "host/db_session.h"
 #include "host/command_table.h"
-#include "host/error_report.h"
+#include "host/error_trap.h"
 #include "host/orv_common.h"
 #include "host/owned_window.h"
 #include "host/session_rules.h"
@@ -190,25 +190,21 @@ CommandOutcome Connect::runCommand(std::string_view name) {
   if (!info) return CommandOutcome::Unavailable;
   auto handler = handlers_.find(info->name);
   if (handler == handlers_.end()) return CommandOutcome::Unavailable;
-  try {
-    handler->second(*this);
-    return CommandOutcome::Done;
-  } catch (const CommandStopped&) {
-    return CommandOutcome::Stopped;
-  } catch (const QuestionUnanswered&) {
+  TrapRules rules;
+  rules.passUnansweredQuestion = true;
+  rules.endStop = true;
+  rules.editModeMessage = info->editModeMessage;
+  rules.afterFailure = [this] {
     if (appExcel_) attempt([&] { appExcel_->setScreenUpdating(true); });
-    throw;
-  } catch (const HostError& error) {
-    if (error.number() == host_errors::kModalState && !info->editModeMessage.empty()) {
-      context_.ui->showMessage(
-          {std::string(info->editModeMessage), MessageButtons::Ok, MessageIcon::Error, "Tabrix"});
-    } else {
-      showErrorReport(context_, std::string(info->operationName), error.number(), error.description());
-    }
-  } catch (const std::exception& error) {
-    showErrorReport(context_, std::string(info->operationName), host_errors::kApplicationDefined, error.what());
+  };
+  switch (trapErrors(context_, info->operationName, [&] { handler->second(*this); }, rules)) {
+    case TrapOutcome::Done:
+      return CommandOutcome::Done;
+    case TrapOutcome::Reported:
+      return CommandOutcome::Failed;
+    case TrapOutcome::Stopped:
+      return CommandOutcome::Stopped;
   }
-  if (appExcel_) attempt([&] { appExcel_->setScreenUpdating(true); });
   return CommandOutcome::Failed;
 }
 
@@ -237,7 +233,7 @@ bool Connect::requireSession(bool needOpenConnection) {
 
 void Connect::showOwnedWindow(OwnedWindow& window) {
   if (appExcel_ && appExcel_->cellEditMode())
-    throw HostError(host_errors::kModalState, "モーダル状態ではフォームを表示できません。");
+    throw host_errors::modalState();
   window.setWorkbook(appExcel_ ? appExcel_->activeWorkbook() : nullptr);
   if (window.wantsHostWindow()) window.setHostWindow(hostWindow_);
   lastShownWindow_ = window.windowHandle();

@@ -2,6 +2,7 @@
 
 #include "host/db_session.h"
 #include "host/context.h"
+#include "platform/host_error.h"
 #include "platform/user_interface.h"
 
 namespace tabrix {
@@ -34,6 +35,10 @@ void showErrorReport(Context& context, const std::string& operationName, long nu
   context.ui->showMessage({text, MessageButtons::Ok, MessageIcon::Error, "Tabrix"});
   // The session's recorded failure is shown once; the caller's failure ends with the report.
   if (fromSession) session->InitError();
+}
+
+void showErrorReport(Context& context, const std::string& operationName, const HostError& error) {
+  showErrorReport(context, operationName, error.number(), error.description());
 }
 
 }  // namespace tabrix

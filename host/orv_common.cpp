@@ -90,7 +90,7 @@ std::string getUserDataFolder() {
 std::string getSchemaName(const std::string& a1Text, udDbConnType dbType) {
   if (dbType == dct_sqlite) return {};
   size_t dot = a1Text.find('.');
-  if (dot == std::string::npos) throw HostError(host_errors::kInvalidArgument, "プロシージャの呼び出し、または引数が不正です。");
+  if (dot == std::string::npos) throw host_errors::invalidProcedureCall();
   return a1Text.substr(0, dot);
 }
 

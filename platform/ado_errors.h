@@ -8,4 +8,8 @@ inline constexpr long kProviderNotFound = 3706;         // no provider or driver
 inline constexpr long kInvalidConnection = 3709;        // the connection is closed
 inline constexpr long kObjectClosed = 3704;             // the record set is closed
 inline constexpr long kOperationNotAllowed = 3219;      // e.g. opening an open connection
+
+// The descriptions that go with the numbers above wherever the program raises them itself.
+inline constexpr const char* kInvalidConnectionText = "接続が閉じているため、この操作は実行できません。";
+inline constexpr const char* kObjectClosedText = "レコードセットが閉じているため、この操作は実行できません。";
 }  // namespace tabrix::ado_error

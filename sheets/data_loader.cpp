@@ -28,8 +28,6 @@ namespace {
 
 using namespace table_sheet;
 
-constexpr long kObjectNotSet = 91;
-constexpr const char* kObjectNotSetText = "オブジェクト変数または With ブロック変数が設定されていません。";
 constexpr const char* kNoSheetMessage = "対象ワークシートにデータを設定できません。再度ログインしてみて下さい。";
 constexpr const char* kRowLimitMessage = "出力可能な最大件数に達しました。以降のデータは切り捨てられます。";
 constexpr int32_t kProgressEveryRows = 4096;
@@ -178,7 +176,7 @@ DataLoader::DataLoader(Context& context, const DataManager& dataManager)
 void DataLoader::setTableMetaData(Worksheet& wkSheet, Recordset* rst, const std::optional<std::string>& schemaName,
                                   const std::optional<std::string>& tableName) {
   if (!rst) {
-    showErrorReport(context_, "DataManager.setTableMetaData", kObjectNotSet, kObjectNotSetText);
+    showErrorReport(context_, "DataManager.setTableMetaData", host_errors::objectNotSet());
     return;
   }
   if (rst->eof()) return;
@@ -262,7 +260,7 @@ void DataLoader::setTableColumnDefinationData(Worksheet& wkSheet, Recordset* rst
 void DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCancel, bool isSqlResult) {
   UserInterface& ui = *context_.ui;
   if (!rst) {
-    showErrorReport(context_, "DataManager.setTableData", kObjectNotSet, kObjectNotSetText);
+    showErrorReport(context_, "DataManager.setTableData", host_errors::objectNotSet());
     return;
   }
   if (!wkSheet) {
@@ -365,7 +363,7 @@ std::string DataLoader::resultSheetName(const std::string& normalForm, Workbook&
 
 void DataLoader::GetDataBySQL(const std::string& SQL, Workbook& wrkDatabook) {
   DbSession* session = context_.session.currentSession.get();
-  if (!session) throw HostError(kObjectNotSet, kObjectNotSetText, "DataManager.GetDataBySQL");
+  if (!session) throw host_errors::objectNotSet("DataManager.GetDataBySQL");
   const std::string text = stripSqlComments(SQL);
   for (const std::string& statement : splitSqlStatements(text)) {
     const std::string normalForm = normalSqlForm(statement);

@@ -8,6 +8,7 @@
 #include "dialects/sql_literals.h"
 #include "host/context.h"
 #include "host/error_report.h"
+#include "host/error_trap.h"
 #include "host/orv_common.h"
 #include "platform/host_error.h"
 #include "platform/settings_store.h"
@@ -39,6 +40,8 @@ constexpr int kTableBoxHeight = 315;
 constexpr int kListGap = 30;
 constexpr int kPixelsPerCharacter = 8;  // for the list's horizontal scroll extent
 constexpr const char* kFirstCondition = "WHERE ";
+// Where the error report of a failed run says it happened.
+constexpr const char* kRunOperation = "frmSelect.cmdRun";
 
 int readSetting(const SettingsStore* settings, const WindowSetting& setting) {
   if (!settings) return setting.defaultValue;
@@ -63,7 +66,13 @@ frmSelect::frmSelect(Context& context, ConditionWindowMemory& memory)
       dataManager_(std::make_unique<DataManager>(context.session, [&context] {
         return context.session.currentSession ? context.session.currentSession->DbType() : dct_none;
       })),
-      loader_(std::make_unique<DataLoader>(context, *dataManager_)) {}
+      loader_(std::make_unique<DataLoader>(context, *dataManager_)) {
+  txtTable.Locked = true;
+  rtSql.FontSize = 12;
+  imgSplitter.Width = 60;
+  picSplitter.Visible = false;
+  sbStatusBar.Height = 300;
+}
 
 frmSelect::~frmSelect() = default;
 
@@ -73,7 +82,7 @@ void frmSelect::showModeless() {
 }
 
 void frmSelect::Form_Load() {
-  try {
+  trapErrors(context_, "frmSelect.Form_Load", [&] {
     Caption = "検索条件を入力";
     listField.ToolTipText = "ダブルクリックすると、列名は右のテキストに挿入できます。";
     previousOwner_ = owner_;
@@ -86,7 +95,7 @@ void frmSelect::Form_Load() {
     sbStatusBar.SimpleText.clear();
 
     Workbook* book = workbook_ ? workbook_ : context_.application->activeWorkbook();
-    if (!book) throw HostError(91, "オブジェクト変数または With ブロック変数が設定されていません。");
+    if (!book) throw host_errors::objectNotSet();
     Worksheet& sheet = book->activeSheet();
     txtTable.Text = cellValueText(sheet, table_sheet::kReferenceRow, 1);
     listField.List = getColumnNameList(sheet);
@@ -103,11 +112,7 @@ void frmSelect::Form_Load() {
     memory_.lastSheetName = sheet.name();
     Loaded = true;
     Form_Resize();
-  } catch (const HostError& error) {
-    showErrorReport(context_, "frmSelect.Form_Load", error.number(), error.description());
-  } catch (const std::exception& error) {
-    showErrorReport(context_, "frmSelect.Form_Load", host_errors::kApplicationDefined, error.what());
-  }
+  });
 }
 
 void frmSelect::Form_Unload() {
@@ -149,22 +154,14 @@ void frmSelect::rtSql_SelectAll() {
 
 Worksheet& frmSelect::targetSheet() {
   Workbook* book = workbook_ ? workbook_ : context_.application->activeWorkbook();
-  if (!book) throw HostError(91, "オブジェクト変数または With ブロック変数が設定されていません。");
+  if (!book) throw host_errors::objectNotSet();
   if (memory_.lastSheetName.empty()) return book->activeSheet();
   Worksheet& sheet = book->sheet(memory_.lastSheetName);
   sheet.activate();
   return sheet;
 }
 
-void frmSelect::mnuRun_Click() {
-  try {
-    runCondition();
-  } catch (const HostError& error) {
-    showErrorReport(context_, "frmSelect.cmdRun", error.number(), error.description());
-  } catch (const std::exception& error) {
-    showErrorReport(context_, "frmSelect.cmdRun", host_errors::kApplicationDefined, error.what());
-  }
-}
+void frmSelect::mnuRun_Click() { trapErrors(context_, kRunOperation, [&] { runCondition(); }); }
 
 void frmSelect::runCondition() {
   finished_ = false;
@@ -181,7 +178,7 @@ void frmSelect::runCondition() {
   }
 
   DbSession* session = context_.session.currentSession.get();
-  if (!session) throw HostError(91, "オブジェクト変数または With ブロック変数が設定されていません。");
+  if (!session) throw host_errors::objectNotSet();
   const std::string a1 = cellValueText(sheet, table_sheet::kReferenceRow, 1);
   std::string sql = dataManager_->getDataSql(sheet, getSchemaName(a1, session->DbType()), getTableName(a1));
   memory_.lastCondition = condition;
@@ -191,7 +188,7 @@ void frmSelect::runCondition() {
   sbStatusBar.SimpleText = "Searching...";
   std::unique_ptr<Recordset> rst = session->GetRecordset(blanksForLineBreaks(sql));
   if (session->ErrorCode() != 0 || !rst) {
-    showErrorReport(context_, "frmSelect.cmdRun", host_errors::kApplicationDefined, "レコードセットを取得できません。");
+    showErrorReport(context_, kRunOperation, host_errors::applicationDefined("レコードセットを取得できません。"));
     return;
   }
   loader_->setTableData(&sheet, rst.get(), context_.session.loadCancelRequested, false);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/controls.h"
 #include "host/owned_window.h"
 
 namespace tabrix {
@@ -33,39 +34,14 @@ class frmSelect : public OwnedWindow {
 
   // Controls (twips for places and sizes).
   std::string Caption;
-  struct {
-    std::string Text;
-    bool Locked = true;
-    int Left = 0, Top = 0, Width = 0, Height = 0;
-  } txtTable;
-  struct {
-    std::vector<std::string> List;
-    int ListIndex = -1;
-    std::string ToolTipText;
-    int HorizontalExtent = 0;  // pixels
-    int Left = 0, Top = 0, Width = 0, Height = 0;
-  } listField;
-  struct {
-    std::string Text;
-    int SelStart = 0;
-    int SelLength = 0;
-    int FontSize = 12;
-    bool HasFocus = false;
-    int Left = 0, Top = 0, Width = 0, Height = 0;
-  } rtSql;
-  struct {
-    int Left = 0, Width = 60;
-  } imgSplitter;
-  struct {
-    bool Visible = false;
-    int Left = 0;
-  } picSplitter;
-  struct {
-    std::string SimpleText;
-    int Height = 300;
-  } sbStatusBar;
-  std::string mnuRun = "実行(&R)";
-  std::string mnuStop = "中止(&S)";
+  TextBox txtTable;
+  ListBox listField;
+  TextBox rtSql;
+  Picture imgSplitter;
+  Picture picSplitter;  // the bar shown while the splitter is dragged
+  StatusBar sbStatusBar;
+  MenuItem mnuRun{.Caption = "実行(&R)"};
+  MenuItem mnuStop{.Caption = "中止(&S)"};
 
   // The window.
   int Left = 0, Top = 0, Width = 0, Height = 0;

@@ -145,7 +145,7 @@ bool SheetLoadCommands::loadSheet(Worksheet& sheet, bool withComment, bool& stop
   if (session().ErrorCode() != 0 || !rst) {
     // The trap of the command reports it, with the session's own error where there is one.
     sheet.activate();
-    throw HostError(host_errors::kApplicationDefined, kNoRecordset);
+    throw host_errors::applicationDefined(kNoRecordset);
   }
   loader_.setTableData(&sheet, rst.get(), stopFlag, false);
   rst->close();
@@ -287,7 +287,7 @@ void SheetLoadCommands::btnGetAllSheetsSchemaBySheetName() {
     if (type == dct_sqlsrv) names.viewFamily = "tables";
     const std::string sql = dataManager_.fillQuery(dataManager_.GET_ALL_COLUMNS_SQL(), names);
     std::unique_ptr<Recordset> rst = session().GetRecordset(sql);
-    if (session().ErrorCode() != 0 || !rst) throw HostError(host_errors::kApplicationDefined, kNoRecordset);
+    if (session().ErrorCode() != 0 || !rst) throw host_errors::applicationDefined(kNoRecordset);
     if (type != dct_sqlite || rst->fieldCount() > 0) loader_.setTableMetaData(sheet, rst.get(), owner, sheet.name());
     rst->close();
   }

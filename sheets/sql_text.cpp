@@ -30,7 +30,7 @@ std::string stripSqlComments(std::string_view text) {
     if (open == std::string_view::npos) break;
     const size_t close = text.find("*/", open + 2);
     if (close == std::string_view::npos)
-      throw HostError(host_errors::kInvalidArgument, "コメント「/*」が「*/」で閉じられていません。", "stripSqlComments");
+      throw host_errors::invalidArgument("コメント「/*」が「*/」で閉じられていません。", "stripSqlComments");
     work = replaceAll(work, text.substr(open, close + 2 - open), " ");
     from = close + 2;
   }

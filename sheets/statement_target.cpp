@@ -11,7 +11,7 @@ namespace tabrix {
 namespace {
 Connection& connectionOf(DbSession& session) {
   Connection* connection = session.DBConnection();
-  if (!connection) throw HostError(ado_error::kInvalidConnection, "接続が閉じているため、この操作は実行できません。", "ADODB.Connection");
+  if (!connection) throw HostError(ado_error::kInvalidConnection, ado_error::kInvalidConnectionText, "ADODB.Connection");
   return *connection;
 }
 }  // namespace

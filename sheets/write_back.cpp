@@ -88,7 +88,7 @@ bool WriteBack::confirm(const std::string& firstLine, const std::string& title, 
 
 bool WriteBack::askAfterFailure(int32_t row, bool commitQuestion) {
   if (!target_.connected())
-    throw HostError(host_errors::kApplicationDefined, target_.errorText(), "Tabrix");
+    throw host_errors::applicationDefined(target_.errorText());
   std::string text = std::string("データを登録する時に、エラーが発生しました。") + kCrLf + "エラー発生行数：" +
                      std::to_string(row) + kCrLf + kCrLf + "エラー内容：" + target_.errorText() + kCrLf +
                      (commitQuestion ? "エラーを無視してコミットしますか。" : "エラーを無視して続きますか。") + kCrLf +
@@ -468,7 +468,7 @@ void runWriteBack(Connect& connect, Member member) {
   const RunOptions& options = context.options;
   if (options.dryRun && !options.dbTypeName.empty()) {
     auto type = dbTypeFromName(options.dbTypeName);
-    if (!type) throw HostError(host_errors::kInvalidArgument, "DBの種類が正しくありません：" + options.dbTypeName);
+    if (!type) throw host_errors::invalidArgument("DBの種類が正しくありません：" + options.dbTypeName);
     DataManager dataManager(context.session, *type);
     PrintingTarget target(std::cout);
     WriteBack writeBack(context, dataManager, target);

@@ -55,7 +55,7 @@ void OdbcConnection::close() {
 
 void OdbcConnection::requireOpen() const {
   if (!link_->connected)
-    throw odbc::programFailure(ado_error::kInvalidConnection, "接続が閉じているため、この操作は実行できません。");
+    throw odbc::programFailure(ado_error::kInvalidConnection, ado_error::kInvalidConnectionText);
 }
 
 std::unique_ptr<Recordset> OdbcConnection::execute(const std::string& sql, long* recordsAffected) {

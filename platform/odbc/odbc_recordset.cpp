@@ -155,7 +155,7 @@ void OdbcRecordset::close() {
 }
 
 void OdbcRecordset::requireOpen() const {
-  if (!open_) throw programFailure(ado_error::kObjectClosed, "レコードセットが閉じているため、この操作は実行できません。");
+  if (!open_) throw programFailure(ado_error::kObjectClosed, ado_error::kObjectClosedText);
 }
 
 void OdbcRecordset::failStatement(const std::string& what) { throw link_->fail(SQL_HANDLE_STMT, stmt_, what); }

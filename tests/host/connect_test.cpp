@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -9,7 +10,9 @@
 #include "dialects/catalogue_queries.h"
 #include "host/command_table.h"
 #include "host/owned_window.h"
+#include "platform/ado_errors.h"
 #include "platform/host_error.h"
+#include "platform/recordset.h"
 #include "platform/memory/memory_application.h"
 #include "platform/scripted_ui.h"
 #include "platform/settings_store.h"
@@ -299,6 +302,51 @@ class FakeWindow : public OwnedWindow {
   intptr_t owner = 0;
   bool shown = false;
 };
+
+// A command that switched screen updating off and then failed gets it back; a stop leaves the
+// screen as the command left it, and the command line's unanswered question goes on up.
+TEST_F(ConnectTest, CommandOutcomeAndScreenUpdatingPerWayOfEnding) {
+  start();
+  struct Case {
+    const char* name;
+    std::function<void()> ending;
+    CommandOutcome outcome;
+    bool screenUpdatingAfter;
+    std::string reported;  // part of the error report; empty when none is shown
+  };
+  const Case cases[] = {
+      {"done", [] {}, CommandOutcome::Done, false, ""},
+      {"stopped", [] { throw CommandStopped{}; }, CommandOutcome::Stopped, false, ""},
+      {"host failure", [] { throw HostError(1004, "描けません"); }, CommandOutcome::Failed, true,
+       "エラー番号：1004\nエラー内容：描けません\n"},
+      // The driver's number, as every dialog reports a database failure.
+      {"database failure", [] { throw DbFailure(DbError{ado_error::kProviderFailure, 0, "接続が切れました", "", ""}); },
+       CommandOutcome::Failed, true, "エラー番号：-2147467259\nエラー内容：接続が切れました\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.messages.clear();
+    connect.registerCommand("btnDrawLinesByRelationDefination", [&](Connect&) {
+      app.setScreenUpdating(false);
+      c.ending();
+    });
+    EXPECT_EQ(connect.runCommand("draw-relation-lines"), c.outcome);
+    EXPECT_EQ(app.screenUpdating(), c.screenUpdatingAfter);
+    if (c.reported.empty()) {
+      EXPECT_TRUE(ui.messages.empty());
+    } else {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_NE(ui.lastMessage().text.find(c.reported), std::string::npos) << ui.lastMessage().text;
+    }
+  }
+
+  connect.registerCommand("btnDrawLinesByRelationDefination", [&](Connect&) {
+    app.setScreenUpdating(false);
+    throw QuestionUnanswered("続行しますか？");
+  });
+  EXPECT_THROW(connect.runCommand("draw-relation-lines"), QuestionUnanswered);
+  EXPECT_TRUE(app.screenUpdating());
+}
 
 TEST_F(ConnectTest, CellBeingEditedGivesTheCommandsOwnMessage) {
   start();
