@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 
 #include "db/orv_ado.h"
@@ -11,22 +10,14 @@
 #include "host/owned_window.h"
 #include "platform/host_error.h"
 #include "platform/memory/memory_application.h"
-#include "platform/scripted_ui.h"
-#include "platform/settings_store.h"
-#include "tests/support/fake_connection.h"
+#include "tests/support/memory_settings.h"
+#include "tests/support/scripted_database.h"
+#include "tests/support/scripted_ui.h"
 
 namespace tabrix {
 namespace {
 
-class MapSettings : public SettingsStore {
- public:
-  std::map<std::string, std::string> values;
-  std::string get(const std::string& s, const std::string& k) const override {
-    auto it = values.find(s + "/" + k);
-    return it == values.end() ? "" : it->second;
-  }
-  void set(const std::string& s, const std::string& k, const std::string& v) override { values[s + "/" + k] = v; }
-};
+using testing::MemorySettings;
 
 class ConnectTest : public ::testing::Test {
  protected:
@@ -64,9 +55,10 @@ class ConnectTest : public ::testing::Test {
   }
 
   MemoryApplication app;
-  ScriptedUserInterface ui;
-  MapSettings settings;
-  testing::FakeConnectionFactory connections;
+  testing::ScriptedUserInterface ui;
+  MemorySettings settings;
+  testing::ScriptedDatabase database;
+  testing::ScriptedConnectionFactory connections{database};
   Context context;
   Connect connect{context};
   std::vector<std::string> ran;
@@ -177,7 +169,7 @@ TEST_F(ConnectTest, ToolbarPlaceIsReadBackOnlyWhenNumeric) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);
     MemoryApplication host;
-    MapSettings store;
+    MemorySettings store;
     store.set("Options", "BarPosition", c.position);
     store.set("Options", "Top", c.top);
     store.set("Options", "Left", c.left);
