@@ -7,7 +7,7 @@ namespace {
 template <typename Outcome>
 const Outcome* firstMatch(const std::vector<ScriptedDatabase::Rule<Outcome>>& rules, const std::string& text) {
   for (const auto& rule : rules)
-    if (text.find(rule.text) != std::string::npos) return &rule.answer;
+    if (text.find(rule.text) != std::string::npos) return &rule.outcome;
   return nullptr;
 }
 

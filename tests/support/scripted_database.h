@@ -74,7 +74,7 @@ class ScriptedDatabase {
   template <typename Outcome>
   struct Rule {
     std::string text;
-    Outcome answer;
+    Outcome outcome;
   };
   std::vector<Rule<ScriptedResult>> answers;
   std::optional<ScriptedResult> otherAnswer;
