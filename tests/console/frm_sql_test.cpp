@@ -22,7 +22,6 @@ class FrmSqlTest : public ::testing::Test {
     context.application = &app;
     context.ui = &ui;
     context.connections = &factory;
-    database.recordsAffected = 1;
     context.resourceFolder = "/opt/tabrix/resources";
     connect.OnConnection(app, 1);
     context.session.userDataFolder = folder.path().string();

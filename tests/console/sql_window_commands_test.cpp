@@ -37,7 +37,6 @@ class SqlWindowCommandsTest : public ::testing::Test {
     context.application = &app;
     context.ui = &ui;
     context.connections = &factory;
-    database.recordsAffected = 1;
     registerSqlWindowCommands(connect, windows);
     connect.OnConnection(app, 1);
     context.session.userDataFolder = folder.path().string();

@@ -25,7 +25,6 @@ class FrmLoginTest : public ::testing::Test {
   FrmLoginTest() {
     context_.ui = &ui_;
     context_.connections = &factory_;
-    database_.answerOthers(testing::nameRows({}));
     context_.resourceFolder = TABRIX_SOURCE_RESOURCES;
     context_.session.userDataFolder = folder_.file("Tabrix");
   }

@@ -17,7 +17,6 @@ class FrmSchemaTest : public ::testing::Test {
   FrmSchemaTest() {
     context_.ui = &ui_;
     context_.connections = &factory_;
-    database_.answerOthers(testing::nameRows({}));
     context_.resourceFolder = TABRIX_SOURCE_RESOURCES;
     context_.session.userDataFolder = folder_.file("Tabrix");
     frmLogin login(context_);

@@ -23,7 +23,6 @@ class LoginCommandTest : public ::testing::Test {
     ::unsetenv(kPasswordVariable);
     context_.ui = &ui_;
     context_.connections = &factory_;
-    database_.answerOthers(testing::nameRows({}));
     context_.resourceFolder = TABRIX_SOURCE_RESOURCES;
     context_.session.userDataFolder = folder_.file("Tabrix");
   }

@@ -17,7 +17,6 @@ class ErrorReportTest : public ::testing::Test {
     context.connections = &connections;
     context.resourceFolder = "/usr/share/tabrix/resources";
     database.refuse("bad", testing::missingTable());
-    database.recordsAffected = 1;
   }
   testing::ScriptedUserInterface ui;
   testing::ScriptedDatabase database;

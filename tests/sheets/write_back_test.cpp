@@ -37,7 +37,6 @@ class WriteBackTest : public ::testing::Test {
     context.application = &app;
     context.ui = &ui;
     context.connections = &factory;
-    database.recordsAffected = 1;
     registerWriteBackCommands(connect);
     connect.OnConnection(app, 1);
     connect.OnStartupComplete();
@@ -140,7 +139,6 @@ TEST_F(WriteBackTest, RefusedRowLeavesTheDatabaseAsTheAnswerChose) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + (c.answer == Answer::Yes ? " Yes" : " No"));
     database = testing::ScriptedDatabase{};
-    database.recordsAffected = 1;
     login();
     ui.messages.clear();
     makeTableSheet(sheet1(), "ITEM", kThreeRows);
