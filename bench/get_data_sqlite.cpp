@@ -15,9 +15,9 @@
 #include "bench/peak_memory.h"
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
-#include "platform/scripted_ui.h"
 #include "platform/xlsx/xlsx_file.h"
 #include "sheets/data_loader.h"
+#include "tests/support/scripted_ui.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   using namespace tabrix;
   const std::string table = argv[2];
   MemoryApplication app;
-  ScriptedUserInterface ui;
+  testing::ScriptedUserInterface ui;
   OdbcConnectionFactory factory(TABRIX_SOURCE_RESOURCES);
   Context context;
   context.application = &app;

@@ -9,7 +9,7 @@
 
 #include "platform/memory/memory_application.h"
 #include "platform/xlsx/xlsx_file.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_folder.h"
 #include <fstream>
 
 namespace tabrix {
@@ -30,7 +30,7 @@ class CliTest : public ::testing::Test {
     return runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
   }
 
-  testing::TempDir dir_;
+  testing::TempFolder dir_;
   std::ostringstream out, err;
 };
 

@@ -9,7 +9,7 @@
 
 #include "app/cli.h"
 #include "platform/odbc/odbc_connection.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix {
 namespace {
@@ -21,7 +21,7 @@ std::string asText(const DbValue& value) {
 }
 
 TEST(Demo, WritesBackItsChangesAndSavesTheWorkbook) {
-  testing::TempDir dir("demo");
+  testing::TempFolder dir("demo");
   ::setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
   std::vector<std::string> args = {"tabrix", "--data-dir", dir.file("data"), "--quiet", "demo"};
   std::vector<char*> argv;

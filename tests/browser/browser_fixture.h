@@ -14,9 +14,9 @@
 #include "host/connect.h"
 #include "host/context.h"
 #include "platform/memory/memory_application.h"
-#include "platform/scripted_ui.h"
 #include "platform/spreadsheet.h"
-#include "tests/sheets/fake_database.h"
+#include "tests/support/scripted_database.h"
+#include "tests/support/scripted_ui.h"
 
 namespace tabrix::testing {
 
@@ -24,8 +24,8 @@ class BrowserFixture : public ::testing::Test {
  protected:
   MemoryApplication app{"12.0"};
   ScriptedUserInterface ui;
-  FakeDatabase database;
-  FakeDbFactory factory{database};
+  ScriptedDatabase database;
+  ScriptedConnectionFactory factory{database};
   Context context;
   std::unique_ptr<Connect> connect;
   Workbook* book = nullptr;

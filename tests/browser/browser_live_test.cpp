@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,26 +13,17 @@
 #include "dialects/data_manager.h"
 #include "host/connect.h"
 #include "host/context.h"
-#include "platform/memory/memory_application.h"
 #include "platform/connection_string.h"
+#include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
-#include "platform/scripted_ui.h"
 #include "platform/spreadsheet.h"
 #include "tests/platform/odbc/test_databases.h"
+#include "tests/support/scripted_ui.h"
 
 namespace tabrix {
 namespace {
 
 using testing::TestDb;
-
-// A user who may press Stop while rows load.
-class StoppingUi : public ScriptedUserInterface {
- public:
-  std::function<void()> onEvents;
-  void processEvents() override {
-    if (onEvents) onEvents();
-  }
-};
 
 std::string asText(const DbValue& value) {
   if (auto* text = std::get_if<std::string>(&value)) return *text;
@@ -44,7 +34,7 @@ std::string asText(const DbValue& value) {
 class BrowserLive : public ::testing::TestWithParam<TestDb> {
  protected:
   MemoryApplication app{"12.0"};
-  StoppingUi ui;
+  testing::ScriptedUserInterface ui;  // may press Stop while rows load
   OdbcConnectionFactory factory{TABRIX_SOURCE_RESOURCES};
   Context context;
   testing::TempFolder folder;
@@ -141,7 +131,7 @@ class BrowserLive : public ::testing::TestWithParam<TestDb> {
     frmSelectTable& browser = tableBrowser(context);
     browser.setWorkbook(book);
     browser.showModeless();
-    if (!owner.empty()) EXPECT_TRUE(browser.chooseOwner(owner)) << owner;
+    if (!owner.empty()) { EXPECT_TRUE(browser.chooseOwner(owner)) << owner; }
     EXPECT_TRUE(browser.chooseType(objectType));
     return browser;
   }
@@ -290,7 +280,7 @@ TEST_P(BrowserLive, DefinitionsGoToNewSheetsAfterTheLast) {
   EXPECT_EQ(cellValueText(*emp, 2, 1), "id");
   EXPECT_EQ(cellValueText(*emp, 2, 2), "name");
   EXPECT_EQ(cellValueText(*emp, 8, 1), "");  // no rows
-  if (type != dct_sqlite) EXPECT_EQ(cellValueText(*emp, 3, 2), "氏名");
+  if (type != dct_sqlite) { EXPECT_EQ(cellValueText(*emp, 3, 2), "氏名"); }
   EXPECT_FALSE(browser.Visible);
   EXPECT_TRUE(browser.ColumnButton.Enabled);
   EXPECT_TRUE(ui.messages.empty());
@@ -321,7 +311,7 @@ TEST_P(BrowserLive, StopEndsTheWorkingListFetchAfterTheCurrentTable) {
   browser.OutputItemListBox.List = {p + "emp", p + "dept", p + "emp_view"};
   browser.OutputItemListBox.Selected = {false, false, false};
   bool pressed = false;
-  ui.onEvents = [&] {
+  ui.onProcessEvents = [&] {
     if (!pressed) browser.cmdStop_Click();
     pressed = true;
   };

@@ -62,7 +62,7 @@ TEST_F(CommentCommands, AFailingRowIsNamedAndNoEndsTheCommand) {
   login(dct_postgre);
   tableList();
   sheet->setValue(5, 2, std::string("bad comment"));
-  database.failures = {"bad"};
+  database.refuse("bad", missingTable());
   sheet->setSelection({CellRect{3, 1, 6, 2}});
   ui.answers = {Answer::Ok, Answer::No};
   connect->runCommand("btnModifyAllTablesDefine");
@@ -80,7 +80,7 @@ TEST_F(CommentCommands, YesPassesOverTheFailingRowAndGoesOn) {
   login(dct_postgre);
   tableList();
   sheet->setValue(4, 2, std::string("bad comment"));
-  database.failures = {"bad"};
+  database.refuse("bad", missingTable());
   sheet->setSelection({CellRect{3, 1, 3, 1}});
   ui.answers = {Answer::Ok, Answer::Yes};
   connect->runCommand("btnModifyAllTablesDefine");

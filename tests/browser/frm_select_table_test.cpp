@@ -10,16 +10,10 @@
 
 #include "browser/frm_select_table.h"
 #include "tests/browser/browser_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix::testing {
 namespace {
-
-FakeResult names(std::initializer_list<const char*> values) {
-  FakeResult result{textFields({"NAME"}), {}};
-  for (const char* v : values) result.rows.push_back({std::string(v)});
-  return result;
-}
 
 class TableBrowser : public BrowserFixture {
  protected:
@@ -53,8 +47,8 @@ TEST_F(TableBrowser, LoadFillsTheOwnerBoxFromTheQueryOfTheDatabaseType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
-    database.results.clear();
-    database.answer(c.query, names({"HR", "SCOTT"}));
+    database.answers.clear();
+    database.answer(c.query, nameRows({"HR", "SCOTT"}));
     login(c.type);
     renewTableBrowser(context);
     database.executed.clear();
@@ -70,8 +64,8 @@ TEST_F(TableBrowser, LoadFillsTheOwnerBoxFromTheQueryOfTheDatabaseType) {
 }
 
 TEST_F(TableBrowser, SqlServerListsBaseTablesWhicheverBoxChangedLast) {
-  database.answer("schemata", names({"dbo", "SCOTT"}));
-  database.answer("INFORMATION_SCHEMA.TABLES", names({"ORDERS"}));
+  database.answer("schemata", nameRows({"dbo", "SCOTT"}));
+  database.answer("INFORMATION_SCHEMA.TABLES", nameRows({"ORDERS"}));
   login(dct_sqlsrv);
   frmSelectTable& browser = open();
   ASSERT_TRUE(browser.chooseType("TABLE"));  // owner SCOTT chosen at load
@@ -83,14 +77,15 @@ TEST_F(TableBrowser, SqlServerListsBaseTablesWhicheverBoxChangedLast) {
 }
 
 TEST_F(TableBrowser, FailuresAreReportedUnderTheHandlersName) {
-  database.failures = {"SYS.ALL_USERS"};
+  database.refuse("SYS.ALL_USERS", missingTable());
   login(dct_oracle);
   frmSelectTable& browser = open();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("エラー箇所：Database"), std::string::npos);
   EXPECT_TRUE(browser.cmbType.List.empty());  // loading stopped
 
-  database.failures = {"ALL_OBJECTS"};
+  database.refusals.clear();
+  database.refuse("ALL_OBJECTS", missingTable());
   browser.cmbOwner.Text = "SCOTT";
   browser.cmbType.Text = "TABLE";
   browser.cmbType_Click();
@@ -98,7 +93,7 @@ TEST_F(TableBrowser, FailuresAreReportedUnderTheHandlersName) {
 
   // Without a database error, the report names the handler.
   context.session.currentSession->InitError();
-  database.failures.clear();
+  database.refusals.clear();
   browser.TableItemListBox.AddItem("EMP");
   browser.TableItemListBox.Selected[0] = true;
   browser.TableButton_Click();  // the column query gives no record set
@@ -109,7 +104,7 @@ TEST_F(TableBrowser, FailuresAreReportedUnderTheHandlersName) {
 }
 
 TEST_F(TableBrowser, TableListNeedsASchemaExceptOnSqlite) {
-  database.answer("ALL_USERS", names({"HR"}));
+  database.answer("ALL_USERS", nameRows({"HR"}));
   login(dct_oracle);
   frmSelectTable& browser = open();
   browser.TableListButton_Click();
@@ -119,15 +114,15 @@ TEST_F(TableBrowser, TableListNeedsASchemaExceptOnSqlite) {
 
 // A file named after the table in the user data folder adds its text to the working-list fetch.
 TEST_F(TableBrowser, SuffixFileEndsTheWorkingListSelect) {
-  TempDir dir;
+  TempFolder dir;
   context.session.userDataFolder = dir.path().string();
   std::filesystem::create_directories(dir.file("sqlsuffix"));
   std::ofstream(dir.file("sqlsuffix/emp.sql")) << "WHERE id > 1\r\nORDER BY id\n";
-  FakeResult pragma{textFields({"cid", "name", "type", "notnull", "dflt_value", "pk"}), {}};
+  ScriptedResult pragma{textFields({"cid", "name", "type", "notnull", "dflt_value", "pk"}), {}};
   pragma.rows.push_back({std::string("0"), std::string("id"), std::string("INTEGER"), std::string("0"), DbValue{},
                          std::string("1")});
   database.answer("PRAGMA", pragma);
-  database.answer("FROM", FakeResult{textFields({"id"}), {{std::string("2")}}});
+  database.answer("FROM", ScriptedResult{textFields({"id"}), {{std::string("2")}}});
   login(dct_sqlite);
   frmSelectTable& browser = open();
   browser.OutputItemListBox.AddItem("emp");
@@ -145,7 +140,7 @@ TEST_F(TableBrowser, OpeningCommandsShowOneBrowserUntilTheNextLogin) {
   EXPECT_EQ(connect->runCommand("btnSelectTable"), CommandOutcome::Done);
   EXPECT_FALSE(context.session.tableBrowserWindow);  // no session, and the login gave none
 
-  database.answer("ALL_USERS", names({"SCOTT"}));
+  database.answer("ALL_USERS", nameRows({"SCOTT"}));
   login(dct_oracle);
   connect->runCommand("btnSelectTable");
   auto first = std::static_pointer_cast<frmSelectTable>(context.session.tableBrowserWindow);
@@ -175,8 +170,8 @@ TEST_F(TableBrowser, OpeningCommandsShowOneBrowserUntilTheNextLogin) {
 
 TEST_F(TableBrowser, CommandLineListsAndFetchesTheNamedTables) {
   registerBrowserCommands(*connect, true);
-  database.answer("ALL_USERS", names({"SCOTT"}));
-  database.answer("ALL_OBJECTS", names({"DEPT", "EMP", "EMP_HIST"}));
+  database.answer("ALL_USERS", nameRows({"SCOTT"}));
+  database.answer("ALL_OBJECTS", nameRows({"DEPT", "EMP", "EMP_HIST"}));
   login(dct_oracle);
   context.options.values = {{"filter", "emp"}, {"list", "1"}};
   ::testing::internal::CaptureStdout();

@@ -8,10 +8,10 @@
 #include "db/sql_log.h"
 #include "host/connect.h"
 #include "platform/memory/memory_application.h"
-#include "platform/scripted_ui.h"
 #include "platform/text_file.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/recording_database.h"
+#include "tests/support/scripted_database.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix {
 namespace {
@@ -51,10 +51,11 @@ class FrmSqlTest : public ::testing::Test {
   }
   std::string logText() { return readTextFile(folder.file("sqllog/20261212/sql09.txt")).value_or(""); }
 
-  testing::TempDir folder{"frmsql"};
+  testing::TempFolder folder{"frmsql"};
   MemoryApplication app;
-  ScriptedUserInterface ui;
-  testing::RecordingConnectionFactory factory;
+  testing::ScriptedUserInterface ui;
+  testing::ScriptedDatabase database;
+  testing::ScriptedConnectionFactory factory{database};
   Context context;
   Connect connect{context};
   Workbook* book = nullptr;
@@ -108,7 +109,7 @@ TEST_F(FrmSqlTest, SuccessfulRunLogsSavesClosesAndTheNextWindowShowsTheText) {
 
 TEST_F(FrmSqlTest, FailingRunIsReportedAndKeepsTheWindowAndItsText) {
   writeFileAtomically(folder.file("QuerySql.djs"), "old\n");
-  factory.db->refuse = "bad";
+  database.refuse("bad", testing::constraintViolation());
   auto window = open();
   window->rtSql.Text = "select 1; bad";
   window->menuRun_Click();

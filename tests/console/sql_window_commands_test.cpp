@@ -6,9 +6,9 @@
 #include "db/orv_ado.h"
 #include "host/connect.h"
 #include "platform/memory/memory_application.h"
-#include "platform/scripted_ui.h"
-#include "tests/support/recording_database.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/scripted_database.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix {
 namespace {
@@ -47,10 +47,11 @@ class SqlWindowCommandsTest : public ::testing::Test {
     context.session.currentSession = session;
   }
 
-  testing::TempDir folder{"sqlcmd"};
+  testing::TempFolder folder{"sqlcmd"};
   MemoryApplication app;
-  ScriptedUserInterface ui;
-  testing::RecordingConnectionFactory factory;
+  testing::ScriptedUserInterface ui;
+  testing::ScriptedDatabase database;
+  testing::ScriptedConnectionFactory factory{database};
   Context context;
   Connect connect{context};
   std::shared_ptr<SqlWindows> windows = std::make_shared<SqlWindows>();
@@ -68,7 +69,7 @@ TEST_F(SqlWindowCommandsTest, DeleteByConditionOpensTheWindowWithAPreparedDelete
   EXPECT_EQ(window.Caption, "DELETE文を入力して実行してください。");
   EXPECT_EQ(window.rtSql.Text, "DELETE FROM SCOTT.EMP WHERE ");
   EXPECT_EQ(window.workbook(), &book);
-  EXPECT_TRUE(factory.db->calls.empty());
+  EXPECT_TRUE(database.calls.empty());
 }
 
 TEST_F(SqlWindowCommandsTest, WhileACellIsEditedTheCommandsSayWhy) {

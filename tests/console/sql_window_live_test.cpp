@@ -9,8 +9,8 @@
 #include "host/connect.h"
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
-#include "platform/scripted_ui.h"
 #include "tests/platform/odbc/test_databases.h"
+#include "tests/support/scripted_ui.h"
 
 namespace tabrix {
 namespace {
@@ -34,7 +34,7 @@ class SqlWindowLive : public ::testing::Test {
 
   testing::TempFolder folder;
   MemoryApplication app;
-  ScriptedUserInterface ui;
+  testing::ScriptedUserInterface ui;
   OdbcConnectionFactory factory{TABRIX_SOURCE_RESOURCES};
   Context context;
   Connect connect{context};

@@ -11,8 +11,9 @@
 #include "host/context.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
-#include "tests/db/fakes.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/scripted_database.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix {
 namespace {
@@ -59,9 +60,10 @@ class FrmLoginTest : public ::testing::Test {
     form.cmdOk_Click();
   }
 
-  testing::TempDir folder_{"tabrix_login"};
-  testing::RecordingUi ui_;
-  testing::ScriptedConnectionFactory factory_;
+  testing::TempFolder folder_{"login"};
+  testing::ScriptedUserInterface ui_;
+  testing::ScriptedDatabase database_;
+  testing::ScriptedConnectionFactory factory_{database_};
   Context context_;
 };
 
@@ -148,8 +150,8 @@ TEST_F(FrmLoginTest, ASuccessfulLoginSavesTheInputsAndPreparesTheSession) {
   ASSERT_TRUE(context_.session.currentSession);
   EXPECT_TRUE(form->Closed);
   EXPECT_EQ(context_.session.currentSession->DbType(), dct_postgre);
-  ASSERT_EQ(factory_.db.opened.size(), 1u);
-  EXPECT_EQ(factory_.db.opened[0], "Driver={PostgreSQL};Server=db1;Port=5432;Database=shop;Uid=scott;Pwd=tiger;");
+  ASSERT_EQ(database_.opened.size(), 1u);
+  EXPECT_EQ(database_.opened[0], "Driver={PostgreSQL};Server=db1;Port=5432;Database=shop;Uid=scott;Pwd=tiger;");
 
   // The last inputs, the password encrypted.
   std::string settings = readTextFile(data("orv.ini")).value();
@@ -230,7 +232,7 @@ TEST_F(FrmLoginTest, ARefusedLoginKeepsTheDialogOpenAndWritesNothing) {
   auto first = open();
   loginAsScott(*first, "tiger");
   std::string settingsBefore = readTextFile(data("orv.ini")).value();
-  factory_.db.refuseOpen = true;
+  database_.refuseOpen("", testing::accessDenied());
   auto form = open();
   loginAsScott(*form, "wrong");
   EXPECT_FALSE(context_.session.currentSession);
@@ -249,7 +251,7 @@ TEST_F(FrmLoginTest, AnEmptyConnectionStringIsRefusedWithItsMessage) {
   EXPECT_EQ(ui_.messages[0].text, "接続文字列が入力されていません。");
   EXPECT_EQ(ui_.messages[0].title, "ログイン");
   EXPECT_FALSE(context_.session.currentSession);
-  EXPECT_TRUE(factory_.db.opened.empty());
+  EXPECT_TRUE(database_.opened.empty());
   EXPECT_FALSE(form->Closed);
 }
 
@@ -272,7 +274,7 @@ TEST_F(FrmLoginTest, PressingEnterInThePasswordLogsIn) {
   EXPECT_FALSE(context_.session.currentSession);
   form->txtPassword_KeyPress(frmLogin::kEnterKey);
   EXPECT_TRUE(context_.session.currentSession);
-  EXPECT_EQ(factory_.db.opened.back(), "DRIVER=SQLite3 ODBC Driver;Database=x.db");
+  EXPECT_EQ(database_.opened.back(), "DRIVER=SQLite3 ODBC Driver;Database=x.db");
 }
 
 class FrmLoginHistoryTest : public FrmLoginTest {
@@ -351,9 +353,9 @@ TEST_F(FrmLoginHistoryTest, ResetThenCancelLeavesTheSettingsReset) {
 TEST_F(FrmLoginTest, TheHelpImageOpensTheConnectionHelp) {
   auto form = open();
   form->ImageHelp_Click();
-  ASSERT_EQ(ui_.opened.size(), 1u);
-  EXPECT_EQ(ui_.opened[0], std::string(TABRIX_SOURCE_RESOURCES) + "/DBConnectionHelp.html");
-  EXPECT_TRUE(fs::exists(ui_.opened[0]));
+  ASSERT_EQ(ui_.openedDocuments.size(), 1u);
+  EXPECT_EQ(ui_.openedDocuments[0], std::string(TABRIX_SOURCE_RESOURCES) + "/DBConnectionHelp.html");
+  EXPECT_TRUE(fs::exists(ui_.openedDocuments[0]));
 }
 
 }  // namespace

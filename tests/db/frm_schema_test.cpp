@@ -5,8 +5,9 @@
 #include "db/frm_login.h"
 #include "db/orv_ado.h"
 #include "host/context.h"
-#include "tests/db/fakes.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/scripted_database.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix {
 namespace {
@@ -25,15 +26,16 @@ class FrmSchemaTest : public ::testing::Test {
     login.cmbMethod_Click();
     login.cmdOk_Click();
   }
-  testing::TempDir folder_{"tabrix_schema"};
-  testing::RecordingUi ui_;
-  testing::ScriptedConnectionFactory factory_;
+  testing::TempFolder folder_{"schema"};
+  testing::ScriptedUserInterface ui_;
+  testing::ScriptedDatabase database_;
+  testing::ScriptedConnectionFactory factory_{database_};
   Context context_;
 };
 
 TEST_F(FrmSchemaTest, ListsTheSchemasAndSelectsTheRememberedOne) {
   ASSERT_TRUE(context_.session.currentSession);
-  factory_.db.queryRows = {"public", "SALES", "audit"};
+  database_.answerOthers(testing::nameRows({"public", "SALES", "audit"}));
   context_.session.chosenSchema = " sales ";
   frmSchema form(context_);
   form.Form_Load();
@@ -42,8 +44,8 @@ TEST_F(FrmSchemaTest, ListsTheSchemasAndSelectsTheRememberedOne) {
   EXPECT_EQ(form.listSchema.List, (std::vector<std::string>{"public", "SALES", "audit"}));
   EXPECT_EQ(form.listSchema.ListIndex, 1);
   EXPECT_EQ(context_.session.chosenSchema, "");
-  ASSERT_FALSE(factory_.db.executed.empty());
-  EXPECT_NE(factory_.db.executed.back().find("pg_namespace"), std::string::npos);
+  ASSERT_FALSE(database_.executed.empty());
+  EXPECT_NE(database_.executed.back().find("pg_namespace"), std::string::npos);
 
   form.listSchema.ListIndex = 2;
   form.cmdOk_Click();
@@ -52,7 +54,7 @@ TEST_F(FrmSchemaTest, ListsTheSchemasAndSelectsTheRememberedOne) {
 }
 
 TEST_F(FrmSchemaTest, CancelLeavesNoSchema) {
-  factory_.db.queryRows = {"public"};
+  database_.answerOthers(testing::nameRows({"public"}));
   context_.session.chosenSchema = "PUBLIC";
   frmSchema form(context_);
   form.Form_Load();
@@ -62,7 +64,7 @@ TEST_F(FrmSchemaTest, CancelLeavesNoSchema) {
 }
 
 TEST_F(FrmSchemaTest, AFailingQueryReportsAndDropsTheSession) {
-  factory_.db.failQueries = true;
+  database_.refuse("", testing::missingTable());
   frmSchema form(context_);
   form.Form_Load();
   EXPECT_FALSE(context_.session.currentSession);

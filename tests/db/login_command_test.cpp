@@ -10,8 +10,9 @@
 #include "db/password_store.h"
 #include "host/context.h"
 #include "platform/text_file.h"
-#include "tests/db/fakes.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/scripted_database.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix {
 namespace {
@@ -43,9 +44,10 @@ class LoginCommandTest : public ::testing::Test {
     return o;
   }
 
-  testing::TempDir folder_{"tabrix_logincmd"};
-  testing::RecordingUi ui_;
-  testing::ScriptedConnectionFactory factory_;
+  testing::TempFolder folder_{"logincmd"};
+  testing::ScriptedUserInterface ui_;
+  testing::ScriptedDatabase database_;
+  testing::ScriptedConnectionFactory factory_{database_};
   Context context_;
   std::vector<std::string> prompts_;
   std::optional<std::string> typed_ = "typed-pw";
@@ -60,7 +62,7 @@ TEST_F(LoginCommandTest, OptionsFillTheDialogAndThePasswordIsAsked) {
   ASSERT_EQ(run(postgres("scott")), 0) << err_.str();
   ASSERT_TRUE(context_.session.currentSession);
   EXPECT_EQ(prompts_, (std::vector<std::string>{"パスワード（scott）："}));
-  EXPECT_EQ(factory_.db.opened.back(),
+  EXPECT_EQ(database_.opened.back(),
             "Driver={PostgreSQL};Server=db1;Port=5432;Database=shop;Uid=scott;Pwd=typed-pw;");
   LoginSettings saved = readLoginSettings(data("orv.ini"), PasswordStore(context_.session.userDataFolder));
   EXPECT_EQ(saved.dbType, 4);
@@ -74,7 +76,7 @@ TEST_F(LoginCommandTest, ThePasswordComesFromTheEnvironmentWhenSet) {
   o.port = "6543";
   ASSERT_EQ(run(o), 0) << err_.str();
   EXPECT_TRUE(prompts_.empty());
-  EXPECT_EQ(factory_.db.opened.back(), "Driver={PostgreSQL};Server=db1;Port=6543;Database=shop;Uid=scott;Pwd=from-env;");
+  EXPECT_EQ(database_.opened.back(), "Driver={PostgreSQL};Server=db1;Port=6543;Database=shop;Uid=scott;Pwd=from-env;");
 }
 
 TEST_F(LoginCommandTest, AMethodWithoutPasswordAsksNothing) {
@@ -84,7 +86,7 @@ TEST_F(LoginCommandTest, AMethodWithoutPasswordAsksNothing) {
   o.provider = "SQLite3";
   ASSERT_EQ(run(o), 0) << err_.str();
   EXPECT_TRUE(prompts_.empty());
-  EXPECT_EQ(factory_.db.opened.back(), "DRIVER=SQLite3;Database=/tmp/x.db");
+  EXPECT_EQ(database_.opened.back(), "DRIVER=SQLite3;Database=/tmp/x.db");
 }
 
 TEST_F(LoginCommandTest, AConnectionStringMayCarryThePasswordPlaceholder) {
@@ -95,7 +97,7 @@ TEST_F(LoginCommandTest, AConnectionStringMayCarryThePasswordPlaceholder) {
   typed_ = "a;b";
   ASSERT_EQ(run(o), 0) << err_.str();
   EXPECT_EQ(prompts_.size(), 1u);
-  EXPECT_EQ(factory_.db.opened.back(), "Driver={MariaDB Unicode};Server=h;Uid=root;Pwd={a;b};");
+  EXPECT_EQ(database_.opened.back(), "Driver={MariaDB Unicode};Server=h;Uid=root;Pwd={a;b};");
 }
 
 TEST_F(LoginCommandTest, WrongUsageIsRefused) {
@@ -129,11 +131,11 @@ TEST_F(LoginCommandTest, WrongUsageIsRefused) {
     EXPECT_FALSE(err_.str().empty());
     EXPECT_FALSE(context_.session.currentSession);
   }
-  EXPECT_TRUE(factory_.db.opened.empty());
+  EXPECT_TRUE(database_.opened.empty());
 }
 
 TEST_F(LoginCommandTest, ARefusedLoginFails) {
-  factory_.db.refuseOpen = true;
+  database_.refuseOpen("", testing::accessDenied());
   EXPECT_EQ(run(postgres("scott")), 1);
   EXPECT_FALSE(context_.session.currentSession);
 }
@@ -166,7 +168,7 @@ TEST_F(LoginHistoryCommandTest, UseLogsInWithTheSavedRowAndItsPassword) {
   o.use = 2;
   ASSERT_EQ(run(o), 0) << err_.str();
   EXPECT_TRUE(prompts_.empty());
-  EXPECT_EQ(factory_.db.opened.back(), "Driver={PostgreSQL};Server=db1;Port=5432;Database=shop;Uid=bob;Pwd=bob-pw;");
+  EXPECT_EQ(database_.opened.back(), "Driver={PostgreSQL};Server=db1;Port=5432;Database=shop;Uid=bob;Pwd=bob-pw;");
 }
 
 TEST_F(LoginHistoryCommandTest, DeleteRemovesOneRowOrARange) {
@@ -185,7 +187,7 @@ TEST_F(LoginHistoryCommandTest, ACommandWithoutSessionLogsInFromTheLastInputs) {
   context_.session.currentSession.reset();
   ASSERT_TRUE(loginFromSavedInputs(context_, prompt_));
   EXPECT_TRUE(prompts_.empty());
-  EXPECT_EQ(factory_.db.opened.back(), "Driver={PostgreSQL};Server=db1;Port=5432;Database=shop;Uid=carol;Pwd=carol-pw;");
+  EXPECT_EQ(database_.opened.back(), "Driver={PostgreSQL};Server=db1;Port=5432;Database=shop;Uid=carol;Pwd=carol-pw;");
 
   // With no saved password the terminal is asked.
   LoginSettings s = readLoginSettings(data("orv.ini"), PasswordStore(context_.session.userDataFolder));
@@ -195,7 +197,7 @@ TEST_F(LoginHistoryCommandTest, ACommandWithoutSessionLogsInFromTheLastInputs) {
   typed_ = "asked";
   ASSERT_TRUE(loginFromSavedInputs(context_, prompt_));
   EXPECT_EQ(prompts_.size(), 1u);
-  EXPECT_EQ(factory_.db.opened.back(), "Driver={PostgreSQL};Server=db1;Port=5432;Database=shop;Uid=carol;Pwd=asked;");
+  EXPECT_EQ(database_.opened.back(), "Driver={PostgreSQL};Server=db1;Port=5432;Database=shop;Uid=carol;Pwd=asked;");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "db/password_store.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix {
 namespace {
@@ -24,7 +24,7 @@ class LoginFilesTest : public ::testing::Test {
     ::stat(p.c_str(), &st);
     return st.st_mode & 0777;
   }
-  testing::TempDir folder_{"tabrix_lf"};
+  testing::TempFolder folder_{"lf"};
   std::filesystem::path dir_ = folder_.path();
   PasswordStore store_{folder_.path().string()};
 };

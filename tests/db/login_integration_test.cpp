@@ -16,8 +16,9 @@
 #include "host/context.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/odbc/odbc_drivers.h"
-#include "tests/db/fakes.h"
 #include "tests/platform/odbc/test_databases.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix {
 namespace {
@@ -33,7 +34,7 @@ class LoginIntegrationTest : public ::testing::TestWithParam<TestDb> {
     context_.session.userDataFolder = folder_ / "Tabrix";
   }
   testing::TempFolder folder_;
-  testing::RecordingUi ui_;
+  testing::ScriptedUserInterface ui_;
   OdbcConnectionFactory factory_;
   Context context_;
 };
@@ -103,7 +104,7 @@ TEST_P(LoginIntegrationTest, TheSchemaChooserListsTheDatabasesSchemas) {
 
 TEST(LoginDriverListTest, TheDriverListHoldsTheInstalledDrivers) {
   testing::TempFolder folder;
-  testing::RecordingUi ui;
+  testing::ScriptedUserInterface ui;
   OdbcConnectionFactory connections(TABRIX_SOURCE_RESOURCES);
   Context context;
   context.ui = &ui;

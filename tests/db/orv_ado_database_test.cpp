@@ -11,15 +11,15 @@
 #include "platform/connection_string.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/text_file.h"
-#include "tests/db/recording_ui.h"
 #include "tests/platform/odbc/test_databases.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix {
 namespace {
 
 using testing::TestDb;
 
-using testing::RecordingUi;
 
 std::string fileText(const std::string& path) { return readTextFile(path).value_or(""); }
 
@@ -37,7 +37,7 @@ class ORVAdoDatabase : public ::testing::TestWithParam<TestDb> {
   testing::TempFolder folder_{"orvado_db"};
   std::string connect_;
   OdbcConnectionFactory factory_{TABRIX_SOURCE_RESOURCES};
-  RecordingUi ui_;
+  testing::ScriptedUserInterface ui_;
   Context context_;
 };
 
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Databases, ORVAdoDatabase, ::testing::ValuesIn(testing:
 
 // Logins that cannot work: each ends at once with false and a message, never a hang.
 TEST(ORVAdoBadLogin, EndsWithAMessageWithinTheTimeout) {
-  RecordingUi ui;
+  testing::ScriptedUserInterface ui;
   OdbcConnectionFactory factory{TABRIX_SOURCE_RESOURCES};
   Context context;
   context.ui = &ui;

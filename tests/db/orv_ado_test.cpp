@@ -6,68 +6,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <deque>
 #include <filesystem>
 
 #include "host/context.h"
 #include "platform/ado_errors.h"
 #include "platform/text_file.h"
-#include "tests/db/recording_ui.h"
-#include "tests/db/temp_folder.h"
-#include "tests/support/fake_connection.h"
+#include "tests/support/scripted_database.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix {
 namespace {
 
-using testing::RecordingUi;
-
-// A connection that records what it is asked and fails where the test says.
-struct Script {
-  std::vector<std::string> calls;  // "open <string>", "execute <sql>", "close"
-  std::optional<DbFailure> openFailure;
-  std::vector<DbError> openErrors;        // put in the errors collection when opening fails
-  std::map<std::string, std::vector<DbError>> failingSql;  // statement → provider errors
-};
-
-class ScriptedConnection : public testing::ConnectionStub {
- public:
-  explicit ScriptedConnection(Script& script) : script_(script) {}
-  void open(const std::string& cs, int) override {
-    script_.calls.push_back("open " + cs);
-    if (script_.openFailure) {
-      errors_ = script_.openErrors;
-      throw *script_.openFailure;
-    }
-    open_ = true;
-  }
-  void close() override {
-    if (open_) script_.calls.push_back("close");
-    open_ = false;
-  }
-  std::unique_ptr<Recordset> execute(const std::string& sql, long* affected) override {
-    script_.calls.push_back("execute " + sql);
-    errors_.clear();
-    auto it = script_.failingSql.find(sql);
-    if (it != script_.failingSql.end()) {
-      errors_ = it->second;
-      throw DbFailure(errors_.front());
-    }
-    if (affected) *affected = 7;
-    return nullptr;
-  }
-
- private:
-  Script& script_;
-};
-
-class ScriptedFactory : public ConnectionFactory {
- public:
-  explicit ScriptedFactory(Script& script) : script_(script) {}
-  std::unique_ptr<Connection> create() override { return std::make_unique<ScriptedConnection>(script_); }
-
- private:
-  Script& script_;
-};
 
 DbError providerError(long native, const std::string& text) {
   return DbError{ado_error::kProviderFailure, native, text + " (SQLSTATE 42000)", "ODBC (Oracle)", "42000"};
@@ -91,11 +41,23 @@ class ORVAdoTest : public ::testing::Test {
     context_.ui = &ui_;
     context_.connections = &factory_;
     context_.session.sqlLogFolder = folder_ / "sqllog/20261212";
+    database_.recordsAffected = 7;
+  }
+  // What the session asked of the database, in order: "open <string>", then "execute <sql>".
+  std::vector<std::string> calls() const {
+    std::vector<std::string> out;
+    for (const std::string& cs : database_.opened) out.push_back("open " + cs);
+    for (const std::string& sql : database_.executed) out.push_back("execute " + sql);
+    return out;
+  }
+  void clearCalls() {
+    database_.opened.clear();
+    database_.executed.clear();
   }
   testing::TempFolder folder_{"orvado"};
-  Script script_;
-  ScriptedFactory factory_{script_};
-  RecordingUi ui_;
+  testing::ScriptedDatabase database_;
+  testing::ScriptedConnectionFactory factory_{database_};
+  testing::ScriptedUserInterface ui_;
   Context context_;
 };
 
@@ -103,10 +65,10 @@ TEST_F(ORVAdoTest, OracleRefusesSysInAnyCaseWithoutConnecting) {
   for (const char* user : {"SYS", "sys", "Sys"}) {
     SCOPED_TRACE(user);
     ui_.messages.clear();
-    script_.calls.clear();
+    clearCalls();
     ORVAdo ado(context_);
     EXPECT_FALSE(ado.Initialize("Provider=OraOLEDB.Oracle;User Id=sys;Password=x;", user, "x", dct_oracle));
-    EXPECT_TRUE(script_.calls.empty());
+    EXPECT_TRUE(calls().empty());
     EXPECT_EQ(ado.DbType(), dct_none);
     EXPECT_EQ(ado.DBConnection(), nullptr);
     ASSERT_EQ(ui_.messages.size(), 1u);
@@ -120,7 +82,7 @@ TEST_F(ORVAdoTest, OracleSessionGetsItsFormatsAndSummaryHidesThePassword) {
   ORVAdo ado(context_);
   const std::string cs = "Driver={Oracle in XE};dbq=h:1521;Uid=scott;Pwd=tiger;";
   ASSERT_TRUE(ado.Initialize(cs, "scott", "tiger", dct_oracle));
-  EXPECT_EQ(script_.calls, (std::vector<std::string>{
+  EXPECT_EQ(calls(), (std::vector<std::string>{
                                "open " + cs,
                                "execute ALTER SESSION SET NLS_TIMESTAMP_FORMAT='yyyy-mm-dd hh24:mi:ss.ff'",
                                "execute ALTER SESSION SET NLS_DATE_FORMAT='yyyy-mm-dd hh24:mi:ss'",
@@ -138,13 +100,13 @@ TEST_F(ORVAdoTest, OracleSessionGetsItsFormatsAndSummaryHidesThePassword) {
 TEST_F(ORVAdoTest, OtherDatabasesTakeSysAndSkipTheOracleFormats) {
   ORVAdo ado(context_);
   ASSERT_TRUE(ado.Initialize("Driver={PostgreSQL};Uid=SYS;Pwd=p;", "SYS", "p", dct_postgre));
-  EXPECT_EQ(script_.calls.size(), 1u);
+  EXPECT_EQ(calls().size(), 1u);
   EXPECT_EQ(ado.DbType(), dct_postgre);
 }
 
 TEST_F(ORVAdoTest, FailedLoginShowsTheFailureAndTheLastProviderError) {
-  script_.openFailure = DbFailure(providerError(1017, "invalid username/password"));
-  script_.openErrors = {providerError(1017, "invalid username/password"), providerError(12154, "second")};
+  database_.refuseOpen("", testing::Refusal(providerError(1017, "invalid username/password"),
+                                            {providerError(1017, "invalid username/password"), providerError(12154, "second")}));
   ORVAdo ado(context_);
   EXPECT_FALSE(ado.Initialize("Driver={PostgreSQL};Uid=u;Pwd=p;", "u", "p", dct_postgre));
   ASSERT_EQ(ui_.messages.size(), 1u);
@@ -159,7 +121,8 @@ TEST_F(ORVAdoTest, FailedLoginShowsTheFailureAndTheLastProviderError) {
 }
 
 TEST_F(ORVAdoTest, FailureWithoutProviderErrorsIsTheDescriptionAndALineBreak) {
-  script_.openFailure = DbFailure(DbError{ado_error::kProviderNotFound, 0, "プロバイダがありません。", "ADODB.Connection", ""});
+  // The provider is not there: nothing in the errors collection.
+  database_.refuseOpen("", testing::Refusal(DbError{ado_error::kProviderNotFound, 0, "プロバイダがありません。", "ADODB.Connection", ""}, {}));
   ORVAdo ado(context_);
   EXPECT_FALSE(ado.Initialize("Provider=SQLNCLI11;Server=h;", "u", "", dct_sqlsrv));
   ASSERT_EQ(ui_.messages.size(), 1u);
@@ -169,9 +132,10 @@ TEST_F(ORVAdoTest, FailureWithoutProviderErrorsIsTheDescriptionAndALineBreak) {
 }
 
 TEST_F(ORVAdoTest, StatementFailuresAreRecordedFromTheFirstProviderError) {
-  script_.failingSql["SELECT * FROM missing"] = {providerError(942, "table or view does not exist"),
-                                                 providerError(1, "second")};
-  script_.failingSql["DELETE FROM missing"] = script_.failingSql["SELECT * FROM missing"];
+  const testing::Refusal missing(providerError(942, "table or view does not exist"),
+                                 {providerError(942, "table or view does not exist"), providerError(1, "second")});
+  database_.refuse("SELECT * FROM missing", missing);
+  database_.refuse("DELETE FROM missing", missing);
   ORVAdo ado(context_);
   ASSERT_TRUE(ado.Initialize("Driver=X;", "u", "", dct_oracle));
 
@@ -247,7 +211,7 @@ TEST_F(ORVAdoTest, LoggingFailureNeverStopsTheStatement) {
   ORVAdo ado(context_);
   ASSERT_TRUE(ado.Initialize("Driver=X;", "u", "", dct_sqlite));
   EXPECT_EQ(ado.ExecuteSql("DELETE FROM t"), 0);
-  EXPECT_EQ(script_.calls.back(), "execute DELETE FROM t");
+  EXPECT_EQ(calls().back(), "execute DELETE FROM t");
 }
 
 }  // namespace

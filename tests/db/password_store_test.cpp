@@ -1,6 +1,6 @@
 #include "db/password_store.h"
+#include "tests/support/temp_folder.h"
 
-#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@ namespace {
 
 class PasswordStoreTest : public ::testing::Test {
  protected:
-  testing::TempDir folder_{"tabrix_pw"};
+  testing::TempFolder folder_{"pw"};
   std::filesystem::path dir_ = folder_.path() / "data";  // made by the store when needed
 };
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "host/session_state.h"
-#include "platform/scripted_ui.h"
+#include "tests/support/scripted_ui.h"
 
 namespace tabrix {
 namespace {
 
 TEST(EscCheck, NoPressAsksNothing) {
-  ScriptedUserInterface ui;
+  testing::ScriptedUserInterface ui;
   bool flag = false;
   EXPECT_FALSE(escCheck(ui, flag));
   EXPECT_TRUE(ui.messages.empty());
@@ -17,7 +17,7 @@ TEST(EscCheck, NoPressAsksNothing) {
 }
 
 TEST(EscCheck, YesSetsTheFlagAndNoGoesOn) {
-  ScriptedUserInterface ui;
+  testing::ScriptedUserInterface ui;
   ui.escapePresses = {true, true};
   ui.answers = {Answer::No, Answer::Yes};
   bool flag = false;
@@ -33,7 +33,7 @@ TEST(EscCheck, YesSetsTheFlagAndNoGoesOn) {
 }
 
 TEST(StopQuestion, NoClearsTheRequestAndYesEndsTheLoad) {
-  ScriptedUserInterface ui;
+  testing::ScriptedUserInterface ui;
   SessionState state;
   state.loadCancelRequested = true;
   ui.answers = {Answer::No};

@@ -14,22 +14,14 @@
 #include "platform/host_error.h"
 #include "platform/recordset.h"
 #include "platform/memory/memory_application.h"
-#include "platform/scripted_ui.h"
-#include "platform/settings_store.h"
-#include "tests/support/fake_connection.h"
+#include "tests/support/memory_settings.h"
+#include "tests/support/scripted_database.h"
+#include "tests/support/scripted_ui.h"
 
 namespace tabrix {
 namespace {
 
-class MapSettings : public SettingsStore {
- public:
-  std::map<std::string, std::string> values;
-  std::string get(const std::string& s, const std::string& k) const override {
-    auto it = values.find(s + "/" + k);
-    return it == values.end() ? "" : it->second;
-  }
-  void set(const std::string& s, const std::string& k, const std::string& v) override { values[s + "/" + k] = v; }
-};
+using testing::MemorySettings;
 
 class ConnectTest : public ::testing::Test {
  protected:
@@ -67,9 +59,10 @@ class ConnectTest : public ::testing::Test {
   }
 
   MemoryApplication app;
-  ScriptedUserInterface ui;
-  MapSettings settings;
-  testing::FakeConnectionFactory connections;
+  testing::ScriptedUserInterface ui;
+  MemorySettings settings;
+  testing::ScriptedDatabase database;
+  testing::ScriptedConnectionFactory connections{database};
   Context context;
   Connect connect{context};
   std::vector<std::string> ran;
@@ -180,7 +173,7 @@ TEST_F(ConnectTest, ToolbarPlaceIsReadBackOnlyWhenNumeric) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);
     MemoryApplication host;
-    MapSettings store;
+    MemorySettings store;
     store.set("Options", "BarPosition", c.position);
     store.set("Options", "Top", c.top);
     store.set("Options", "Left", c.left);

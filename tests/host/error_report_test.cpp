@@ -4,8 +4,8 @@
 
 #include "db/orv_ado.h"
 #include "host/context.h"
-#include "platform/scripted_ui.h"
-#include "tests/support/fake_connection.h"
+#include "tests/support/scripted_database.h"
+#include "tests/support/scripted_ui.h"
 
 namespace tabrix {
 namespace {
@@ -16,9 +16,11 @@ class ErrorReportTest : public ::testing::Test {
     context.ui = &ui;
     context.connections = &connections;
     context.resourceFolder = "/usr/share/tabrix/resources";
+    database.refuse("bad", testing::missingTable());
   }
-  ScriptedUserInterface ui;
-  testing::FakeConnectionFactory connections;
+  testing::ScriptedUserInterface ui;
+  testing::ScriptedDatabase database;
+  testing::ScriptedConnectionFactory connections{database};
   Context context;
 };
 

@@ -12,7 +12,7 @@
 #include "platform/ado_errors.h"
 #include "platform/host_error.h"
 #include "platform/recordset.h"
-#include "platform/scripted_ui.h"
+#include "tests/support/scripted_ui.h"
 
 namespace tabrix {
 namespace {
@@ -23,7 +23,7 @@ class ErrorTrapTest : public ::testing::Test {
     context.ui = &ui;
     context.resourceFolder = "/opt/tabrix/resources";
   }
-  ScriptedUserInterface ui;
+  testing::ScriptedUserInterface ui;
   Context context;
 };
 

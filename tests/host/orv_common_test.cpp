@@ -10,8 +10,8 @@
 #include "host/session_state.h"
 #include "platform/host_error.h"
 #include "platform/memory/memory_application.h"
-#include "platform/scripted_ui.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix {
 namespace {
@@ -65,7 +65,7 @@ class IniHelpers : public ::testing::Test {
     std::ofstream(p) << text;
     return p;
   }
-  testing::TempDir dir_;
+  testing::TempFolder dir_;
 };
 
 TEST_F(IniHelpers, GetIniStringChecksPathAndValue) {
@@ -120,7 +120,7 @@ TEST(Sheets, ActivateByExactNameAndTableSheetTest) {
 }
 
 TEST(Clipboard, CopiesThroughTheUserInterface) {
-  ScriptedUserInterface ui;
+  testing::ScriptedUserInterface ui;
   EXPECT_TRUE(copyTextToClipboard(ui, "EMP\r\nDEPT"));
   EXPECT_EQ(ui.clipboard, "EMP\r\nDEPT");
   openDocument(ui, "/tmp/x.html");

@@ -9,7 +9,7 @@
 
 #include "platform/text_encoding.h"
 #include "platform/text_file.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 class IniFileTest : public ::testing::Test {
  protected:
   std::string path(const char* name) { return dir_.file(name); }
-  testing::TempDir dir_;
+  testing::TempFolder dir_;
 };
 
 TEST_F(IniFileTest, ReadsKeysIgnoringCaseAndKeepsUntouchedLines) {

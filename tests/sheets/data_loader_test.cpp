@@ -10,10 +10,10 @@ const DbValue kNull;
 DbValue s(const char* text) { return DbValue(std::string(text)); }
 
 // The column query's rows, each after the column's position.
-FakeResult columnQuery(std::vector<std::vector<DbValue>> rows, size_t extraFields = 0) {
+ScriptedResult columnQuery(std::vector<std::vector<DbValue>> rows, size_t extraFields = 0) {
   int64_t position = 0;
   for (auto& row : rows) row.insert(row.begin(), DbValue(++position));
-  FakeResult result{textFields({"COLUMN_ID", "COLUMN_NAME", "DATA_TYPE", "LENGTH", "NULLABLE", "DATA_DEFAULT",
+  ScriptedResult result{textFields({"COLUMN_ID", "COLUMN_NAME", "DATA_TYPE", "LENGTH", "NULLABLE", "DATA_DEFAULT",
                                 "COMMENTS", "KEY_TYPE"}),
                     std::move(rows)};
   for (size_t i = 0; i < extraFields; ++i) result.fields.push_back(FieldInfo{"EXTRA", ado_type::kVarChar, 10});
@@ -27,7 +27,7 @@ TEST_F(TableMetaData, WritesTheDefinitionBlockWithMarkersNotesAndFormats) {
   context.session.reservedWords = {"ORDER"};
   sheet->setComment(1, 1, CellComment{"WHERE EMPNO=1", true});
   sheet->setComment(4, 3, CellComment{"stale note"});
-  FakeRecordset rst(columnQuery({
+  ScriptedRecordset rst(columnQuery({
       {s("EMPNO"), s("NUMBER"), s("4"), s("N"), kNull, s("社員番号"), s("P")},
       {s("order"), s("VARCHAR2"), s("10"), s("Y"), s(" 'ABC' "), kNull, s("R")},
       {s("PHOTO"), s("BLOB"), s("4000"), s("Y"), kNull, kNull, s("U")},
@@ -66,7 +66,7 @@ TEST_F(TableMetaData, WritesTheDefinitionBlockWithMarkersNotesAndFormats) {
 
 TEST_F(TableMetaData, MySqlSizesComeOutOfTheType) {
   login(dct_mysql);
-  FakeRecordset rst(columnQuery({
+  ScriptedRecordset rst(columnQuery({
       {s("PRICE"), s("decimal(10,2)"), s("10"), s("NO"), kNull, kNull, s("PRI")},
       {s("KIND"), s("enum('a','b')"), s("1"), s("YES"), kNull, kNull, s("MUL")},
       {s("QTY"), s("int(5) unsigned zerofill"), kNull, s("YES"), kNull, kNull, s("UNI")},
@@ -86,7 +86,7 @@ TEST_F(TableMetaData, MySqlSizesComeOutOfTheType) {
 
 TEST_F(TableMetaData, SqliteReadsThePragmaByFieldName) {
   login(dct_sqlite);
-  FakeRecordset rst({textFields({"cid", "name", "type", "notnull", "dflt_value", "pk"}),
+  ScriptedRecordset rst({textFields({"cid", "name", "type", "notnull", "dflt_value", "pk"}),
                      {{DbValue(int64_t{0}), s("ID"), s("INTEGER"), DbValue(int64_t{0}), kNull, DbValue(int64_t{1})},
                       {DbValue(int64_t{1}), s("NAME"), s("TEXT"), DbValue(int64_t{1}), s("'x'"), DbValue(int64_t{0})},
                       {DbValue(int64_t{2}), s("MEMO"), s("TEXT"), DbValue(int64_t{0}), kNull, DbValue(int64_t{0})}}});
@@ -101,7 +101,7 @@ TEST_F(TableMetaData, SqliteReadsThePragmaByFieldName) {
 
 TEST_F(TableMetaData, SqlServerIdentityColumnsAreMarked) {
   login(dct_sqlsrv);
-  FakeRecordset rst(columnQuery({{s("ID"), s("int"), s("4"), s("NO"), kNull, kNull, s("P"), s("1")},
+  ScriptedRecordset rst(columnQuery({{s("ID"), s("int"), s("4"), s("NO"), kNull, kNull, s("P"), s("1")},
                                  {s("NAME"), s("varbinary"), s("4"), s("NO"), kNull, kNull, kNull, s("0")}},
                                 1));
   loader->setTableMetaData(*sheet, &rst, std::string("dbo"), std::string("T"));
@@ -113,7 +113,7 @@ TEST_F(TableMetaData, SqlServerIdentityColumnsAreMarked) {
 TEST_F(TableMetaData, LongTableNamesAreCutForTheSheetOnly) {
   login(dct_postgre);
   const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  FakeRecordset rst(columnQuery({{s("A"), s("text"), kNull, s("YES"), kNull, kNull, kNull}}));
+  ScriptedRecordset rst(columnQuery({{s("A"), s("text"), kNull, s("YES"), kNull, kNull, kNull}}));
   loader->setTableMetaData(*sheet, &rst, std::string("public"), name);
   EXPECT_EQ(sheet->name(), name.substr(0, 30));
   EXPECT_EQ(text(1, 1), "public." + name);
@@ -122,7 +122,7 @@ TEST_F(TableMetaData, LongTableNamesAreCutForTheSheetOnly) {
 TEST_F(TableMetaData, AnEmptyResultLeavesTheSheetAloneAndAMissingOneIsReported) {
   login(dct_oracle);
   sheet->setValue(2, 1, std::string("OLD"));
-  FakeRecordset empty(columnQuery({}));
+  ScriptedRecordset empty(columnQuery({}));
   loader->setTableMetaData(*sheet, &empty, std::string("S"), std::string("T"));
   EXPECT_EQ(text(2, 1), "OLD");
   EXPECT_EQ(sheet->name(), "Sheet1");
@@ -136,7 +136,7 @@ TEST_F(TableMetaData, AnEmptyResultLeavesTheSheetAloneAndAMissingOneIsReported) 
 
 TEST_F(TableMetaData, ColumnListSheetOneColumnPerRow) {
   login(dct_oracle);
-  FakeRecordset rst(columnQuery({
+  ScriptedRecordset rst(columnQuery({
       {s("EMPNO"), s("NUMBER"), s("4"), s("N"), kNull, s("社員番号"), s("P")},
       {s("DEPTNO"), s("NUMBER"), s("2"), s("Y"), s("'10'"), kNull, s("R")},
   }));
@@ -171,8 +171,8 @@ class TableData : public SheetsFixture {
       ++c;
     }
   }
-  FakeResult rows(int count, int columns = 2) {
-    FakeResult result{textFields({"A", "B", "C"}), {}};
+  ScriptedResult rows(int count, int columns = 2) {
+    ScriptedResult result{textFields({"A", "B", "C"}), {}};
     result.fields.resize(static_cast<size_t>(columns));
     for (int r = 1; r <= count; ++r) {
       std::vector<DbValue> row;
@@ -189,7 +189,7 @@ TEST_F(TableData, ConvertsByColumnTypeClearsOldRowsAndBordersTheNewOnes) {
   defineColumns({{"ID", "integer"}, {"NAME", "text"}, {"PIC", "bytea"}});
   for (int r = 8; r <= 20; ++r) sheet->setValue(r, 1, std::string("old"));
   sheet->setBorderLineStyle({20, 1, 1, 3}, line_style::kContinuous);
-  FakeRecordset rst({{FieldInfo{"ID", ado_type::kInteger}, FieldInfo{"NAME", ado_type::kVarChar, 20},
+  ScriptedRecordset rst({{FieldInfo{"ID", ado_type::kInteger}, FieldInfo{"NAME", ado_type::kVarChar, 20},
                       FieldInfo{"PIC", ado_type::kLongVarBinary}},
                      {{DbValue(int64_t{1}), s("'quoted"), DbValue(Bytes{0x0A, 0xFF})},
                       {DbValue(int64_t{2}), kNull, kNull}}});
@@ -214,7 +214,7 @@ TEST_F(TableData, MySqlZerofillPadsToTheWidthOfRowFive) {
   login(dct_mysql);
   defineColumns({{"QTY", "int unsigned zerofill"}});
   sheet->setValue(5, 1, std::string("5"));
-  FakeRecordset rst({{FieldInfo{"QTY", ado_type::kUnsignedInt}}, {{DbValue(int64_t{42})}}});
+  ScriptedRecordset rst({{FieldInfo{"QTY", ado_type::kUnsignedInt}}, {{DbValue(int64_t{42})}}});
   loader->setTableData(sheet, &rst, noCancel, false);
   EXPECT_EQ(text(8, 1), "00042");
 }
@@ -223,7 +223,7 @@ TEST_F(TableData, AnEmptyResultClearsTheDataAreaWithoutBorders) {
   login(dct_sqlite);
   defineColumns({{"A", "TEXT"}});
   sheet->setValue(9, 1, std::string("old"));
-  FakeRecordset rst(rows(0, 1));
+  ScriptedRecordset rst(rows(0, 1));
   loader->setTableData(sheet, &rst, noCancel, false);
   EXPECT_TRUE(isEmpty(sheet->value(9, 1)));
   EXPECT_EQ(sheet->style(8, 1).borderLineStyle, line_style::kNone);
@@ -234,12 +234,12 @@ TEST_F(TableData, StopsAtTheSheetsLastRowWithAMessageOnlyWhenRowsAreLeft) {
   login(dct_sqlite);
   defineColumns({{"A", "TEXT"}, {"B", "TEXT"}});
   context.session.maxSheetRows = 10;
-  FakeRecordset exact(rows(3));
+  ScriptedRecordset exact(rows(3));
   loader->setTableData(sheet, &exact, noCancel, false);
   EXPECT_EQ(text(10, 1), "31");
   EXPECT_TRUE(ui.messages.empty());
 
-  FakeRecordset more(rows(5));
+  ScriptedRecordset more(rows(5));
   loader->setTableData(sheet, &more, noCancel, false);
   EXPECT_EQ(text(10, 2), "32");
   ASSERT_EQ(ui.messages.size(), 1u);
@@ -251,7 +251,7 @@ TEST_F(TableData, StopsAtTheSheetsLastRowWithAMessageOnlyWhenRowsAreLeft) {
 TEST_F(TableData, FieldsBeyondTheLastColumnAreDropped) {
   login(dct_sqlite);
   context.session.maxSheetColumns = 2;
-  FakeRecordset rst(rows(1, 3));
+  ScriptedRecordset rst(rows(1, 3));
   loader->setTableData(sheet, &rst, noCancel, false);
   EXPECT_EQ(text(8, 2), "12");
   EXPECT_TRUE(isEmpty(sheet->value(8, 3)));
@@ -273,7 +273,7 @@ TEST_F(TableData, TheStopQuestion) {
     ui.answers = {c.answer};
     bool stop = true;
     context.session.loadCancelRequested = true;
-    FakeRecordset rst(rows(3));
+    ScriptedRecordset rst(rows(3));
     loader->setTableData(sheet, &rst, stop, false);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.lastMessage().text, "データ取得を中止しますか。");
@@ -290,7 +290,7 @@ TEST_F(TableData, EscapeAsksAndYesEndsAtOnceWithoutBorders) {
   login(dct_sqlite);
   ui.escapePresses = {false, true};
   ui.answers = {Answer::Yes};
-  FakeRecordset rst(rows(5));
+  ScriptedRecordset rst(rows(5));
   loader->setTableData(sheet, &rst, noCancel, false);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.lastMessage().text, "中断キーが押されました。\r終了しますか？");
@@ -306,7 +306,7 @@ TEST_F(TableData, EscapeAnsweredNoGoesOn) {
   login(dct_sqlite);
   ui.escapePresses = {true};
   ui.answers = {Answer::No};
-  FakeRecordset rst(rows(3));
+  ScriptedRecordset rst(rows(3));
   loader->setTableData(sheet, &rst, noCancel, false);
   EXPECT_FALSE(context.session.loadCancelRequested);
   EXPECT_EQ(text(10, 1), "31");
@@ -316,7 +316,7 @@ TEST_F(TableData, MissingPiecesAreReported) {
   login(dct_sqlite);
   loader->setTableData(sheet, nullptr, noCancel, false);
   EXPECT_NE(ui.lastMessage().text.find("エラー箇所：DataManager.setTableData"), std::string::npos);
-  FakeRecordset rst(rows(1));
+  ScriptedRecordset rst(rows(1));
   loader->setTableData(nullptr, &rst, noCancel, false);
   EXPECT_EQ(ui.lastMessage().text, "対象ワークシートにデータを設定できません。再度ログインしてみて下さい。");
   rst.close();
@@ -333,7 +333,7 @@ class ResultSheets : public SheetsFixture {};
 TEST_F(ResultSheets, HeaderFromTheFieldsAndValuesWithTheirOwnTypes) {
   login(dct_postgre);
   sheet->setValue(30, 30, std::string("old"));
-  FakeRecordset rst({{FieldInfo{"ID", ado_type::kInteger}, FieldInfo{"PRICE", ado_type::kNumeric, 0, 10, 2},
+  ScriptedRecordset rst({{FieldInfo{"ID", ado_type::kInteger}, FieldInfo{"PRICE", ado_type::kNumeric, 0, 10, 2},
                       FieldInfo{"NAME", ado_type::kVarChar, 20}, FieldInfo{"PIC", ado_type::kLongVarBinary}},
                      {{DbValue(int64_t{1}), s("12.50"), s("x"), DbValue(Bytes{1})}}});
   loader->setSqlResultHeader(*sheet, rst, "A_VERY_LONG_RESULT_SHEET_NAME_OF_40_CHARS", "select");
@@ -361,7 +361,7 @@ TEST_F(ResultSheets, HeaderFromTheFieldsAndValuesWithTheirOwnTypes) {
 
 TEST_F(ResultSheets, GetDataBySqlRunsEachStatementAndLoadsEveryQuery) {
   login(dct_sqlite);
-  database.answer("select * from t", FakeResult{textFields({"X"}), {{s("1")}, {s("2")}}});
+  database.answer("select * from t", ScriptedResult{textFields({"X"}), {{s("1")}, {s("2")}}});
   loader->GetDataBySQL("update t set x=1; -- note\nselect * from t where x=1 /* c */", *book);
   ASSERT_EQ(database.executed.size(), 2u);
   EXPECT_EQ(database.executed[0], "update t set x=1");
@@ -378,7 +378,7 @@ TEST_F(ResultSheets, GetDataBySqlRunsEachStatementAndLoadsEveryQuery) {
 
 TEST_F(ResultSheets, GetDataBySqlRaisesFailures) {
   login(dct_sqlite);
-  database.failures = {"broken"};
+  database.refuse("broken", missingTable());
   EXPECT_THROW(loader->GetDataBySQL("select * from broken", *book), HostError);
   EXPECT_THROW(loader->GetDataBySQL("delete from broken", *book), DbFailure);
   EXPECT_THROW(loader->GetDataBySQL("select 1 /* never closed", *book), HostError);

@@ -16,7 +16,7 @@ class ConditionWindow : public SheetsFixture {
     sheet->setValue(1, 1, std::string("EMP"));
     sheet->setValue(2, 1, std::string("ID(I)"));
     sheet->setValue(2, 2, std::string("ENAME"));
-    database.answer("FROM", FakeResult{textFields({"ID", "ENAME"}), {{DbValue(std::string("1")), DbValue(std::string("x"))}}});
+    database.answer("FROM", ScriptedResult{textFields({"ID", "ENAME"}), {{DbValue(std::string("1")), DbValue(std::string("x"))}}});
   }
   std::unique_ptr<frmSelect> open() {
     auto window = std::make_unique<frmSelect>(context, memory);
@@ -82,7 +82,7 @@ TEST_F(ConditionWindow, WhereAloneLoadsEverythingAndLeavesTheComment) {
 }
 
 TEST_F(ConditionWindow, AFailingRunIsReportedAndTheWindowStays) {
-  database.failures = {"FROM"};
+  database.refuse("FROM", missingTable());
   auto window = open();
   window->rtSql.Text = "WHERE NOPE=1";
   window->mnuRun_Click();

@@ -1,11 +1,11 @@
 #include "sheets/get_data_commands.h"
 
-#include <filesystem>
 #include <fstream>
 
 #include "host/connect.h"
 #include "platform/host_error.h"
 #include "tests/sheets/sheets_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix::testing {
 namespace {
@@ -20,7 +20,7 @@ class GetDataCommands : public SheetsFixture {
     SheetsFixture::SetUp();
     connect.OnConnection(app, 1);
     registerSheetLoadCommands(connect);
-    database.answer("FROM", FakeResult{textFields({"ID", "NAME"}), {{s("1"), s("a")}, {s("2"), s("b")}}});
+    database.answer("FROM", ScriptedResult{textFields({"ID", "NAME"}), {{s("1"), s("a")}, {s("2"), s("b")}}});
   }
 
   // A table sheet of two text columns.
@@ -70,7 +70,7 @@ TEST_F(GetDataCommands, WithoutASchemaTheSchemaQuestionIsAsked) {
 TEST_F(GetDataCommands, ADatabaseFailureIsReportedAndFailsTheCommand) {
   login(dct_postgre);
   tableSheet(*sheet, "EMP", "public.emp");
-  database.failures = {"FROM"};
+  database.refuse("FROM", missingTable());
   EXPECT_EQ(run("btnGetData"), CommandOutcome::Failed);
   EXPECT_NE(ui.lastMessage().text.find("エラー番号：942"), std::string::npos);
   EXPECT_NE(ui.lastMessage().text.find("エラー箇所：Database"), std::string::npos);
@@ -226,21 +226,18 @@ TEST_F(GetDataCommands, ByConditionNeedsADefinitionBlock) {
 
 class DefinitionsBySheetName : public GetDataCommands {
  protected:
-  std::filesystem::path folder;
+  TempFolder folder{"sheets"};
   void SetUp() override {
     GetDataCommands::SetUp();
-    folder = std::filesystem::temp_directory_path() / ("tabrix_sheets_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    context.session.userDataFolder = folder.string();
+    context.session.userDataFolder = folder.str();
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
   void saveUser(const char* user) { std::ofstream(folder / "orv.ini") << "[DB]\nuserId=" << user << "\n"; }
 };
 
 TEST_F(DefinitionsBySheetName, ReadsEachVisibleSheetsTable) {
   login(dct_sqlite);
-  database.results.clear();
-  database.answer("PRAGMA", FakeResult{textFields({"cid", "name", "type", "notnull", "dflt_value", "pk"}),
+  database.answers.clear();
+  database.answer("PRAGMA", ScriptedResult{textFields({"cid", "name", "type", "notnull", "dflt_value", "pk"}),
                                        {{s("0"), s("ID"), s("INTEGER"), s("1"), DbValue(), s("1")}}});
   sheet->setName("EMP");
   book->addSheet(nullptr, "HIDDEN").setVisible(false);
@@ -257,14 +254,14 @@ TEST_F(DefinitionsBySheetName, ReadsEachVisibleSheetsTable) {
 TEST_F(DefinitionsBySheetName, WithoutTheSavedLoginItStops) {
   login(dct_postgre);
   EXPECT_EQ(run("btnGetAllSheetsSchemaBySheetName"), CommandOutcome::Done);
-  EXPECT_EQ(ui.lastMessage().text, folder.string() + "/orv.iniを読み込めません。");
+  EXPECT_EQ(ui.lastMessage().text, folder.str() + "/orv.iniを読み込めません。");
   EXPECT_TRUE(database.executed.empty());
 }
 
 TEST_F(DefinitionsBySheetName, TheChosenSchemaReplacesTheUser) {
   login(dct_postgre);
   saveUser("scott");
-  database.results.clear();
+  database.answers.clear();
   sheet->setName("emp");
   EXPECT_THROW(run("btnGetAllSheetsSchemaBySheetName"), QuestionUnanswered);
   context.options.values["schema"] = "sales";

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -13,33 +12,21 @@
 #include "dialects/data_manager.h"
 #include "host/context.h"
 #include "platform/memory/memory_application.h"
-#include "platform/settings_store.h"
-#include "platform/scripted_ui.h"
 #include "platform/spreadsheet.h"
 #include "sheets/data_loader.h"
-#include "tests/sheets/fake_database.h"
+#include "tests/support/memory_settings.h"
+#include "tests/support/scripted_database.h"
+#include "tests/support/scripted_ui.h"
 
 namespace tabrix::testing {
 
-class MapSettings : public SettingsStore {
- public:
-  std::map<std::string, std::string> values;
-  std::string get(const std::string& section, const std::string& key) const override {
-    auto it = values.find(section + "/" + key);
-    return it == values.end() ? "" : it->second;
-  }
-  void set(const std::string& section, const std::string& key, const std::string& value) override {
-    values[section + "/" + key] = value;
-  }
-};
-
 class SheetsFixture : public ::testing::Test {
  protected:
-  MapSettings settings;
+  MemorySettings settings;
   MemoryApplication app{"12.0"};
   ScriptedUserInterface ui;
-  FakeDatabase database;
-  FakeDbFactory factory{database};
+  ScriptedDatabase database;
+  ScriptedConnectionFactory factory{database};
   Context context;
   std::unique_ptr<DataManager> dataManager;
   std::unique_ptr<DataLoader> loader;

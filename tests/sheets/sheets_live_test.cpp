@@ -14,11 +14,12 @@
 #include "host/context.h"
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
-#include "platform/scripted_ui.h"
 #include "sheets/data_loader.h"
 #include "sheets/get_data_commands.h"
 #include "tests/platform/odbc/test_databases.h"
 #include "tests/sheets/sheets_fixture.h"
+#include "tests/support/memory_settings.h"
+#include "tests/support/scripted_ui.h"
 
 namespace tabrix {
 namespace {
@@ -100,8 +101,8 @@ class SheetsLive : public ::testing::TestWithParam<TestDb> {
   udDbConnType type_ = dct_none;
   std::string schema_, user_;
   MemoryApplication app_;
-  ScriptedUserInterface ui_;
-  testing::MapSettings settings_;
+  testing::ScriptedUserInterface ui_;
+  testing::MemorySettings settings_;
   OdbcConnectionFactory factory_{TABRIX_SOURCE_RESOURCES};
   Context context_;
   Connect connect_host_{context_};

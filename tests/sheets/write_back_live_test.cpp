@@ -13,26 +13,14 @@
 #include "platform/host_error.h"
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
-#include "platform/scripted_ui.h"
 #include "sheets/write_back.h"
 #include "tests/platform/odbc/test_databases.h"
+#include "tests/support/scripted_ui.h"
 
 namespace tabrix {
 namespace {
 
 using testing::TestDb;
-
-// The host fails while the third row is being written.
-class FailingHostUi : public ScriptedUserInterface {
- public:
-  int failAtCall = 0;
-  void processEvents() override {
-    if (++calls_ == failAtCall) throw HostError(host_errors::kApplicationDefined, "アプリケーション定義のエラーです。");
-  }
-
- private:
-  int calls_ = 0;
-};
 
 class WriteBackLive : public ::testing::TestWithParam<TestDb> {
  protected:
@@ -43,6 +31,11 @@ class WriteBackLive : public ::testing::TestWithParam<TestDb> {
     context_.application = &app_;
     context_.ui = &ui_;
     context_.connections = &factory_;
+    // The host fails at the chosen call while rows are written.
+    ui_.onProcessEvents = [this] {
+      if (++hostCalls_ == failAtCall_)
+        throw HostError(host_errors::kApplicationDefined, "アプリケーション定義のエラーです。");
+    };
     registerWriteBackCommands(connect_);
     connect_.OnConnection(app_, 1);
     auto session = std::make_shared<ORVAdo>(context_);
@@ -91,7 +84,9 @@ class WriteBackLive : public ::testing::TestWithParam<TestDb> {
   testing::TempFolder folder_;
   std::string connectString_;
   MemoryApplication app_;
-  FailingHostUi ui_;
+  testing::ScriptedUserInterface ui_;
+  int failAtCall_ = 0;  // 0: the host never fails
+  int hostCalls_ = 0;
   OdbcConnectionFactory factory_{TABRIX_SOURCE_RESOURCES};
   Context context_;
   Connect connect_{context_};
@@ -121,13 +116,13 @@ TEST_P(WriteBackLive, ReplaceAnsweredNoKeepsTheOldRows) {
 
 TEST_P(WriteBackLive, HostFailureInTheMiddleKeepsNothing) {
   book_->sheet(1).setValue(9, 3, std::string("5"));  // every row is valid now
-  ui_.failAtCall = 2;
+  failAtCall_ = 2;
   ui_.answers = {Answer::Ok};
   EXPECT_EQ(connect_.runCommand("btnAddData"), CommandOutcome::Failed);
   EXPECT_NE(ui_.lastMessage().text.find("表データ追加"), std::string::npos);
   EXPECT_TRUE(storedIds().empty());
   // The connection is usable afterwards and no transaction is left open.
-  ui_.failAtCall = 0;
+  failAtCall_ = 0;
   ui_.answers = {Answer::Ok};
   EXPECT_EQ(connect_.runCommand("btnAddData"), CommandOutcome::Done);
   EXPECT_EQ(storedIds(), (std::vector<std::string>{"1", "2", "3"}));

@@ -8,13 +8,11 @@
 #include "db/orv_ado.h"
 #include "host/connect.h"
 #include "platform/memory/memory_application.h"
-#include "platform/scripted_ui.h"
-#include "tests/support/recording_database.h"
+#include "tests/support/scripted_database.h"
+#include "tests/support/scripted_ui.h"
 
 namespace tabrix {
 namespace {
-
-using testing::RecordingConnectionFactory;
 
 // One table sheet: A1, the definition block of four columns, data rows from row 8.
 void makeTableSheet(Worksheet& sheet, const std::string& a1, const std::vector<std::vector<std::string>>& rows,
@@ -51,7 +49,7 @@ class WriteBackTest : public ::testing::Test {
     context.session.currentSession = session;
   }
   Worksheet& sheet1() { return book->sheet(1); }
-  const std::vector<std::string>& committed() { return factory.db->committed; }
+  const std::vector<std::string>& committed() { return database.committed; }
   std::vector<std::string> questions() {
     std::vector<std::string> texts;
     for (const auto& m : ui.messages)
@@ -60,8 +58,9 @@ class WriteBackTest : public ::testing::Test {
   }
 
   MemoryApplication app;
-  ScriptedUserInterface ui;
-  RecordingConnectionFactory factory;
+  testing::ScriptedUserInterface ui;
+  testing::ScriptedDatabase database;
+  testing::ScriptedConnectionFactory factory{database};
   Context context;
   Connect connect{context};
   Workbook* book = nullptr;
@@ -85,8 +84,8 @@ TEST_F(WriteBackTest, AddDataWritesRowsUpToTheFirstEmptyRowInOneTransaction) {
   ASSERT_EQ(committed().size(), 1u);
   EXPECT_EQ(committed()[0], "INSERT INTO ITEM (ID,NAME,PRICE,NOTE) VALUES (1,'りんご',120,'赤'),"
                             "(2,'O''Brien',NULL,NULL),(3,'みかん',80,'橙');");
-  EXPECT_EQ(factory.db->calls.front(), "BEGIN");
-  EXPECT_EQ(factory.db->calls.back(), "COMMIT");
+  EXPECT_EQ(database.calls.front(), "BEGIN");
+  EXPECT_EQ(database.calls.back(), "COMMIT");
   EXPECT_EQ(ui.messages[0].title, "DB変更確認");
   EXPECT_EQ(ui.messages[0].text, "データを追加しますか？\r\n" + context.session.connectionSummary);
   const Message& done = ui.lastMessage();
@@ -103,7 +102,7 @@ TEST_F(WriteBackTest, CancelledConfirmationSendsNothing) {
   makeTableSheet(sheet1(), "ITEM", kThreeRows);
   ui.answers = {Answer::Cancel};
   connect.runCommand("btnAddData");
-  EXPECT_TRUE(factory.db->calls.empty());
+  EXPECT_TRUE(database.calls.empty());
 }
 
 TEST_F(WriteBackTest, AddSelectDataSkipsTheDefinitionRowsAndColoursOnlyWrittenRows) {
@@ -139,17 +138,17 @@ TEST_F(WriteBackTest, RefusedRowLeavesTheDatabaseAsTheAnswerChose) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + (c.answer == Answer::Yes ? " Yes" : " No"));
-    factory.db = std::make_shared<testing::RecordingDatabase>();
+    database = testing::ScriptedDatabase{};
     login();
     ui.messages.clear();
     makeTableSheet(sheet1(), "ITEM", kThreeRows);
-    factory.db->refuse = "O''Brien";
+    database.refuse("O''Brien", testing::constraintViolation());
     ui.answers = {Answer::Ok, c.answer};
 
     EXPECT_EQ(connect.runCommand(c.command), CommandOutcome::Stopped);
 
     EXPECT_EQ(committed().size(), c.keptRows);
-    EXPECT_FALSE(factory.db->inTransaction);
+    EXPECT_FALSE(database.inTransaction);
     const Message& question = ui.lastMessage();
     EXPECT_EQ(question.text, "データを登録する時に、エラーが発生しました。\r\nエラー発生行数：9\r\n\r\n"
                              "エラー内容：[23000] 制約違反です。\r\nエラーを無視してコミットしますか。\r\n" +
@@ -158,8 +157,8 @@ TEST_F(WriteBackTest, RefusedRowLeavesTheDatabaseAsTheAnswerChose) {
     EXPECT_EQ(context.session.currentSession->ErrorText(), "");
     // The refused batch was sent again row by row up to the refused row; row 10 never alone.
     for (const auto& kept : committed()) EXPECT_EQ(kept.find("みかん"), std::string::npos);
-    EXPECT_EQ(factory.db->calls.back(), c.answer == Answer::Yes ? "COMMIT" : "ROLLBACK");
-    EXPECT_NE(factory.db->calls.end()[-2].find("O''Brien"), std::string::npos);
+    EXPECT_EQ(database.calls.back(), c.answer == Answer::Yes ? "COMMIT" : "ROLLBACK");
+    EXPECT_NE(database.calls.end()[-2].find("O''Brien"), std::string::npos);
   }
 }
 
@@ -167,13 +166,13 @@ TEST_F(WriteBackTest, RefusedRowLeavesTheDatabaseAsTheAnswerChose) {
 TEST_F(WriteBackTest, FailureInTheMiddleRollsBack) {
   login();
   makeTableSheet(sheet1(), "ITEM", kThreeRows);
-  factory.db->refuseCommit = true;
+  database.refuseCommit(testing::linkFailure());
   ui.answers = {Answer::Ok};
 
   EXPECT_EQ(connect.runCommand("btnAddData"), CommandOutcome::Failed);
 
   EXPECT_TRUE(committed().empty());
-  EXPECT_EQ(factory.db->calls.back(), "ROLLBACK");
+  EXPECT_EQ(database.calls.back(), "ROLLBACK");
   EXPECT_NE(ui.lastMessage().text.find("エラー箇所："), std::string::npos);
 }
 
@@ -186,7 +185,7 @@ TEST_F(WriteBackTest, EscapeAnsweredYesStopsAndKeepsNothing) {
   EXPECT_EQ(connect.runCommand("btnAddData"), CommandOutcome::Stopped);
 
   EXPECT_TRUE(committed().empty());
-  EXPECT_EQ(factory.db->calls.back(), "ROLLBACK");
+  EXPECT_EQ(database.calls.back(), "ROLLBACK");
   EXPECT_EQ(ui.lastMessage().text, "中断キーが押されました。\r終了しますか？");
 }
 
@@ -196,7 +195,7 @@ TEST_F(WriteBackTest, ReplaceSelectedSheetsKeepsEarlierSheetsWhenALaterOneFails)
   Worksheet& second = book->addSheet(nullptr, "ITEM2");
   makeTableSheet(second, "ITEM2", {{"7", "bad", "1", ""}, {"8", "b", "1", ""}});
   book->setSelectedSheets({&sheet1(), &second});
-  factory.db->refuse = "'bad'";
+  database.refuse("'bad'", testing::constraintViolation());
   ui.answers = {Answer::Ok, Answer::Yes};
 
   EXPECT_EQ(connect.runCommand("btnReplaceDataSelectedSheets"), CommandOutcome::Done);
@@ -218,13 +217,13 @@ TEST_F(WriteBackTest, ContinueQuestionAnsweredNoEndsTheCommand) {
   makeTableSheet(sheet1(), "ITEM", {{"7", "bad", "1", ""}});
   Worksheet& second = book->addSheet(nullptr, "ITEM2");
   makeTableSheet(second, "ITEM2", {{"8", "b", "1", ""}});
-  factory.db->refuse = "'bad'";
+  database.refuse("'bad'", testing::constraintViolation());
   ui.answers = {Answer::Ok, Answer::No};
 
   EXPECT_EQ(connect.runCommand("btnAddDataAllSheets"), CommandOutcome::Stopped);
 
   EXPECT_TRUE(committed().empty());
-  for (const auto& call : factory.db->calls) EXPECT_EQ(call.find("ITEM2"), std::string::npos);
+  for (const auto& call : database.calls) EXPECT_EQ(call.find("ITEM2"), std::string::npos);
 }
 
 TEST_F(WriteBackTest, SheetWithoutSchemaStopsTheCommandBeforeAnyQuestion) {
@@ -236,7 +235,7 @@ TEST_F(WriteBackTest, SheetWithoutSchemaStopsTheCommandBeforeAnyQuestion) {
 
   connect.runCommand("btnAddDataAllSheets");
 
-  EXPECT_TRUE(factory.db->calls.empty());
+  EXPECT_TRUE(database.calls.empty());
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text,
             "1番目のセルにスキーマ(Schema)が指定されていません。\r\nテーブル選択をして、テーブル定義を取得してください。");
@@ -249,7 +248,7 @@ TEST_F(WriteBackTest, DeleteSelectDataWithoutKeyAsksFirst) {
   sheet1().setSelection({CellRect{8, 1, 2, 1}});
   ui.answers = {Answer::Cancel};
   connect.runCommand("btnDeleteSelectData");
-  EXPECT_TRUE(factory.db->calls.empty());
+  EXPECT_TRUE(database.calls.empty());
   EXPECT_EQ(ui.messages[0].text.rfind("選択されたテーブルは主キーがありません。削除を続きますか。", 0), 0u);
 }
 

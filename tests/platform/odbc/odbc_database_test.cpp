@@ -165,9 +165,9 @@ TEST_P(OdbcDatabase, TypeClassesValuesAndNulls) {
     EXPECT_EQ(f.name, "c" + std::to_string(i));
     EXPECT_EQ(typeClass(f.type), c.klass);
     EXPECT_EQ(rs->value(static_cast<int>(i) + 1), c.expected);
-    if (c.size >= 0) EXPECT_EQ(f.definedSize, c.size);
-    if (c.precision >= 0) EXPECT_EQ(f.precision, c.precision);
-    if (c.scale >= 0) EXPECT_EQ(f.numericScale, c.scale);
+    if (c.size >= 0) { EXPECT_EQ(f.definedSize, c.size); }
+    if (c.precision >= 0) { EXPECT_EQ(f.precision, c.precision); }
+    if (c.scale >= 0) { EXPECT_EQ(f.numericScale, c.scale); }
   }
   rs->moveNext();
   ASSERT_FALSE(rs->eof());
@@ -219,7 +219,7 @@ TEST_P(OdbcDatabase, LongValuesAndManyRowsReadWhole) {
       ASSERT_EQ(rs->value(2), DbValue("t" + std::to_string(id)));
     }
     // SQLite keeps any length in a varchar(5); the whole value is read.
-    if (sqlite && id == 7) EXPECT_EQ(rs->value(1), DbValue(std::string("longer than five")));
+    if (sqlite && id == 7) { EXPECT_EQ(rs->value(1), DbValue(std::string("longer than five"))); }
   }
   EXPECT_EQ(rows, 2500);
   EXPECT_EQ(idSum, 2499 * 2500 / 2);
@@ -237,7 +237,7 @@ TEST_P(OdbcDatabase, FailingStatementFillsTheErrorsCollection) {
     EXPECT_NE(e.description.find("no_such_table_here"), std::string::npos) << e.description;
     EXPECT_NE(e.description.find("SQLSTATE " + e.sqlState), std::string::npos) << e.description;
     EXPECT_EQ(e.sqlState.size(), 5u);
-    if (GetParam() == TestDb::MariaDB) EXPECT_EQ(e.nativeError, 1146);
+    if (GetParam() == TestDb::MariaDB) { EXPECT_EQ(e.nativeError, 1146); }
     EXPECT_NE(e.source.find("ODBC"), std::string::npos);
   }
   conn_->clearErrors();

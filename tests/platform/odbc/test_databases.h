@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/db_conn_type.h"
-#include "tests/db/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix::testing {
 

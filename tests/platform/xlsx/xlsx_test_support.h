@@ -3,39 +3,18 @@
 // Shared helpers of the .xlsx tests: a temporary folder, whole-file reads, and hand-made
 // workbooks written part by part (as another program would write them).
 
-#include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/xlsx/zip_archive.h"
+#include "tests/support/temp_folder.h"
 
 namespace tabrix::xlsx::test {
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("tabrix-xlsx-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename().string());
-    return out;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using testing::TempFolder;
 
 inline std::string readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

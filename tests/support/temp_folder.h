@@ -1,14 +1,17 @@
 #pragma once
 
+// A fresh folder of one test's own under the system's temporary folder, removed with its
+// content at the end.
+
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tabrix::testing {
 
-// A fresh folder under the system's temporary folder, removed with its content at the end.
 class TempFolder {
  public:
   explicit TempFolder(const std::string& tag = "test") {
@@ -26,8 +29,16 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
   std::string str() const { return path_.string(); }
+  // The path of an entry in the folder, as text.
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  std::string operator/(const std::string& name) const { return file(name); }
+  // The entries' names, in the order the folder lists them.
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) out.push_back(entry.path().filename().string());
+    return out;
+  }
 
  private:
   std::filesystem::path path_;

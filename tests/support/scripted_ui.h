@@ -1,15 +1,18 @@
 #pragma once
 
-// A user interface for tests: answers questions from a script and records every message.
+// A user without a terminal: answers questions from a script, in order, and records every
+// message, status text, progress line, clipboard text and opened document.
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/user_interface.h"
 
-namespace tabrix {
+namespace tabrix::testing {
 
 class ScriptedUserInterface : public UserInterface {
  public:
@@ -19,10 +22,13 @@ class ScriptedUserInterface : public UserInterface {
   std::vector<std::string> statusTexts;
   std::vector<std::string> openedDocuments;
   std::string clipboard;
+  std::optional<std::string> chosenFile;
+  std::function<void()> onProcessEvents;  // what the user does while long work runs (presses Stop)
 
   Answer showMessage(const Message& message) override {
     messages.push_back(message);
     if (message.buttons == MessageButtons::Ok) return Answer::Ok;
+    // A question nobody scripted is a fault of the test or of the code, never a guess.
     if (answers.empty()) throw std::logic_error("unexpected question: " + message.text);
     Answer a = answers.front();
     answers.pop_front();
@@ -35,6 +41,9 @@ class ScriptedUserInterface : public UserInterface {
     escapePresses.pop_front();
     return pressed;
   }
+  void processEvents() override {
+    if (onProcessEvents) onProcessEvents();
+  }
   bool setClipboardText(const std::string& text) override {
     clipboard = text;
     return true;
@@ -46,9 +55,8 @@ class ScriptedUserInterface : public UserInterface {
   }
   bool openInEditor(const std::string& path) override { return openDocument(path); }
   std::optional<std::string> chooseFile(const std::string&, const std::string&) override { return chosenFile; }
-  std::optional<std::string> chosenFile;
 
   const Message& lastMessage() const { return messages.back(); }
 };
 
-}  // namespace tabrix
+}  // namespace tabrix::testing
