@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "host/db_conn_type.h"
-
 namespace tabrix {
 
 class UserInterface;
