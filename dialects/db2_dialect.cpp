@@ -10,6 +10,7 @@ const Dialect kDb2Dialect{
     .type = dct_db2,
     .name = "db2",
     .displayName = "IBM DB2",
+    .keywordFile = "db2_keywords.txt",
     .browsesOwnersAsSchemas = true,
     .choosesSchemaForSheetNames = true,
     .textLiteral = oracleQuotedText,

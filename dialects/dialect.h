@@ -55,6 +55,7 @@ struct Dialect {
   udDbConnType type;
   std::string_view name;         // on the command line (--db-type)
   std::string_view displayName;  // in the login dialog's list
+  std::string_view keywordFile;  // the reserved-word list in the resources folder
 
   // Tables are named "owner.table", on a table sheet's A1 and in statements. Sqlite has one
   // namespace: its tables are named alone and nothing asks for an owner.

@@ -10,6 +10,7 @@ const Dialect kMySqlDialect{
     .type = dct_mysql,
     .name = "mysql",
     .displayName = "MySQL",
+    .keywordFile = "mysql_keywords.txt",
     .choosesSchemaForSheetNames = true,
     .typeTextHoldsLength = true,
     .textLiteral = mysqlEscapedText,

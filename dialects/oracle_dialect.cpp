@@ -17,6 +17,7 @@ const Dialect kOracleDialect{
     .type = dct_oracle,
     .name = "oracle",
     .displayName = "Oracle",
+    .keywordFile = "oracle_keywords.txt",
     .assemblesColumnQuery = true,
     .textLiteral = oracleQuotedText,
     .plainTextLiteral = doubledQuoteText,

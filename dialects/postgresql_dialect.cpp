@@ -14,6 +14,7 @@ const Dialect kPostgreDialect{
     .type = dct_postgre,
     .name = "postgresql",
     .displayName = "PostgreSQL",
+    .keywordFile = "postgre_keywords.txt",
     .browsesOwnersAsSchemas = true,
     .choosesSchemaForSheetNames = true,
     .listsTablesByLoginUser = true,

@@ -10,6 +10,7 @@ const Dialect kSqliteDialect{
     .type = dct_sqlite,
     .name = "sqlite",
     .displayName = "Sqlite",
+    .keywordFile = "sqlite_keywords.txt",
     .hasOwners = false,
     .columnsByPragma = true,
     .textLiteral = sqliteQuotedText,

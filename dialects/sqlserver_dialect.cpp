@@ -19,6 +19,7 @@ const Dialect kSqlServerDialect{
     .type = dct_sqlsrv,
     .name = "sqlserver",
     .displayName = "SQL Server",
+    .keywordFile = "sqlsrv_keywords.txt",
     .browsesOwnersAsSchemas = true,
     .columnQueryReportsIdentity = true,
     .identifierQuoting = IdentifierQuoting::Brackets,

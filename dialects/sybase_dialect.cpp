@@ -10,6 +10,7 @@ const Dialect kSybaseDialect{
     .type = dct_sybase,
     .name = "sybase",
     .displayName = "SYBASE",
+    .keywordFile = "sybase_keywords.txt",
     .columnQueryOwner = "dbo",
     .textLiteral = sybaseQuotedText,
     .plainTextLiteral = sybaseQuotedText,

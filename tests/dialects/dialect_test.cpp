@@ -27,6 +27,7 @@ TEST(Dialect, EveryTypeFindsItsOwnCompleteRecord) {
     EXPECT_TRUE(dialect.textLiteral && dialect.plainTextLiteral && dialect.unprefixedLiteral);
     EXPECT_TRUE(dialect.valueRules && dialect.columnTypeRules);
     EXPECT_FALSE(dialect.catalogue.objects.empty());
+    EXPECT_FALSE(dialect.keywordFile.empty());
     names.insert(dialect.name);
     displayNames.insert(dialect.displayName);
   }
