@@ -7,6 +7,7 @@
 
 #include "db/orv_ado.h"
 #include "dialects/data_manager.h"
+#include "dialects/dialect.h"
 #include "host/connect.h"
 #include "host/context.h"
 #include "platform/host_error.h"
@@ -68,7 +69,9 @@ std::string questionText(Context& context, CommentList list, udDbConnType type) 
   if (list == CommentList::Tables)
     return std::string("選択された行のテーブルコメントを変更しますか？") + kCrLf + context.session.connectionSummary;
   std::string text = "選択された行の論理名(カラムコメント)を変更しますか？";
-  if (type == dct_mysql) text += std::string(kCrLf) + "※MySQLの場合、型も一緒に変更します。";
+  // Only MySQL's statement restates the column, type and all.
+  if (dialectOf(type).commentStatements == CommentStatements::AlterTable)
+    text += std::string(kCrLf) + "※MySQLの場合、型も一緒に変更します。";
   return text + kCrLf + context.session.connectionSummary;
 }
 
@@ -90,7 +93,7 @@ void modifyComments(Connect& connect, CommentList list) {
   if (!workbook) return;
   Worksheet& sheet = workbook->activeSheet();
   try {
-    if (*type == dct_sqlite) {
+    if (dialectOf(*type).refusesCommentCommands) {
       inform(context, "Sqliteはこの機能使えません。", "");
       return;
     }

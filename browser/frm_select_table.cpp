@@ -7,6 +7,7 @@
 #include "db/orv_ado.h"
 #include "dialects/catalogue_queries.h"
 #include "dialects/data_manager.h"
+#include "dialects/dialect.h"
 #include "dialects/sql_literals.h"
 #include "host/context.h"
 #include "host/error_trap.h"
@@ -138,17 +139,17 @@ void frmSelectTable::Form_Load() {
   context_.session.loadCancelRequested = false;
   if (hostWindow_ != 0) owner_ = hostWindow_;
 
-  const udDbConnType type = dataManager().DbType();
+  const Dialect& dialect = dialectOf(dataManager().DbType());
   std::string failure;
   trapped(context_, "Form_Load", [&] {
     failure = "failed";
     cmbOwner.List.clear();
     cmbOwner.ListIndex = -1;
-    if (type == dct_sqlite) {
+    if (!dialect.hasOwners) {
       cmbOwner.Enabled = false;
     } else {
-      const bool bySchema = type == dct_db2 || type == dct_postgre || type == dct_sqlsrv;
-      const std::string sql = bySchema ? dataManager().GET_ALL_SCHEMA_SQL() : dataManager().GET_ALL_USERS_SQL();
+      const std::string sql = dialect.browsesOwnersAsSchemas ? dataManager().GET_ALL_SCHEMA_SQL()
+                                                             : dataManager().GET_ALL_USERS_SQL();
       std::unique_ptr<Recordset> rs = query(sql, false);
       for (; !rs->eof(); rs->moveNext()) cmbOwner.List.push_back(firstColumnText(*rs, context_.session.maxCellTextLength));
       rs->close();
@@ -165,9 +166,9 @@ void frmSelectTable::Form_Load() {
   if (!failure.empty()) return;
 
   cmbType.List = {"TABLE", "VIEW"};
-  if (type == dct_sybase) cmbType.List.push_back("SYSTEM");
+  if (!dialect.objectTypeWords.system.empty()) cmbType.List.push_back("SYSTEM");
   cmbFilter.Text.clear();
-  lblOwner.Caption = (type == dct_db2 || type == dct_postgre || type == dct_sqlsrv) ? "schema" : "owner";
+  lblOwner.Caption = std::string(dialect.ownerLabel());
   cmdClear.Enabled = true;
   ColumnButton.Enabled = true;
   TableButton.Enabled = true;
@@ -198,8 +199,8 @@ void frmSelectTable::cmbOwner_Click() {
 
 void frmSelectTable::cmbType_Click() {
   cmbFilter.Text.clear();
-  const bool sqlite = dataManager().DbType() == dct_sqlite;
-  if (cmbType.Text.empty() || (schemaText().empty() && !sqlite)) return;
+  const bool hasOwners = dialectOf(dataManager().DbType()).hasOwners;
+  if (cmbType.Text.empty() || (schemaText().empty() && hasOwners)) return;
   listObjects("cmbType_Click");
 }
 
@@ -396,8 +397,9 @@ Worksheet& frmSelectTable::newSheet(Where where) {
 
 void frmSelectTable::fetchTable(const FetchPlan& plan, const std::string& table) {
   const udDbConnType type = dataManager().DbType();
+  const Dialect& dialect = dialectOf(type);
   CatalogueNames names;
-  names.schema = type == dct_sybase ? "dbo" : schemaText();
+  names.schema = dialect.columnQueryOwner.empty() ? schemaText() : std::string(dialect.columnQueryOwner);
   names.table = table;
   names.viewFamily = sqlServerViewFamily(cmbType.Text);
   std::unique_ptr<Recordset> columns = query(dataManager().fillQuery(dataManager().GET_ALL_COLUMNS_SQL(), names), false);
@@ -418,7 +420,7 @@ void frmSelectTable::fetchTable(const FetchPlan& plan, const std::string& table)
   // left no definition to build it from.
   const std::string a1 = cellValueText(*sheet, table_sheet::kReferenceRow, 1);
   if (a1.empty()) return;
-  const std::string schemaName = type == dct_sqlite ? std::string() : getSchemaName(a1, type);
+  const std::string schemaName = getSchemaName(a1, type);
   const std::string tableName = getTableName(a1);
   std::string sql = dataManager().getDataSql(*sheet, schemaName, tableName);
   if (plan.withSuffix) {
@@ -448,16 +450,17 @@ std::string frmSelectTable::sqlSuffix(const std::string& table) const {
 // ---- list of all tables ----
 
 void frmSelectTable::TableListButton_Click() {
-  const udDbConnType type = dataManager().DbType();
-  if (type != dct_sqlite && schemaText().empty()) {
+  const Dialect& dialect = dialectOf(dataManager().DbType());
+  if (dialect.hasOwners && schemaText().empty()) {
     inform("ownerを指定してください。");
     return;
   }
   trapped(context_, "TableListButton_Click", [&] {
     if (!workbook_) throw host_errors::applicationDefined("ブックが開かれていません。");
     CatalogueNames names;
-    names.schema = type == dct_postgre && context_.session.currentSession ? context_.session.currentSession->Userid()
-                                                                          : schemaText();
+    names.schema = dialect.listsTablesByLoginUser && context_.session.currentSession
+                       ? context_.session.currentSession->Userid()
+                       : schemaText();
     std::unique_ptr<Recordset> rs = query(dataManager().fillQuery(dataManager().GET_ALL_TABLES_SQL(), names), true);
 
     Worksheet& sheet = workbook_->addSheet(nullptr);

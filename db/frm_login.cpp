@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "db/orv_ado.h"
+#include "dialects/dialect.h"
 #include "host/context.h"
 #include "host/error_trap.h"
 #include "platform/host_error.h"
@@ -18,7 +19,6 @@ namespace tabrix {
 
 namespace {
 
-constexpr std::array<const char*, 7> kDbTypes{"Oracle", "IBM DB2", "MySQL", "SYBASE", "PostgreSQL", "SQL Server", "Sqlite"};
 constexpr std::array<const char*, HistoryRow::kFieldCount> kHistoryHeader{
     "UserID", "DB", "DBType", "Provider/Driver", "Server", "Port", "Password", "ProviderText", "ConnectionString"};
 // The password, provider and connection-string columns are practically hidden.
@@ -75,7 +75,8 @@ void frmLogin::Form_Load() {
   }
 
   cmbMethod.Clear();
-  for (const char* name : kDbTypes) cmbMethod.AddItem(name);
+  // The list's index is the type code.
+  for (const Dialect* dialect : kSessionDialects) cmbMethod.AddItem(std::string(dialect->displayName));
   cmbProviderText.List.clear();
   try {
     if (listDrivers) cmbProviderText.List = listDrivers();

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "host/db_conn_type.h"
+#include "dialects/dialect.h"
 #include "db/frm_login.h"
 #include "host/context.h"
 

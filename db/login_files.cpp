@@ -2,13 +2,13 @@
 
 #include <sys/stat.h>
 
-#include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "db/password_store.h"
+#include "dialects/dialect.h"
 #include "platform/ini_file.h"
 #include "platform/connection_string.h"
 #include "platform/text_encoding.h"
@@ -20,11 +20,6 @@ namespace {
 
 constexpr const char* kSection = "DB";
 constexpr mode_t kOwnerOnly = 0600;
-
-constexpr std::array<const char*, 7> kKeywordFiles{
-    "oracle_keywords.txt", "db2_keywords.txt",    "mysql_keywords.txt", "sybase_keywords.txt",
-    "postgre_keywords.txt", "sqlsrv_keywords.txt", "sqlite_keywords.txt",
-};
 
 std::string trimmed(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r\n");
@@ -58,8 +53,7 @@ std::vector<std::string> splitTabs(const std::string& line) {
 }  // namespace
 
 std::string keywordFileName(int dbType) {
-  if (dbType < 0 || dbType >= static_cast<int>(kKeywordFiles.size())) return {};
-  return kKeywordFiles[static_cast<size_t>(dbType)];
+  return std::string(dialectOf(static_cast<udDbConnType>(dbType)).keywordFile);
 }
 
 int leadingIndex(const std::string& text) {

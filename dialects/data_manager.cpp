@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "host/db_session.h"
+#include "dialects/dialect.h"
+#include "dialects/identifier_quoting.h"
 #include "dialects/sql_literals.h"
 #include "dialects/value_rules.h"
 #include "platform/host_error.h"
@@ -118,8 +120,9 @@ std::string DataManager::GET_ALL_OBJECTS_SQL() const { return catalogueText(Cata
 std::string DataManager::GET_ALL_SYNONYM_SQL() const { return catalogueText(CatalogueQuery::AllSynonyms); }
 
 std::string DataManager::GET_ALL_COLUMNS_SQL() const {
-  // The Oracle text is assembled at start-up into the session; before that it is assembled here.
-  if (DbType() == dct_oracle && !session_.oracleColumnQuery.empty()) return session_.oracleColumnQuery;
+  // The assembled text is made at start-up into the session; before that it is assembled here.
+  if (dialectOf(DbType()).assemblesColumnQuery && !session_.oracleColumnQuery.empty())
+    return session_.oracleColumnQuery;
   return catalogueText(CatalogueQuery::AllColumns);
 }
 
@@ -128,9 +131,7 @@ std::string DataManager::fillQuery(std::string_view text, const CatalogueNames& 
 }
 
 std::string DataManager::tableReference(const std::string& schemaName, const std::string& tableName) const {
-  if (DbType() == dct_sqlsrv) return bracketed(schemaName) + "." + bracketed(tableName);
-  if (DbType() == dct_sqlite) return tableName;
-  return schemaName + "." + tableName;
+  return tabrix::tableReference(dialectOf(DbType()), schemaName, tableName);
 }
 
 std::string DataManager::getDataSql(const Worksheet& wkSheet, const std::string& schemaName,
@@ -151,6 +152,7 @@ std::string DataManager::getDataSql(const Worksheet& wkSheet, const std::string&
 std::string DataManager::getInsertColumnList(const Worksheet& wkSheet, const std::string& schemaName,
                                              const std::string& tableName) const {
   const udDbConnType type = DbType();
+  const Dialect& dialect = dialectOf(type);
   std::string columns;
   for (int32_t c = 1;; ++c) {
     std::string nameCell = wkSheet.text(kNameRow, c);
@@ -158,7 +160,7 @@ std::string DataManager::getInsertColumnList(const Worksheet& wkSheet, const std
     if (!takesPartInInsert(type, nameCell, wkSheet.text(kTypeRow, c))) continue;
     std::string name = withoutIdentityMark(nameCell);
     if (!columns.empty()) columns += ",";
-    columns += type == dct_sqlsrv ? bracketed(name) : name;
+    columns += quoteIdentifier(dialect, name);
   }
   return "INSERT INTO " + tableReference(schemaName, tableName) + " (" + columns + ")";
 }
@@ -174,7 +176,8 @@ std::string DataManager::getInsertDataSql(const Worksheet& wkSheet, int32_t curr
     std::string typeText = wkSheet.text(kTypeRow, c);
     if (!takesPartInInsert(type, nameCell, typeText)) continue;
     // Oracle reads the cell's value; with the text format of a table sheet it is the text shown.
-    std::string text = type == dct_oracle ? cellValueText(wkSheet, currentRowIdx, c) : wkSheet.text(currentRowIdx, c);
+    std::string text = dialectOf(type).insertReadsCellValue ? cellValueText(wkSheet, currentRowIdx, c)
+                                                            : wkSheet.text(currentRowIdx, c);
     if (!first) values += ",";
     first = false;
     values += insertValue(type, typeText, text);
@@ -216,10 +219,13 @@ std::string DataManager::getChangeTableCommentSql(const Worksheet& wkSheet, int3
                                                   const std::string& tableName) const {
   const udDbConnType type = DbType();
   const std::string comment = commentText(wkSheet, currentRowIdx);
-  if (type == dct_oracle || type == dct_postgre)
-    return "COMMENT ON TABLE " + schemaName + "." + tableName + " IS " + plainLiteral(type, comment);
-  if (type == dct_mysql)
-    return "ALTER TABLE " + schemaName + "." + tableName + " COMMENT=" + plainLiteral(type, comment);
+  switch (dialectOf(type).commentStatements) {
+    case CommentStatements::CommentOn:
+      return "COMMENT ON TABLE " + schemaName + "." + tableName + " IS " + plainLiteral(type, comment);
+    case CommentStatements::AlterTable:
+      return "ALTER TABLE " + schemaName + "." + tableName + " COMMENT=" + plainLiteral(type, comment);
+    case CommentStatements::None: return {};
+  }
   return {};
 }
 
@@ -229,9 +235,12 @@ std::string DataManager::getChangeColumnCommentSql(const Worksheet& wkSheet, int
   const udDbConnType type = DbType();
   const std::string column = cellValueText(wkSheet, currentRowIdx, kListName);
   const std::string comment = commentText(wkSheet, currentRowIdx);
-  if (type == dct_oracle || type == dct_postgre)
-    return "COMMENT ON COLUMN " + tableName + "." + column + " IS " + plainLiteral(type, comment);
-  if (type != dct_mysql) return {};
+  switch (dialectOf(type).commentStatements) {
+    case CommentStatements::CommentOn:
+      return "COMMENT ON COLUMN " + tableName + "." + column + " IS " + plainLiteral(type, comment);
+    case CommentStatements::None: return {};
+    case CommentStatements::AlterTable: break;
+  }
   // CHANGE restates the column: same name, the type MySQL reported, its nullability and default.
   const std::string columnType(trimBlanks(cellValueText(wkSheet, currentRowIdx, kListType)));
   if (!isColumnTypeText(columnType))

@@ -1,7 +1,8 @@
 #include "dialects/sql_literals.h"
 
-#include <array>
 #include <cctype>
+
+#include "dialects/dialect.h"
 
 namespace tabrix {
 
@@ -107,18 +108,7 @@ std::string sqliteQuotedText(std::string_view text) {
 }
 
 std::string plainLiteral(udDbConnType type, std::string_view text) {
-  using Quote = std::string (*)(std::string_view);
-  static constexpr std::array<Quote, kDialectCount> kQuotes{
-      doubledQuoteText,                                                // Oracle
-      doubledQuoteText,                                                // IBM DB2
-      mysqlEscapedText,                                                // MySQL
-      sybaseQuotedText,                                                // SYBASE
-      postgresEscapedText,                                             // PostgreSQL
-      [](std::string_view t) { return sqlServerQuotedText(t, true); },  // SQL Server
-      doubledQuoteText,                                                // Sqlite
-  };
-  auto index = dialectIndex(type);
-  return index ? kQuotes[*index](text) : doubledQuoteText(text);
+  return dialectOf(type).plainTextLiteral(text);
 }
 
 bool isNumberText(std::string_view text) {
@@ -157,7 +147,5 @@ bool isPlainIdentifier(std::string_view name) {
   }
   return true;
 }
-
-std::string bracketed(std::string_view name) { return "[" + replaceAll(name, "]", "]]") + "]"; }
 
 }  // namespace tabrix

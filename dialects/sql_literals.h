@@ -4,21 +4,12 @@
 // characters a cell, comment or name holds reach the database exactly.
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/db_conn_type.h"
 
 namespace tabrix {
-
-// Per-type facts are kept in tables of seven entries, Oracle (0) to Sqlite (6), in the order of
-// the type codes; the other codes have no entry.
-inline constexpr size_t kDialectCount = 7;
-inline std::optional<size_t> dialectIndex(udDbConnType type) {
-  if (type < dct_oracle || type > dct_sqlite) return std::nullopt;
-  return static_cast<size_t>(type);
-}
 
 // 'a' || CHR(39) || 'b': apostrophes, CR and LF as CHR pieces (Oracle, IBM DB2).
 std::string oracleQuotedText(std::string_view text);
@@ -61,8 +52,5 @@ std::string replaceAll(std::string_view text, std::string_view what, std::string
 std::string removeAll(std::string_view text, std::string_view what);
 // Blanks (U+0020) cut from both ends.
 std::string_view trimBlanks(std::string_view text);
-
-// [name] with "]" doubled, so the bracket quoting holds any name.
-std::string bracketed(std::string_view name);
 
 }  // namespace tabrix

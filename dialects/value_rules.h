@@ -28,6 +28,17 @@ std::string insertValue(udDbConnType type, std::string_view typeText, std::strin
 std::optional<std::string> deleteCondition(udDbConnType type, std::string_view name, std::string_view typeText,
                                            std::string_view value);
 
+// Each database's rules, for its dialect record.
+struct ValueRuleSet;
+extern const ValueRuleSet kOracleValueRules;
+extern const ValueRuleSet kDb2ValueRules;
+extern const ValueRuleSet kMySqlValueRules;
+extern const ValueRuleSet kSybaseValueRules;
+extern const ValueRuleSet kPostgreValueRules;
+extern const ValueRuleSet kSqlServerValueRules;
+extern const ValueRuleSet kSqliteValueRules;
+extern const ValueRuleSet kNoValueRules;
+
 // A value the rules write bare: the text with its thousands separators removed when that is a
 // number (or, where allowHex, a 0x literal); any other text goes in as the given quoted literal.
 std::string bareOrQuoted(std::string_view text, const std::string& quotedFallback, bool allowHex);

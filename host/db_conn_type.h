@@ -1,12 +1,9 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
 namespace tabrix {
 
-// The database type of a session. 7 to 9 exist in the enumeration and are never set.
+// The database type of a session. 7 to 9 exist in the enumeration and are never set. What each
+// type means is its dialect record (dialects/dialect.h).
 enum udDbConnType : int {
   dct_none = -1,
   dct_oracle = 0,
@@ -20,9 +17,5 @@ enum udDbConnType : int {
   dct_excel = 8,
   dct_odbc = 9,
 };
-
-// Command-line names: oracle, db2, mysql, sybase, postgresql, sqlserver, sqlite.
-std::optional<udDbConnType> dbTypeFromName(std::string_view name);
-std::string_view dbTypeName(udDbConnType type);
 
 }  // namespace tabrix

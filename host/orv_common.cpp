@@ -87,13 +87,6 @@ std::string getUserDataFolder() {
   return addTrailingSeparator(getDocumentsFolder()) + "Tabrix";
 }
 
-std::string getSchemaName(const std::string& a1Text, udDbConnType dbType) {
-  if (dbType == dct_sqlite) return {};
-  size_t dot = a1Text.find('.');
-  if (dot == std::string::npos) throw host_errors::invalidProcedureCall();
-  return a1Text.substr(0, dot);
-}
-
 std::string getTableName(const std::string& a1Text) {
   size_t dot = a1Text.find('.');
   return dot == std::string::npos ? a1Text : a1Text.substr(dot + 1);
@@ -127,10 +120,6 @@ bool isReservedWord(SessionState& state, const std::string& name) {
   for (const auto& word : state.reservedWords)
     if (toUpperAscii(word) == upper) return true;
   return false;
-}
-
-std::string quoteIfKeyword(SessionState& state, const std::string& name) {
-  return isReservedWord(state, name) ? "\"" + name + "\"" : name;
 }
 
 bool copyTextToClipboard(UserInterface& ui, const std::string& text) {

@@ -2,14 +2,12 @@
 
 // Helpers many commands share: ini files, the user data folder, the table reference of a
 // table sheet, finding sheets, reserved words, a sort, the clipboard and opening documents.
-// None of them fails: they give empty texts or false (getSchemaName excepted).
+// None of them fails: they give empty texts or false.
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "host/db_conn_type.h"
 
 namespace tabrix {
 
@@ -28,15 +26,14 @@ std::string addTrailingSeparator(const std::string& path);
 // The user data folder: TABRIX_HOME when set, else "Tabrix" in the user's documents folder.
 std::string getUserDataFolder();
 
-// A1 of a table sheet holds "schema.table" (the table alone for Sqlite).
-std::string getSchemaName(const std::string& a1Text, udDbConnType dbType);  // HostError 5 without "."
+// A1 of a table sheet holds "schema.table" (the table alone for Sqlite); the schema part is the
+// dialect's (getSchemaName in dialects/dialect.h).
 std::string getTableName(const std::string& a1Text);
 
 bool activateSheetByName(Workbook& workbook, const std::string& name);
 bool isTableSheet(const Worksheet& sheet);
 
 bool isReservedWord(SessionState& state, const std::string& name);
-std::string quoteIfKeyword(SessionState& state, const std::string& name);
 
 // The quicksort the SQL history lists its files with: pivot at the low end, not stable.
 template <typename T>

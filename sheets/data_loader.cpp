@@ -6,6 +6,8 @@
 
 #include "db/orv_ado.h"
 #include "dialects/data_manager.h"
+#include "dialects/dialect.h"
+#include "dialects/identifier_quoting.h"
 #include "dialects/sql_literals.h"
 #include "host/cancellation.h"
 #include "host/context.h"
@@ -114,9 +116,9 @@ int fieldIndex(const Recordset& rst, std::string_view name) {
   return -1;
 }
 
-ColumnDefinition readColumnDefinition(const Recordset& rst, udDbConnType dbType) {
+ColumnDefinition readColumnDefinition(const Recordset& rst, const Dialect& dialect) {
   ColumnDefinition column;
-  if (dbType == dct_sqlite) {
+  if (dialect.columnsByPragma) {
     column.name = fieldText(rst, fieldIndex(rst, "name"));
     column.type = fieldText(rst, fieldIndex(rst, "type"));
     column.defaultValue = fieldText(rst, fieldIndex(rst, "dflt_value"));
@@ -133,7 +135,7 @@ ColumnDefinition readColumnDefinition(const Recordset& rst, udDbConnType dbType)
   column.defaultValue = fieldText(rst, 5);
   column.comment = fieldText(rst, 6);
   column.keyType = fieldText(rst, 7);
-  if (dbType == dct_sqlsrv) {
+  if (dialect.columnQueryReportsIdentity) {
     const std::string identity = fieldText(rst, 8);
     column.identity = identity == "1" || identity == "True";
   }
@@ -157,11 +159,6 @@ void writeDefault(Worksheet& sheet, int32_t row, int32_t column, const ColumnDef
   writeText(sheet, row, column, defaultText(definition.defaultValue));
 }
 
-std::string tableReference(udDbConnType dbType, const std::string& schemaName, const std::string& tableName) {
-  const std::string schema = dbType == dct_sqlite ? std::string() : schemaName;
-  return schema.empty() ? tableName : schema + "." + tableName;
-}
-
 }  // namespace
 
 DataLoader::DataLoader(Context& context, const DataManager& dataManager)
@@ -181,6 +178,7 @@ void DataLoader::setTableMetaData(Worksheet& wkSheet, Recordset* rst, const std:
   }
   if (rst->eof()) return;
   const udDbConnType dbType = dataManager_.DbType();
+  const Dialect& dialect = dialectOf(dbType);
   BulkWrite bulk(context_);
 
   // The A1 note holds the user's row condition and stays; the labels are written anew.
@@ -192,7 +190,7 @@ void DataLoader::setTableMetaData(Worksheet& wkSheet, Recordset* rst, const std:
 
   if (schemaName && tableName) {
     wkSheet.setName(utf8Left(*tableName, 30));
-    writeText(wkSheet, kReferenceRow, 1, tableReference(dbType, *schemaName, *tableName));
+    writeText(wkSheet, kReferenceRow, 1, sheetTableReference(dialect, *schemaName, *tableName));
   }
 
   bulk.showStatus(kQueryingStatus);
@@ -200,12 +198,12 @@ void DataLoader::setTableMetaData(Worksheet& wkSheet, Recordset* rst, const std:
   int32_t c = 0;
   for (; !rst->eof() && c < maxColumns; rst->moveNext()) {
     ++c;
-    const ColumnDefinition column = readColumnDefinition(*rst, dbType);
+    const ColumnDefinition column = readColumnDefinition(*rst, dialect);
     writeText(wkSheet, kNameRow, c, sheetColumnName(context_.session, column));
     writeText(wkSheet, kLogicalNameRow, c, column.comment);
     std::string type = column.type;
     std::string length = std::string(trimBlanks(column.length));
-    if (dbType == dct_mysql) {
+    if (dialect.typeTextHoldsLength) {
       MySqlTypeCells cells = splitMySqlType(column.type, column.length);
       type = std::move(cells.type);
       length = std::move(cells.length);
@@ -229,18 +227,18 @@ void DataLoader::setTableColumnDefinationData(Worksheet& wkSheet, Recordset* rst
                                               const std::optional<std::string>& schemaName,
                                               const std::optional<std::string>& tableName) {
   if (!rst || rst->state() == 0 || rst->eof()) return;
-  const udDbConnType dbType = dataManager_.DbType();
+  const Dialect& dialect = dialectOf(dataManager_.DbType());
   BulkWrite bulk(context_);
   wkSheet.clear(wholeRows(wkSheet, 1, context_.application->maxRows()));
   if (schemaName && tableName) {
     wkSheet.setName(utf8Left("TABLE一覧" + *tableName, 30));
-    writeText(wkSheet, kReferenceRow, 1, tableReference(dbType, *schemaName, *tableName));
+    writeText(wkSheet, kReferenceRow, 1, sheetTableReference(dialect, *schemaName, *tableName));
   }
   bulk.showStatus(kQueryingStatus);
   int32_t row = 2;
   for (; !rst->eof() && row < context_.session.maxSheetRows; rst->moveNext()) {
     ++row;
-    const ColumnDefinition column = readColumnDefinition(*rst, dbType);
+    const ColumnDefinition column = readColumnDefinition(*rst, dialect);
     writeText(wkSheet, row, 1, sheetColumnName(context_.session, column));
     writeText(wkSheet, row, 2, column.comment);
     writeText(wkSheet, row, 3, column.type);

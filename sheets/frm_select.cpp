@@ -5,6 +5,7 @@
 
 #include "db/orv_ado.h"
 #include "dialects/data_manager.h"
+#include "dialects/dialect.h"
 #include "dialects/sql_literals.h"
 #include "host/context.h"
 #include "host/error_report.h"

@@ -6,6 +6,7 @@
 
 #include "db/orv_ado.h"
 #include "dialects/data_manager.h"
+#include "dialects/dialect.h"
 #include "host/connect.h"
 #include "host/context.h"
 #include "host/orv_common.h"
@@ -55,7 +56,7 @@ class SheetLoadCommands {
 
   // A1 holds "schema.table"; Sqlite sheets hold the table alone.
   bool hasTableReference(Worksheet& sheet) {
-    return dbType() == dct_sqlite || a1Text(sheet).find('.') != std::string::npos;
+    return !dialectOf(dbType()).hasOwners || a1Text(sheet).find('.') != std::string::npos;
   }
   static std::string a1Text(const Worksheet& sheet) { return cellValueText(sheet, table_sheet::kReferenceRow, 1); }
 
@@ -262,15 +263,15 @@ void SheetLoadCommands::btnGetAllSheetsSchemaBySheetName() {
   Workbook* book = activeWorkbook();
   if (!book) return;
   const std::string iniPath = context_.session.userDataFolder + "/orv.ini";
-  const udDbConnType type = dbType();
+  const Dialect& dialect = dialectOf(dbType());
   std::string owner;
   // Sqlite tables have no owner, so its logins need not have saved a user id.
-  if (!getIniString(iniPath, "DB", "userId", owner) && type != dct_sqlite) {
+  if (!getIniString(iniPath, "DB", "userId", owner) && dialect.hasOwners) {
     ask(context_.session.userDataFolder + "/orv.iniを読み込めません。", MessageButtons::Ok, MessageIcon::Error, kTitle);
     return;
   }
   StatusCleared status([this] { clearStatus(); });
-  if (type == dct_db2 || type == dct_postgre || type == dct_mysql) {
+  if (dialect.choosesSchemaForSheetNames) {
     // The schema chooser's answer; on the command line it is the --schema option.
     std::string schema = context_.options.value("schema");
     if (schema.empty()) throw QuestionUnanswered("スキーマ選択（--schema でスキーマを指定してください）");
@@ -284,11 +285,13 @@ void SheetLoadCommands::btnGetAllSheetsSchemaBySheetName() {
     CatalogueNames names;
     names.schema = owner;
     names.table = sheet.name();
-    if (type == dct_sqlsrv) names.viewFamily = "tables";
+    names.viewFamily = sqlServerViewFamily("TABLE");  // only SQL Server's column query has the placeholder
     const std::string sql = dataManager_.fillQuery(dataManager_.GET_ALL_COLUMNS_SQL(), names);
     std::unique_ptr<Recordset> rst = session().GetRecordset(sql);
     if (session().ErrorCode() != 0 || !rst) throw host_errors::applicationDefined(kNoRecordset);
-    if (type != dct_sqlite || rst->fieldCount() > 0) loader_.setTableMetaData(sheet, rst.get(), owner, sheet.name());
+    // A PRAGMA for a table that does not exist answers with no fields at all.
+    if (!dialect.columnsByPragma || rst->fieldCount() > 0)
+      loader_.setTableMetaData(sheet, rst.get(), owner, sheet.name());
     rst->close();
   }
   inform("テーブル定義を取得しました。");

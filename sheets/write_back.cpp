@@ -6,6 +6,8 @@
 
 #include "db/orv_ado.h"
 #include "dialects/data_manager.h"
+#include "dialects/dialect.h"
+#include "dialects/identifier_quoting.h"
 #include "host/cancellation.h"
 #include "host/connect.h"
 #include "host/context.h"
@@ -71,7 +73,7 @@ WriteBack::WriteBack(Context& context, DataManager& dataManager, StatementTarget
     : context_(context), dataManager_(dataManager), target_(target) {}
 
 bool WriteBack::tableReferenceMissing(Worksheet& sheet, const char* firstLine) {
-  if (sheet.text(1, 1).find('.') != std::string::npos || dataManager_.DbType() == dct_sqlite) return false;
+  if (sheet.text(1, 1).find('.') != std::string::npos || !dialectOf(dataManager_.DbType()).hasOwners) return false;
   sheet.activate();
   sheet.setSelection({CellRect{1, 1, 1, 1}});
   context_.ui->showMessage({std::string(firstLine) + kCrLf + "テーブル選択をして、テーブル定義を取得してください。",
@@ -165,22 +167,7 @@ class InsertBatch {
 
 bool WriteBack::sendsBatches() const {
   if (target_.previewOnly()) return false;  // a dry run shows each row's own statement
-  switch (dataManager_.DbType()) {
-    case dct_sqlite:
-    case dct_postgre:
-    case dct_mysql:
-      return true;
-    case dct_oracle:
-    case dct_db2:
-    case dct_sybase:
-    case dct_sqlsrv:
-    case dct_none:
-    case dct_mongodb:
-    case dct_excel:
-    case dct_odbc:
-      return false;
-  }
-  return false;
+  return dialectOf(dataManager_.DbType()).multiRowInsert;
 }
 
 int32_t WriteBack::insertRows(Worksheet& sheet, const std::string& schema, const std::string& table, bool& failed) {
@@ -222,9 +209,9 @@ int32_t WriteBack::insertRows(Worksheet& sheet, const std::string& schema, const
 }
 
 std::string WriteBack::wholeTableDelete(const std::string& schema, const std::string& table, bool bracketed) const {
-  if (dataManager_.DbType() == dct_sqlite) return "DELETE FROM " + table;
-  if (bracketed && dataManager_.DbType() == dct_sqlsrv) return "DELETE FROM [" + schema + "].[" + table + "]";
-  return "DELETE FROM " + schema + "." + table;
+  const Dialect& dialect = dialectOf(dataManager_.DbType());
+  return "DELETE FROM " + (bracketed ? tableReferenceInQuoteCharacters(dialect, schema, table)
+                                     : plainTableReference(dialect, schema, table));
 }
 
 // ---- one sheet ----

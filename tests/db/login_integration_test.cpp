@@ -13,6 +13,7 @@
 #include "db/login_command.h"
 #include "db/login_files.h"
 #include "db/orv_ado.h"
+#include "dialects/dialect.h"
 #include "host/context.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/odbc/odbc_drivers.h"

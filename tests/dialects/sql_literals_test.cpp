@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dialects/identifier_quoting.h"
+
 namespace tabrix {
 namespace {
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "dialects/dialect.h"
+#include "dialects/identifier_quoting.h"
 #include "host/session_state.h"
 #include "platform/host_error.h"
 #include "platform/memory/memory_application.h"
