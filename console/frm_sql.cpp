@@ -6,7 +6,6 @@
 #include "db/orv_ado.h"
 #include "host/connect.h"
 #include "host/error_report.h"
-#include "host/orv_common.h"
 #include "platform/host_error.h"
 #include "platform/text_encoding.h"
 #include "platform/text_file.h"
@@ -49,9 +48,7 @@ frmSql::frmSql(Connect& connect, StatementRunner runner)
 frmSql::~frmSql() = default;
 
 std::string frmSql::querySqlPath() const {
-  std::string folder = connect_.context().session.userDataFolder;
-  if (folder.empty()) folder = getUserDataFolder();
-  return folder + "/QuerySql.djs";
+  return connect_.context().session.userDataFolder + "/QuerySql.djs";
 }
 
 void frmSql::showFailure(const std::string& description) {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "host/owned_window.h"
+#include "platform/owned_window.h"
 
 namespace tabrix {
 

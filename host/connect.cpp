@@ -1,12 +1,11 @@
 #include "host/connect.h"
 
-#include <cstdlib>
 
 #include "host/db_session.h"
 #include "host/command_table.h"
 #include "host/error_report.h"
 #include "host/orv_common.h"
-#include "host/owned_window.h"
+#include "platform/owned_window.h"
 #include "host/session_rules.h"
 #include "platform/host_error.h"
 #include "platform/settings_store.h"
@@ -45,7 +44,6 @@ void Connect::OnConnection(Application& application, int connectMode) {
   appExcel_ = &application;
   context_.application = &application;
   if (connectMode != 1) attempt([&] { runStartupSteps(); });
-  attempt([&] { context_.session.userDataFolder = getUserDataFolder(); });
   attempt([&] { hostWindow_ = application.mainWindowHandle(); });
 }
 

@@ -3,6 +3,8 @@
 // A user interface for tests: answers questions from a script and records every message.
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +21,9 @@ class ScriptedUserInterface : public UserInterface {
   std::vector<std::string> statusTexts;
   std::vector<std::string> openedDocuments;
   std::string clipboard;
+  std::vector<std::string> results;                   // every result printed, in order
+  std::map<std::string, std::string> typedAnswers;    // text answers by question name
+  std::function<void(OwnedWindow&)> onDialog;         // works each dialog a command shows
 
   Answer showMessage(const Message& message) override {
     messages.push_back(message);
@@ -47,8 +52,23 @@ class ScriptedUserInterface : public UserInterface {
   bool openInEditor(const std::string& path) override { return openDocument(path); }
   std::optional<std::string> chooseFile(const std::string&, const std::string&) override { return chosenFile; }
   std::optional<std::string> chosenFile;
+  void showDialog(OwnedWindow& dialog) override {
+    if (onDialog) onDialog(dialog);
+  }
+  void printResult(const std::string& text) override { results.push_back(text); }
+  std::optional<std::string> askText(const TextQuestion& question) override {
+    auto it = typedAnswers.find(question.name);
+    if (it == typedAnswers.end()) throw QuestionUnanswered(question.prompt);
+    return it->second;
+  }
 
   const Message& lastMessage() const { return messages.back(); }
+  // The results as the command line prints them, each on a line of its own.
+  std::string printed() const {
+    std::string text;
+    for (const std::string& result : results) text += result + "\n";
+    return text;
+  }
 };
 
 }  // namespace tabrix

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/owned_window.h"
+#include "platform/owned_window.h"
 
 namespace tabrix {
 

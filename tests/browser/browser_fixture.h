@@ -20,6 +20,13 @@
 
 namespace tabrix::testing {
 
+// A catalogue answer of one NAME column.
+inline FakeResult names(std::initializer_list<const char*> values) {
+  FakeResult result{textFields({"NAME"}), {}};
+  for (const char* v : values) result.rows.push_back({std::string(v)});
+  return result;
+}
+
 class BrowserFixture : public ::testing::Test {
  protected:
   MemoryApplication app{"12.0"};
@@ -37,7 +44,7 @@ class BrowserFixture : public ::testing::Test {
     book = &app.addWorkbook();
     connect = std::make_unique<Connect>(context);
     connect->OnConnection(app, 1);
-    registerBrowserCommands(*connect, false);
+    registerBrowserCommands(*connect);
   }
 
   void login(udDbConnType type) {

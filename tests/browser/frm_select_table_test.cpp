@@ -15,12 +15,6 @@
 namespace tabrix::testing {
 namespace {
 
-FakeResult names(std::initializer_list<const char*> values) {
-  FakeResult result{textFields({"NAME"}), {}};
-  for (const char* v : values) result.rows.push_back({std::string(v)});
-  return result;
-}
-
 class TableBrowser : public BrowserFixture {
  protected:
   frmSelectTable& open() {
@@ -171,22 +165,6 @@ TEST_F(TableBrowser, OpeningCommandsShowOneBrowserUntilTheNextLogin) {
     EXPECT_EQ(ui.messages[0].text, "編集中ではテーブル選択できません。");
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
   }
-}
-
-TEST_F(TableBrowser, CommandLineListsAndFetchesTheNamedTables) {
-  registerBrowserCommands(*connect, true);
-  database.answer("ALL_USERS", names({"SCOTT"}));
-  database.answer("ALL_OBJECTS", names({"DEPT", "EMP", "EMP_HIST"}));
-  login(dct_oracle);
-  context.options.values = {{"filter", "emp"}, {"list", "1"}};
-  ::testing::internal::CaptureStdout();
-  connect->runCommand("select-table");
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "EMP\nEMP_HIST\n");
-
-  context.options.values = {{"tables", "EMP,NOPE"}, {"definitions", "1"}};
-  connect->runCommand("select-table");
-  EXPECT_NE(ui.lastMessage().text.find("テーブル「NOPE」は一覧にありません。"), std::string::npos);
-  EXPECT_EQ(book->sheetCount(), 1);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "db/orv_ado.h"
 #include "dialects/catalogue_queries.h"
 #include "host/command_table.h"
-#include "host/owned_window.h"
+#include "platform/owned_window.h"
 #include "platform/host_error.h"
 #include "platform/memory/memory_application.h"
 #include "platform/scripted_ui.h"

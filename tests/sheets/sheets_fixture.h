@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/scripted_ui.h"
 #include "platform/spreadsheet.h"
 #include "sheets/data_loader.h"
+#include "sheets/frm_select.h"
 #include "tests/sheets/fake_database.h"
 
 namespace tabrix::testing {
@@ -32,6 +34,15 @@ class MapSettings : public SettingsStore {
     values[section + "/" + key] = value;
   }
 };
+
+// Answers the condition window as a user would: types the condition and runs it.
+inline std::function<void(OwnedWindow&)> typeConditionAndRun(std::string condition) {
+  return [condition](OwnedWindow& dialog) {
+    auto& window = dynamic_cast<frmSelect&>(dialog);
+    window.rtSql.Text = condition;
+    window.mnuRun_Click();
+  };
+}
 
 class SheetsFixture : public ::testing::Test {
  protected:
