@@ -188,6 +188,13 @@ class HostRun {
     connect_ = std::make_unique<Connect>(context_);
     connect_->showLoginDialog = [this](Connect&) { login(); };
     registerAllCommands(*connect_);
+    // `tabrix sql` takes its statements before anything else, so a file that is not there is
+    // reported before any login.
+    if (Connect::CommandHandler body = connect_->handlerOf("btnExecuteSql"))
+      connect_->registerCommand("btnExecuteSql", [this, body](Connect& c) {
+        ui_.takeStatements();
+        body(c);
+      });
     connect_->OnConnection(application_, 1);
     connect_->OnStartupComplete();
   }

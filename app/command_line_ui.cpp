@@ -21,6 +21,8 @@ CommandLineUserInterface::CommandLineUserInterface(TerminalOptions options, std:
                                                    std::ostream& results, CommandArguments arguments)
     : TerminalUserInterface(std::move(options), messages, results), arguments_(std::move(arguments)) {}
 
+void CommandLineUserInterface::takeStatements() { arguments_.statements = sqlTextOf(arguments_); }
+
 void CommandLineUserInterface::showDialog(OwnedWindow& dialog) { driveDialog(dialog, arguments_, *this); }
 
 std::optional<std::string> CommandLineUserInterface::askText(const TextQuestion& question) {

@@ -5,6 +5,7 @@
 // those options and run at once; a typed answer comes from the option of the same name.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct CommandArguments {
   // and its positional arguments.
   std::map<std::string, std::string> values;
   std::vector<std::string> positional;
+  // The statements of `tabrix sql`, once read from the arguments, a file or standard input.
+  std::optional<std::string> statements;
 
   std::string value(const std::string& name) const {
     auto it = values.find(name);
@@ -37,6 +40,9 @@ class CommandLineUserInterface : public TerminalUserInterface {
   // A secret (the password) is typed at the terminal; any other answer is the option named
   // like the question, and without it the run stops instead of guessing.
   std::optional<std::string> askText(const TextQuestion& question) override;
+
+  // Reads the statements of `tabrix sql` now; a file that is not there fails here.
+  void takeStatements();
 
   CommandArguments& arguments() { return arguments_; }
 

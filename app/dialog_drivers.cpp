@@ -84,8 +84,34 @@ void driveTableBrowser(frmSelectTable& browser, const CommandArguments& options,
   }
 }
 
-// The SQL text of `tabrix sql`: its arguments, --file (with "-" for standard input), or
-// standard input when it is not a terminal; empty otherwise.
+// The window's text is run at once, or with --dry-run only shown; failures go to the command's
+// trap.
+void runSqlWindow(frmSql& window, const std::string& text, const CommandArguments& options, UserInterface& ui) {
+  window.rtSql.Text = text;
+  if (options.dryRun) {
+    PrintingTarget target(ui);
+    previewStatements(text, target);
+    window.Form_Unload();
+    return;
+  }
+  window.run();
+}
+
+void driveSqlWindow(frmSql& window, const CommandArguments& options, UserInterface& ui) {
+  if (options.command == "btnExecuteSql")
+    runSqlWindow(window, options.statements ? *options.statements : sqlTextOf(options), options, ui);
+  else if (options.command == "btnDeleteDataByCondition")
+    runSqlWindow(window, window.rtSql.Text + options.value("where"), options, ui);
+}
+
+// The condition window of get-data-by-condition: --where replaces the condition it offers.
+void driveConditionWindow(frmSelect& window, const CommandArguments& options) {
+  if (options.has("where")) window.rtSql.Text = options.value("where");
+  window.mnuRun_Click();
+}
+
+}  // namespace
+
 std::string sqlTextOf(const CommandArguments& arguments) {
   if (!arguments.positional.empty()) {
     std::string text;
@@ -102,33 +128,6 @@ std::string sqlTextOf(const CommandArguments& arguments) {
     return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   return std::string();
 }
-
-// The window's text is run at once, or with --dry-run only shown; failures go to the command's
-// trap.
-void runSqlWindow(frmSql& window, const std::string& text, const CommandArguments& options, UserInterface& ui) {
-  window.rtSql.Text = text;
-  if (options.dryRun) {
-    PrintingTarget target(ui);
-    previewStatements(text, target);
-    window.Form_Unload();
-    return;
-  }
-  window.run();
-}
-
-void driveSqlWindow(frmSql& window, const CommandArguments& options, UserInterface& ui) {
-  if (options.command == "btnExecuteSql") runSqlWindow(window, sqlTextOf(options), options, ui);
-  else if (options.command == "btnDeleteDataByCondition")
-    runSqlWindow(window, window.rtSql.Text + options.value("where"), options, ui);
-}
-
-// The condition window of get-data-by-condition: --where replaces the condition it offers.
-void driveConditionWindow(frmSelect& window, const CommandArguments& options) {
-  if (options.has("where")) window.rtSql.Text = options.value("where");
-  window.mnuRun_Click();
-}
-
-}  // namespace
 
 void driveDialog(OwnedWindow& dialog, const CommandArguments& arguments, UserInterface& ui) {
   if (auto* browser = dynamic_cast<frmSelectTable*>(&dialog)) driveTableBrowser(*browser, arguments, ui);

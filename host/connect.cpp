@@ -178,6 +178,13 @@ void Connect::registerCommand(std::string_view name, CommandHandler handler) {
   handlers_[std::string(name)] = std::move(handler);
 }
 
+Connect::CommandHandler Connect::handlerOf(std::string_view name) const {
+  const CommandInfo* info = findCommand(name);
+  if (!info) return {};
+  auto handler = handlers_.find(info->name);
+  return handler == handlers_.end() ? CommandHandler() : handler->second;
+}
+
 bool Connect::isAvailable(std::string_view name) const {
   const CommandInfo* info = findCommand(name);
   return info && handlers_.find(info->name) != handlers_.end();

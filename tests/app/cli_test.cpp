@@ -129,6 +129,13 @@ TEST_F(CliTest, DryRunsPrintTheirStatementsOnStandardOutput) {
   EXPECT_EQ(out.str(), "INSERT INTO t VALUES (1, 'a')\n\nUPDATE t SET a=2\n\n");
 }
 
+TEST_F(CliTest, AMissingSqlFileFailsBeforeAnyLogin) {
+  // Nothing is saved, so a login would fail with a message of its own.
+  EXPECT_EQ(run({"sql", "--file", dir_.file("missing.sql")}), kExitFailed);
+  EXPECT_NE(err.str().find("ファイルが見つかりません。" + dir_.file("missing.sql")), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find("プロバイダ"), std::string::npos) << err.str();
+}
+
 TEST_F(CliTest, TheDataFolderIsDataDirElseTabrixHome) {
   // The SQL window puts its text file into the user data folder on first use.
   const std::string fromEnvironment = dir_.file("home");
