@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdlib>
 #include <deque>
 #include <map>
 #include <filesystem>
@@ -11,13 +10,15 @@
 #include <optional>
 #include <sstream>
 
+#include "app/command_line_ui.h"
 #include "app/command_options.h"
 #include "app/command_registry.h"
 #include "app/demo.h"
+#include "app/login_command.h"
 #include "app/menu_printer.h"
 #include "app/resource_folder.h"
+#include "app/user_data_folder.h"
 #include "app/workbook_file.h"
-#include "db/login_command.h"
 #include "host/command_table.h"
 #include "host/connect.h"
 #include "platform/host_error.h"
@@ -25,7 +26,6 @@
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/spreadsheet.h"
-#include "platform/terminal/terminal_ui.h"
 
 namespace tabrix {
 
@@ -110,6 +110,15 @@ TerminalOptions terminalOptions(const GlobalOptions& g) {
   return t;
 }
 
+CommandArguments commandArguments(const GlobalOptions& g, const std::string& command) {
+  CommandArguments arguments;
+  arguments.command = command;
+  arguments.dryRun = g.dryRun;
+  arguments.values = g.values;
+  arguments.positional = g.positional;
+  return arguments;
+}
+
 // Makes the sheet, the selected sheets and the selection of the options current.
 void applySelection(Workbook& workbook, const GlobalOptions& g, Application& app) {
   if (!g.sheet.empty()) {
@@ -158,9 +167,9 @@ void addGlobalOptions(CLI::App& app, GlobalOptions& g) {
 // One run of the add-in in our own host: connect, open the workbook, run, save, shut down.
 class HostRun {
  public:
-  HostRun(const GlobalOptions& g, std::ostream& err)
+  HostRun(const GlobalOptions& g, std::ostream& out, std::ostream& err, const std::string& command = {})
       : errStream_(err),
-        ui_(terminalOptions(g), err),
+        ui_(terminalOptions(g), err, out, commandArguments(g, command)),
         settings_(),
         application_("12.0"),
         resourceFolder_(findResourceFolder()),
@@ -170,17 +179,22 @@ class HostRun {
     context_.settings = &settings_;
     context_.connections = &connections_;
     context_.resourceFolder = resourceFolder_;
-    context_.options.fromCommandLine = true;
+    context_.session.userDataFolder = resolveUserDataFolder(g.dataDir);
     context_.options.dryRun = g.dryRun;
     context_.options.quiet = g.quiet;
     context_.options.seed = g.seed;
     context_.options.connectString = g.connect;
     context_.options.dbTypeName = g.dbType;
-    context_.options.values = g.values;
-    context_.options.positional = g.positional;
     connect_ = std::make_unique<Connect>(context_);
     connect_->showLoginDialog = [this](Connect&) { login(); };
     registerAllCommands(*connect_);
+    // `tabrix sql` takes its statements before anything else, so a file that is not there is
+    // reported before any login.
+    if (Connect::CommandHandler body = connect_->handlerOf("btnExecuteSql"))
+      connect_->registerCommand("btnExecuteSql", [this, body](Connect& c) {
+        ui_.takeStatements();
+        body(c);
+      });
     connect_->OnConnection(application_, 1);
     connect_->OnStartupComplete();
   }
@@ -202,7 +216,7 @@ class HostRun {
 
   // The password asked on the terminal without echo.
   PasswordPrompt passwordPrompt() {
-    return [this](const std::string& prompt) { return ui_.readLine(prompt, false); };
+    return [this](const std::string& prompt) { return ui_.askText({prompt, "password", true}); };
   }
 
   // The login dialog of a command: the --connect string when given, else the last saved login.
@@ -218,12 +232,12 @@ class HostRun {
     loginFromSavedInputs(context_, passwordPrompt());
   }
   MemoryApplication& application() { return application_; }
-  TerminalUserInterface& ui() { return ui_; }
+  CommandLineUserInterface& ui() { return ui_; }
 
  private:
   Context context_;
   std::ostream& errStream_;
-  TerminalUserInterface ui_;
+  CommandLineUserInterface ui_;
   IniSettingsStore settings_;
   MemoryApplication application_;
   std::string resourceFolder_;
@@ -231,8 +245,8 @@ class HostRun {
   std::unique_ptr<Connect> connect_;
 };
 
-int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream& err) {
-  HostRun run(g, err);
+int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream& out, std::ostream& err) {
+  HostRun run(g, out, err, std::string(info.name));
   Connect& connect = run.connect();
   if (!connect.isAvailable(info.name)) {
     err << "コマンド「" << info.summaryJa << "」（" << info.cliName << "）はまだ使用できません。"
@@ -266,7 +280,7 @@ int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream
 }
 
 int runMenu(const GlobalOptions& g, std::ostream& out, std::ostream& err) {
-  HostRun run(g, err);
+  HostRun run(g, out, err);
   printCommandSets(run.application().commandBars(), out);
   return kExitDone;
 }
@@ -355,7 +369,6 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
 
   for (auto& [name, given] : givenFlags)
     if (*given) g.values[name] = "1";
-  if (!g.dataDir.empty()) ::setenv("TABRIX_HOME", g.dataDir.c_str(), 1);
   TerminalUserInterface::installInterruptHandler();
 
   try {
@@ -367,15 +380,15 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       if (!g.dbType.empty()) loginOptions.dbType = g.dbType;
       if (loginUse > 0) loginOptions.use = loginUse;
       if (!loginDelete.empty()) loginOptions.deleteRows = loginDelete;
-      HostRun run(g, err);
+      HostRun run(g, out, err);
       return runLoginCommand(run.context(), loginOptions, run.passwordPrompt(), out, err);
     }
     if (demo->parsed()) {
-      HostRun run(g, err);
+      HostRun run(g, out, err);
       return runDemo(run.connect(), out, err);
     }
     for (auto& [sub, info] : tableCommands)
-      if (sub->parsed()) return runHostCommand(*info, g, err);
+      if (sub->parsed()) return runHostCommand(*info, g, out, err);
   } catch (const UsageError& e) {
     err << e.what() << "\n";
     return kExitUsage;

@@ -5,9 +5,9 @@
 
 namespace tabrix {
 
-// An option or argument of one command beyond the global ones. Its value reaches the command
-// as Context::options.values[name] (a flag given holds "1"); positional arguments arrive in
-// Context::options.positional.
+// An option or argument of one command beyond the global ones. Its value reaches the dialogs
+// the command opens as CommandArguments::values[name] (a flag given holds "1"); positional
+// arguments arrive in CommandArguments::positional.
 struct CommandOption {
   std::string_view command;      // the command-line name, "get-data-by-condition"
   std::string_view name;         // long name without dashes, "where"; empty for positional text

@@ -15,7 +15,6 @@
 #include "db/sql_log.h"
 #include "dialects/data_manager.h"
 #include "host/connect.h"
-#include "host/orv_common.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_file.h"
@@ -146,8 +145,7 @@ int runDemo(Connect& connect, std::ostream& out, std::ostream& err) {
   context.ui = &ui;
   try {
     // The user data folder and the demo's own folder in it.
-    std::string dataFolder = context.session.userDataFolder.empty() ? getUserDataFolder() : context.session.userDataFolder;
-    context.session.userDataFolder = dataFolder;
+    const std::string dataFolder = context.session.userDataFolder;
     const std::string demoFolder = dataFolder + "/" + kDemoFolder;
     check(makeFolders(dataFolder) && makeFolders(demoFolder), "フォルダを作成できません：" + demoFolder);
     const std::string databasePath = demoFolder + "/" + kDatabaseFile;

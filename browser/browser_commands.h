@@ -7,9 +7,9 @@ class frmSelectTable;
 struct Context;
 
 // Binds the table browser's commands (table selection, table list, column lists) and the
-// comment commands. `driveFromOptions`: the command line works the browser from the command's
-// options (owner, type, filter, tables and what to fetch) instead of leaving it open.
-void registerBrowserCommands(Connect& connect, bool driveFromOptions = true);
+// comment commands. Each opens the browser and hands it to the user interface, which shows it
+// or works it.
+void registerBrowserCommands(Connect& connect);
 
 // The session's table browser, created when absent.
 frmSelectTable& tableBrowser(Context& context);

@@ -1,6 +1,5 @@
 #include "browser/comment_commands.h"
 
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "platform/spreadsheet.h"
 #include "platform/text_encoding.h"
 #include "platform/user_interface.h"
+#include "sheets/statement_target.h"
 
 namespace tabrix {
 
@@ -106,6 +106,7 @@ void modifyComments(Connect& connect, CommentList list) {
     }
 
     DataManager dataManager(context.session, *type);
+    PrintingTarget preview(*context.ui);
     const std::string reference = cellValueText(sheet, 1, 1);
     for (const CellRect& area : sheet.selection()) {
       for (int32_t row = area.firstRow; row <= area.lastRow(); ++row) {
@@ -116,7 +117,7 @@ void modifyComments(Connect& connect, CommentList list) {
                                     ? dataManager.getChangeTableCommentSql(sheet, row, reference, name)
                                     : dataManager.getChangeColumnCommentSql(sheet, row, reference, name);
         if (dryRun) {
-          std::cout << sql << "\n\n";
+          preview.execute(sql);
           continue;
         }
         DbSession& session = *context.session.currentSession;

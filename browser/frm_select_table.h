@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host/controls.h"
-#include "host/owned_window.h"
+#include "platform/owned_window.h"
 
 namespace tabrix {
 

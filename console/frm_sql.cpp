@@ -52,9 +52,7 @@ frmSql::frmSql(Connect& connect, StatementRunner runner)
 frmSql::~frmSql() = default;
 
 std::string frmSql::querySqlPath() const {
-  std::string folder = connect_.context().session.userDataFolder;
-  if (folder.empty()) folder = getUserDataFolder();
-  return folder + "/QuerySql.djs";
+  return connect_.context().session.userDataFolder + "/QuerySql.djs";
 }
 
 void frmSql::showFailure(const std::string& description) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/controls.h"
-#include "host/owned_window.h"
+#include "platform/owned_window.h"
 
 namespace tabrix {
 

@@ -1,11 +1,6 @@
 #include "console/sql_window_commands.h"
 
-#include <unistd.h>
-
-#include <iostream>
-#include <iterator>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "console/frm_sql.h"
@@ -13,11 +8,12 @@
 #include "db/orv_ado.h"
 #include "dialects/data_manager.h"
 #include "host/connect.h"
-#include "platform/host_error.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_file.h"
+#include "platform/user_interface.h"
 #include "sheets/data_loader.h"
 #include "sheets/sql_text.h"
+#include "sheets/statement_target.h"
 
 namespace tabrix {
 
@@ -33,28 +29,6 @@ frmSql::StatementRunner loaderRunner(Context& context) {
   };
 }
 
-// The SQL text the command line gives: its arguments, --file (with "-" for standard input), or
-// standard input when it is not a terminal. Nullopt outside the command line: the window
-// then waits for the user.
-std::optional<std::string> commandLineText(Context& context) {
-  if (!context.options.fromCommandLine) return std::nullopt;
-  const RunOptions& options = context.options;
-  if (!options.positional.empty()) {
-    std::string text;
-    for (const auto& part : options.positional) text += (text.empty() ? "" : " ") + part;
-    return text;
-  }
-  std::string file = options.value("file");
-  if (!file.empty() && file != "-") {
-    auto content = readTextFile(file);
-    if (!content) throw host_errors::fileNotFound(file);
-    return *content;
-  }
-  if (file == "-" || !::isatty(STDIN_FILENO))
-    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  return std::string();
-}
-
 frmSql& openWindow(Connect& connect, SqlWindows& windows) {
   std::erase_if(windows, [](const auto& window) { return !window->Loaded; });
   // A first use before any login finds the shipped (empty) text rather than no file at all.
@@ -67,31 +41,19 @@ frmSql& openWindow(Connect& connect, SqlWindows& windows) {
   return window;
 }
 
-// On the command line the window's text is run at once; failures go to the command's trap.
-void runFromCommandLine(Connect& connect, frmSql& window, const std::string& text) {
-  window.rtSql.Text = text;
-  if (connect.context().options.dryRun) {
-    printStatements(text, std::cout);
-    window.Form_Unload();
-    return;
-  }
-  window.run();
-}
-
-bool previewWithoutSession(const Context& context) {
-  return context.options.dryRun && context.options.fromCommandLine;
-}
+// A dry run previews the statements without a session, so it also works with no database
+// at hand.
+bool previewWithoutSession(const Context& context) { return context.options.dryRun; }
 
 void btnExecuteSql(Connect& connect, SqlWindows& windows) {
   Context& context = connect.context();
   if (!context.application->activeWorkbook()) return;
-  auto text = commandLineText(context);
   if (!previewWithoutSession(context)) {
     connect.requireSession(true);
     if (!context.session.currentSession) return;
   }
   frmSql& window = openWindow(connect, windows);
-  if (text) runFromCommandLine(connect, window, *text);
+  context.ui->showDialog(window);
 }
 
 void btnDeleteDataByCondition(Connect& connect, SqlWindows& windows) {
@@ -102,8 +64,7 @@ void btnDeleteDataByCondition(Connect& connect, SqlWindows& windows) {
   frmSql& window = openWindow(connect, windows);
   window.Caption = "DELETE文を入力して実行してください。";
   window.rtSql.Text = "DELETE FROM " + workbook->activeSheet().text(1, 1) + " " + "WHERE ";
-  if (context.options.fromCommandLine)
-    runFromCommandLine(connect, window, window.rtSql.Text + context.options.value("where"));
+  context.ui->showDialog(window);
 }
 
 }  // namespace
@@ -129,8 +90,8 @@ std::vector<std::string> statementsToSend(const std::string& text) {
   return statements;
 }
 
-void printStatements(const std::string& text, std::ostream& out) {
-  for (const std::string& statement : statementsToSend(text)) out << statement << "\n\n";
+void previewStatements(const std::string& text, StatementTarget& target) {
+  for (const std::string& statement : statementsToSend(text)) target.execute(statement);
 }
 
 void registerSqlWindowCommands(Connect& connect, std::shared_ptr<SqlWindows> windows) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@ namespace tabrix {
 
 class Connect;
 class frmSql;
+class StatementTarget;
 
 // The SQL windows the commands opened; several may be open at once.
 using SqlWindows = std::vector<std::unique_ptr<frmSql>>;
@@ -20,6 +20,7 @@ void registerSqlWindowCommands(Connect& connect, std::shared_ptr<SqlWindows> win
 // The statements a run would send, as a dry run shows them: comments removed, split at ";",
 // each trimmed, the empty ones left out.
 std::vector<std::string> statementsToSend(const std::string& text);
-void printStatements(const std::string& text, std::ostream& out);
+// A dry run of the window's text: each statement to the target, which shows it and sends nothing.
+void previewStatements(const std::string& text, StatementTarget& target);
 
 }  // namespace tabrix

@@ -1,14 +1,13 @@
 #include "host/connect.h"
 
-#include <cstdlib>
 
 #include "host/db_session.h"
 #include "host/command_table.h"
 #include "host/error_trap.h"
 #include "host/orv_common.h"
-#include "host/owned_window.h"
 #include "host/session_rules.h"
 #include "platform/host_error.h"
+#include "platform/owned_window.h"
 #include "platform/settings_store.h"
 #include "platform/spreadsheet.h"
 #include "platform/user_interface.h"
@@ -45,7 +44,6 @@ void Connect::OnConnection(Application& application, int connectMode) {
   appExcel_ = &application;
   context_.application = &application;
   if (connectMode != 1) attempt([&] { runStartupSteps(); });
-  attempt([&] { context_.session.userDataFolder = getUserDataFolder(); });
   attempt([&] { hostWindow_ = application.mainWindowHandle(); });
 }
 
@@ -178,6 +176,13 @@ void Connect::removeCellMenuControls() {
 
 void Connect::registerCommand(std::string_view name, CommandHandler handler) {
   handlers_[std::string(name)] = std::move(handler);
+}
+
+Connect::CommandHandler Connect::handlerOf(std::string_view name) const {
+  const CommandInfo* info = findCommand(name);
+  if (!info) return {};
+  auto handler = handlers_.find(info->name);
+  return handler == handlers_.end() ? CommandHandler() : handler->second;
 }
 
 bool Connect::isAvailable(std::string_view name) const {

@@ -64,6 +64,9 @@ class Connect {
   using CommandHandler = std::function<void(Connect&)>;
   void registerCommand(std::string_view name, CommandHandler handler);
   bool isAvailable(std::string_view name) const;
+  // The body registered for a command, empty when none: a front end may put steps of its own
+  // around it.
+  CommandHandler handlerOf(std::string_view name) const;
   // Runs a command under the error trap of every command.
   CommandOutcome runCommand(std::string_view name);
 

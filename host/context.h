@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <vector>
 #include <optional>
 #include <string>
 
@@ -15,24 +13,14 @@ class UserInterface;
 class SettingsStore;
 class ConnectionFactory;
 
-// How the user asked a command to run (the command line's global options).
+// How the user asked a command to run. A command's own inputs (a condition, the tables to
+// fetch) are not here: they reach its dialog through the user interface.
 struct RunOptions {
-  bool fromCommandLine = false;        // dialogs are filled and run from these options
-  bool dryRun = false;                 // print the changing statements instead of sending them
+  bool dryRun = false;                 // show the changing statements instead of sending them
   bool quiet = false;                  // no progress line
   std::optional<uint64_t> seed;        // seed of the random source
-  std::string connectString;           // --connect
-  std::string dbTypeName;              // --db-type
-  // A command's own options by long name without dashes ("where" → "ID > 5"; a flag given
-  // holds "1"), and its positional arguments.
-  std::map<std::string, std::string> values;
-  std::vector<std::string> positional;
-
-  std::string value(const std::string& name) const {
-    auto it = values.find(name);
-    return it == values.end() ? std::string() : it->second;
-  }
-  bool has(const std::string& name) const { return values.count(name) != 0; }
+  std::string connectString;           // a connection string given for the run
+  std::string dbTypeName;              // a database type named for the run: a dry run then needs no session
 };
 
 // What commands and dialogs reach: the host, the user, the settings store, the databases and
@@ -43,6 +31,7 @@ struct Context {
   SettingsStore* settings = nullptr;
   ConnectionFactory* connections = nullptr;
   std::string resourceFolder;  // what ships beside the program
+  // The user data folder is session.userDataFolder, chosen by the front end before it connects.
   SessionState session;
   RunOptions options;
 };

@@ -1,8 +1,6 @@
 #include "host/orv_common.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "host/session_state.h"
 #include "platform/host_error.h"
@@ -55,36 +53,9 @@ bool getIniString(const std::string& path, const std::string& section, const std
   return true;
 }
 
-std::string getDocumentsFolder() {
-  if (const char* docs = std::getenv("XDG_DOCUMENTS_DIR"); docs && *docs) return docs;
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) return {};
-  // user-dirs.dirs names the documents folder, as XDG_DOCUMENTS_DIR="$HOME/文書".
-  std::string config = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : std::string(home) + "/.config";
-  std::ifstream dirs(config + "/user-dirs.dirs");
-  std::string line;
-  while (std::getline(dirs, line)) {
-    const std::string prefix = "XDG_DOCUMENTS_DIR=\"";
-    if (line.rfind(prefix, 0) != 0 || line.back() != '"') continue;
-    std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
-    if (value.rfind("$HOME", 0) == 0) value = std::string(home) + value.substr(5);
-    if (!value.empty() && value != home && value != std::string(home) + "/") return value;
-  }
-  return std::string(home) + "/Documents";
-}
-
 std::string addTrailingSeparator(const std::string& path) {
   if (!path.empty() && path.back() == '/') return path;
   return path + "/";
-}
-
-std::string getUserDataFolder() {
-  if (const char* home = std::getenv("TABRIX_HOME"); home && *home) {
-    std::string folder = home;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-  }
-  return addTrailingSeparator(getDocumentsFolder()) + "Tabrix";
 }
 
 std::string getTableName(const std::string& a1Text) {

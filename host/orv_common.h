@@ -21,10 +21,7 @@ void writeIniValue(const std::string& path, const std::string& section, const st
                    const std::string& value);
 bool getIniString(const std::string& path, const std::string& section, const std::string& key, std::string& value);
 
-std::string getDocumentsFolder();
 std::string addTrailingSeparator(const std::string& path);
-// The user data folder: TABRIX_HOME when set, else "Tabrix" in the user's documents folder.
-std::string getUserDataFolder();
 
 // A1 of a table sheet holds "schema.table" (the table alone for Sqlite); the schema part is the
 // dialect's (getSchemaName in dialects/dialect.h).

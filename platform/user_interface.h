@@ -1,8 +1,8 @@
 #pragma once
 
-// The user-interface seam: message boxes, status text, the ESC key, the clipboard, and opening
-// documents. The terminal implementation answers from the command line or the terminal;
-// tests use a scripted one.
+// The user-interface seam: message boxes, status text, the ESC key, the clipboard, opening
+// documents, the dialogs the commands open, results and typed answers. The terminal
+// implementation answers from the command line or the terminal; tests use a scripted one.
 
 #include <optional>
 #include <stdexcept>
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace tabrix {
+
+class OwnedWindow;
 
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageIcon { None, Information, Question, Exclamation, Error };
@@ -20,6 +22,14 @@ struct Message {
   MessageButtons buttons = MessageButtons::Ok;
   MessageIcon icon = MessageIcon::None;
   std::string title;  // empty: the host's own title
+};
+
+// A question answered with typed text. `name` stays the same whatever the wording, so a front
+// end can find a prepared answer for it ("schema", "password").
+struct TextQuestion {
+  std::string prompt;
+  std::string name;
+  bool secret = false;  // not echoed, never remembered
 };
 
 // A question met where nobody can answer it (no terminal, no answer given on the command line):
@@ -50,6 +60,17 @@ class UserInterface {
   virtual std::optional<std::string> chooseFile(const std::string& title, const std::string& filter) = 0;
   // Progress of long work ("行 1200 / 5000"); empty text ends it.
   virtual void showProgress(const std::string& text) { setStatusText(text); }
+
+  // A command has opened a dialog and set it up: the front end shows it to the user, or works
+  // it itself (the command line fills it from the command's options). By default it stays open
+  // as it is, for whoever holds it to work.
+  virtual void showDialog(OwnedWindow& /*dialog*/) {}
+  // A result the user asked for (a list of names, a statement a dry run would send): one line
+  // of standard output on the command line, the result pane of a desktop window. Without a
+  // place for results it is shown as a message.
+  virtual void printResult(const std::string& text) { showMessage({text, MessageButtons::Ok, MessageIcon::None, ""}); }
+  // Asks for text; nullopt when the user cancels or nobody can answer.
+  virtual std::optional<std::string> askText(const TextQuestion& /*question*/) { return std::nullopt; }
 };
 
 }  // namespace tabrix

@@ -1,6 +1,7 @@
 #include "sheets/get_data_commands.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -254,8 +255,7 @@ void SheetLoadCommands::btnGetDataBySql() {
   if (conditionWindow_ && conditionWindow_->Loaded) conditionWindow_->Form_Unload();
   conditionWindow_ = std::make_unique<frmSelect>(context_, conditionMemory_);
   connect_.showOwnedWindow(*conditionWindow_);
-  if (context_.options.has("where")) conditionWindow_->rtSql.Text = context_.options.value("where");
-  conditionWindow_->mnuRun_Click();
+  context_.ui->showDialog(*conditionWindow_);
 }
 
 void SheetLoadCommands::btnGetAllSheetsSchemaBySheetName() {
@@ -272,11 +272,11 @@ void SheetLoadCommands::btnGetAllSheetsSchemaBySheetName() {
   }
   StatusCleared status([this] { clearStatus(); });
   if (dialect.choosesSchemaForSheetNames) {
-    // The schema chooser's answer; on the command line it is the --schema option.
-    std::string schema = context_.options.value("schema");
-    if (schema.empty()) throw QuestionUnanswered("スキーマ選択（--schema でスキーマを指定してください）");
-    context_.session.chosenSchema = schema;
-    owner = schema;
+    // These databases keep tables under a schema the login's user need not own: the user names it.
+    const std::optional<std::string> schema = context_.ui->askText({"スキーマ選択", "schema", false});
+    if (!schema || schema->empty()) return;
+    context_.session.chosenSchema = *schema;
+    owner = *schema;
   }
   for (int32_t i = 1; i <= book->sheetCount(); ++i) {
     Worksheet& sheet = book->sheet(i);

@@ -1,10 +1,9 @@
 #include "sheets/statement_target.h"
 
-#include <ostream>
-
 #include "db/orv_ado.h"
 #include "platform/host_error.h"
 #include "platform/ado_errors.h"
+#include "platform/user_interface.h"
 
 namespace tabrix {
 
@@ -25,7 +24,7 @@ void SessionTarget::clearError() { session_.InitError(); }
 bool SessionTarget::connected() const { return session_.DBConnection() != nullptr; }
 
 bool PrintingTarget::execute(const std::string& sql) {
-  out_ << sql << "\n\n";
+  ui_.printResult(sql + "\n");
   return true;
 }
 

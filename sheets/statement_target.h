@@ -1,14 +1,14 @@
 #pragma once
 
-// Where the statements of a write-back go: the session's connection, or, for a dry run, an
-// output stream that shows them and sends nothing.
+// Where the statements of a write-back go: the session's connection, or, for a dry run, the
+// user's results, which show them and send nothing.
 
-#include <iosfwd>
 #include <string>
 
 namespace tabrix {
 
 class DbSession;
+class UserInterface;
 
 class StatementTarget {
  public:
@@ -42,10 +42,11 @@ class SessionTarget : public StatementTarget {
   DbSession& session_;
 };
 
-// A dry run: every statement followed by an empty line.
+// A dry run: every statement a result of its own, followed by an empty line. Write-backs,
+// comment changes and the SQL window all preview through this one target.
 class PrintingTarget : public StatementTarget {
  public:
-  explicit PrintingTarget(std::ostream& out) : out_(out) {}
+  explicit PrintingTarget(UserInterface& ui) : ui_(ui) {}
   void beginTrans() override {}
   void commitTrans() override {}
   void rollbackTrans() override {}
@@ -56,7 +57,7 @@ class PrintingTarget : public StatementTarget {
   bool previewOnly() const override { return true; }
 
  private:
-  std::ostream& out_;
+  UserInterface& ui_;
 };
 
 // Begins a transaction and rolls it back when left without commit() or rollback(): a failure

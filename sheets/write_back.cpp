@@ -1,7 +1,6 @@
 #include "sheets/write_back.h"
 
 #include <algorithm>
-#include <iostream>
 #include <optional>
 
 #include "db/orv_ado.h"
@@ -457,7 +456,7 @@ void runWriteBack(Connect& connect, Member member) {
     auto type = dbTypeFromName(options.dbTypeName);
     if (!type) throw host_errors::invalidArgument("DBの種類が正しくありません：" + options.dbTypeName);
     DataManager dataManager(context.session, *type);
-    PrintingTarget target(std::cout);
+    PrintingTarget target(*context.ui);
     WriteBack writeBack(context, dataManager, target);
     (writeBack.*member)();
     return;
@@ -467,7 +466,7 @@ void runWriteBack(Connect& connect, Member member) {
     return context.session.currentSession ? context.session.currentSession->DbType() : dct_none;
   });
   if (options.dryRun) {
-    PrintingTarget target(std::cout);
+    PrintingTarget target(*context.ui);
     WriteBack writeBack(context, dataManager, target);
     (writeBack.*member)();
     return;
@@ -495,7 +494,7 @@ void registerWriteBackCommands(Connect& connect) {
   // Clearing the sheets never reaches the database, so it needs no login.
   connect.registerCommand("btnClearDataAllSheets", [](Connect& c) {
     DataManager dataManager(c.context().session, dct_none);
-    PrintingTarget unused(std::cout);
+    PrintingTarget unused(*c.context().ui);
     WriteBack(c.context(), dataManager, unused).btnClearDataAllSheets();
   });
 }

@@ -73,8 +73,8 @@ void TerminalUserInterface::installInterruptHandler() {
   ::sigaction(SIGINT, &action, nullptr);
 }
 
-TerminalUserInterface::TerminalUserInterface(TerminalOptions options, std::ostream& messages)
-    : options_(std::move(options)), out_(messages) {}
+TerminalUserInterface::TerminalUserInterface(TerminalOptions options, std::ostream& messages, std::ostream& results)
+    : options_(std::move(options)), out_(messages), results_(results) {}
 
 TerminalUserInterface::~TerminalUserInterface() {
   leaveKeyMode();
@@ -144,6 +144,12 @@ std::optional<std::string> TerminalUserInterface::readLine(const std::string& pr
   if (!ok) return std::nullopt;
   return line;
 }
+
+std::optional<std::string> TerminalUserInterface::askText(const TextQuestion& question) {
+  return readLine(question.prompt, !question.secret);
+}
+
+void TerminalUserInterface::printResult(const std::string& text) { results_ << text << '\n'; }
 
 void TerminalUserInterface::setStatusText(const std::string& text) { showProgress(text); }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The user interface on a terminal: messages on standard error, questions answered from the
-// command line (--yes, --no, --answers) or at the terminal, ESC and Ctrl+C read during long work,
-// a progress line, documents opened with xdg-open or the user's editor.
+// The user interface on a terminal: messages on standard error, results on standard output,
+// questions answered from the command line (--yes, --no, --answers) or at the terminal, ESC and
+// Ctrl+C read during long work, a progress line, documents opened with xdg-open or the user's
+// editor.
 
 #include <deque>
 #include <iosfwd>
@@ -22,7 +23,7 @@ struct TerminalOptions {
 
 class TerminalUserInterface : public UserInterface {
  public:
-  TerminalUserInterface(TerminalOptions options, std::ostream& messages);
+  TerminalUserInterface(TerminalOptions options, std::ostream& messages, std::ostream& results);
   ~TerminalUserInterface() override;
 
   Answer showMessage(const Message& message) override;
@@ -34,14 +35,15 @@ class TerminalUserInterface : public UserInterface {
   bool openInEditor(const std::string& path) override;
   std::optional<std::string> chooseFile(const std::string& title, const std::string& filter) override;
   void showProgress(const std::string& text) override;
-
-  // Reads one line from the terminal; echo off for passwords. nullopt without a terminal.
-  std::optional<std::string> readLine(const std::string& prompt, bool echo);
+  void printResult(const std::string& text) override;
+  // Typed at the terminal, echo off for a secret; nullopt without a terminal.
+  std::optional<std::string> askText(const TextQuestion& question) override;
 
   // Installs the Ctrl+C handler; ESC is read while the terminal is in key mode.
   static void installInterruptHandler();
 
  private:
+  std::optional<std::string> readLine(const std::string& prompt, bool echo);
   bool answerIsYes(const Message& message);
   void clearProgress();
   void enterKeyMode();
@@ -49,6 +51,7 @@ class TerminalUserInterface : public UserInterface {
 
   TerminalOptions options_;
   std::ostream& out_;
+  std::ostream& results_;
   bool progressShown_ = false;
   bool keyMode_ = false;
   std::string clipboard_;

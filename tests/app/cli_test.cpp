@@ -19,10 +19,12 @@ class CliTest : public ::testing::Test {
  protected:
   void SetUp() override { ::setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1); }
 
-  int run(std::vector<std::string> args) {
+  int run(std::vector<std::string> args, bool withDataDir = true) {
     args.insert(args.begin(), "tabrix");
-    args.push_back("--data-dir");
-    args.push_back(dir_.file("data"));
+    if (withDataDir) {
+      args.push_back("--data-dir");
+      args.push_back(dir_.file("data"));
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     out.str("");
@@ -116,6 +118,36 @@ TEST_F(CliTest, LoginSavesTheLoginAndChangeDbUsesIt) {
   EXPECT_EQ(run({"login", "--delete", "1"}), kExitDone) << err.str();
   ASSERT_EQ(run({"login", "--history"}), kExitDone);
   EXPECT_EQ(out.str().find(connect), std::string::npos);
+}
+
+TEST_F(CliTest, DryRunsPrintTheirStatementsOnStandardOutput) {
+  // With --db-type the statements need no connection; comments are dropped, each statement
+  // is followed by an empty line.
+  ASSERT_EQ(run({"sql", "--dry-run", "--db-type", "mysql", "INSERT INTO t VALUES (1, 'a'); -- c\nUPDATE t SET a=2"}),
+            kExitDone)
+      << err.str();
+  EXPECT_EQ(out.str(), "INSERT INTO t VALUES (1, 'a')\n\nUPDATE t SET a=2\n\n");
+}
+
+TEST_F(CliTest, AMissingSqlFileFailsBeforeAnyLogin) {
+  // Nothing is saved, so a login would fail with a message of its own.
+  EXPECT_EQ(run({"sql", "--file", dir_.file("missing.sql")}), kExitFailed);
+  EXPECT_NE(err.str().find("ファイルが見つかりません。" + dir_.file("missing.sql")), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find("プロバイダ"), std::string::npos) << err.str();
+}
+
+TEST_F(CliTest, TheDataFolderIsDataDirElseTabrixHome) {
+  // The SQL window puts its text file into the user data folder on first use.
+  const std::string fromEnvironment = dir_.file("home");
+  ::setenv("TABRIX_HOME", fromEnvironment.c_str(), 1);
+  ASSERT_EQ(run({"sql", "--dry-run", "--db-type", "mysql", "SELECT 1"}), kExitDone) << err.str();
+  EXPECT_TRUE(std::filesystem::exists(dir_.file("data") + "/QuerySql.djs"));
+  EXPECT_FALSE(std::filesystem::exists(fromEnvironment + "/QuerySql.djs"));
+
+  const int status = run({"sql", "--dry-run", "--db-type", "mysql", "SELECT 1"}, false);
+  ::unsetenv("TABRIX_HOME");
+  ASSERT_EQ(status, kExitDone) << err.str();
+  EXPECT_TRUE(std::filesystem::exists(fromEnvironment + "/QuerySql.djs"));
 }
 
 TEST_F(CliTest, UnreadableWorkbookFailsAndStaysUntouched) {

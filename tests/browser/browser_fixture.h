@@ -37,7 +37,7 @@ class BrowserFixture : public ::testing::Test {
     book = &app.addWorkbook();
     connect = std::make_unique<Connect>(context);
     connect->OnConnection(app, 1);
-    registerBrowserCommands(*connect, false);
+    registerBrowserCommands(*connect);
   }
 
   void login(udDbConnType type) {

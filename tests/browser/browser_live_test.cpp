@@ -368,7 +368,7 @@ TEST_P(BrowserLive, TableListSheetHoldsNamesAndComments) {
 // Comment changes go out for the selected rows of a list sheet only.
 TEST_P(BrowserLive, CommentCommandsChangeTheSelectedRowsOnly) {
   Connect connect(context);
-  registerBrowserCommands(connect, false);
+  registerBrowserCommands(connect);
   if (type == dct_sqlite) {
     book->sheet(1).setValue(1, 1, std::string("x"));
     connect.runCommand("btnModifyAllTablesDefine");

@@ -165,9 +165,8 @@ TEST_F(CommentCommands, DryRunPrintsTheStatementsWithoutAConnection) {
   context.options.dbTypeName = "oracle";
   sheet->setValue(3, 2, std::string("社員's"));
   sheet->setSelection({CellRect{3, 1, 2, 1}});
-  ::testing::internal::CaptureStdout();
   EXPECT_EQ(connect->runCommand("btnModifyAllTablesDefine"), CommandOutcome::Done);
-  const std::string printed = ::testing::internal::GetCapturedStdout();
+  const std::string printed = ui.printed();
   EXPECT_EQ(printed, "COMMENT ON TABLE SCOTT.T3 IS '社員''s'\n\nCOMMENT ON TABLE SCOTT.T4 IS 'comment 4'\n\n");
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_TRUE(database.executed.empty());

@@ -168,21 +168,5 @@ TEST_F(TableBrowser, OpeningCommandsShowOneBrowserUntilTheNextLogin) {
   }
 }
 
-TEST_F(TableBrowser, CommandLineListsAndFetchesTheNamedTables) {
-  registerBrowserCommands(*connect, true);
-  database.answer("ALL_USERS", nameRows({"SCOTT"}));
-  database.answer("ALL_OBJECTS", nameRows({"DEPT", "EMP", "EMP_HIST"}));
-  login(dct_oracle);
-  context.options.values = {{"filter", "emp"}, {"list", "1"}};
-  ::testing::internal::CaptureStdout();
-  connect->runCommand("select-table");
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "EMP\nEMP_HIST\n");
-
-  context.options.values = {{"tables", "EMP,NOPE"}, {"definitions", "1"}};
-  connect->runCommand("select-table");
-  EXPECT_NE(ui.lastMessage().text.find("テーブル「NOPE」は一覧にありません。"), std::string::npos);
-  EXPECT_EQ(book->sheetCount(), 1);
-}
-
 }  // namespace
 }  // namespace tabrix::testing

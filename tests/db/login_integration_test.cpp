@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
+#include "app/login_command.h"
 #include "db/frm_login.h"
 #include "db/frm_schema.h"
-#include "db/login_command.h"
 #include "db/login_files.h"
 #include "db/orv_ado.h"
 #include "dialects/dialect.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -50,14 +49,10 @@ TEST(SortValues, AscendingAndDescending) {
   sortValues(empty, true);
 }
 
-TEST(Folders, TrailingSeparatorAndDataFolderOverride) {
+TEST(Folders, TrailingSeparator) {
   EXPECT_EQ(addTrailingSeparator(""), "/");
   EXPECT_EQ(addTrailingSeparator("/home/a"), "/home/a/");
   EXPECT_EQ(addTrailingSeparator("/home/a/"), "/home/a/");
-  ::setenv("TABRIX_HOME", "/tmp/tabrix-data/", 1);
-  EXPECT_EQ(getUserDataFolder(), "/tmp/tabrix-data");
-  ::unsetenv("TABRIX_HOME");
-  EXPECT_EQ(getUserDataFolder().substr(getUserDataFolder().size() - 7), "/Tabrix");
 }
 
 class IniHelpers : public ::testing::Test {

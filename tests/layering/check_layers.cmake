@@ -1,4 +1,5 @@
-# Fails when a source file includes a header of a module its own module does not use.
+# Fails when a source file includes a header of a module its own module does not use, and when
+# the core talks to a terminal or reads the environment itself.
 #   cmake -DMODULE_TABLE=<file> -DSOURCE_DIR=<repo> -P check_layers.cmake
 # The table has one line per module: "name|folder|dep,dep". A file belongs to the module whose
 # folder is the longest prefix of its path; so does an included header.
@@ -51,6 +52,33 @@ function(module_of path out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
+# Only the command line (cli) and the terminal's user interface may print, read standard input,
+# ask whether a terminal is there or read the environment: everything else reaches the user
+# through the user-interface seam and gets its folders from the front end, so a desktop front
+# end can drive the same core.
+set(front_end_modules cli terminal)
+set(front_end_words "std::cout" "std::cin" "std::cerr" "isatty" "getenv" "setenv" "<iostream>")
+# "file|word": the exceptions, each with its reason.
+set(front_end_exceptions
+  # The settings store's file lives under XDG_CONFIG_HOME (else ~/.config), which only the
+  # environment names; the store is a platform implementation chosen by the front end.
+  "platform/ini_settings_store.cpp|getenv")
+
+function(check_front_end_free file)
+  file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "std::(cout|cin|cerr)|isatty|getenv|setenv|include[ \t]*<iostream>")
+  foreach(line IN LISTS lines)
+    foreach(word IN LISTS front_end_words)
+      string(FIND "${line}" "${word}" at)
+      if(at GREATER -1 AND NOT "${file}|${word}" IN_LIST front_end_exceptions)
+        string(STRIP "${line}" shown)
+        message("${file}: uses ${word}, which only the command line and the terminal may: ${shown}")
+        math(EXPR faults "${faults} + 1")
+        set(faults ${faults} PARENT_SCOPE)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 set(faults 0)
 foreach(name IN LISTS names)
   file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
@@ -59,6 +87,9 @@ foreach(name IN LISTS names)
     module_of("${file}" owner)
     if(NOT owner STREQUAL name)
       continue()
+    endif()
+    if(NOT name IN_LIST front_end_modules)
+      check_front_end_free(${file})
     endif()
     file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
     foreach(include IN LISTS includes)
@@ -73,6 +104,6 @@ foreach(name IN LISTS names)
 endforeach()
 
 if(faults GREATER 0)
-  message(FATAL_ERROR "${faults} include(s) across the layers")
+  message(FATAL_ERROR "${faults} fault(s): includes across the layers or front-end work in the core")
 endif()
-message(STATUS "every include stays within its module's layers")
+message(STATUS "every include stays within its module's layers; only the front end prints or reads the environment")

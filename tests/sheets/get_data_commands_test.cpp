@@ -186,7 +186,7 @@ TEST_F(GetDataCommands, ByCommentAllSheetsEndsWhenTheUserSaysNo) {
 TEST_F(GetDataCommands, ByConditionRunsTheGivenConditionAndKeepsItOnA1) {
   login(dct_sqlite);
   tableSheet(*sheet, "EMP", "EMP");
-  context.options.values["where"] = "WHERE ID=2";
+  ui.onDialog = typeConditionAndRun("WHERE ID=2");
   EXPECT_EQ(run("btnGetDataBySql"), CommandOutcome::Done);
   ASSERT_EQ(queries().size(), 1u);
   EXPECT_NE(queries()[0].find(" WHERE ID=2"), std::string::npos);
@@ -200,7 +200,7 @@ TEST_F(GetDataCommands, ByConditionRunsTheGivenConditionAndKeepsItOnA1) {
 TEST_F(GetDataCommands, ByConditionRefusesAConditionWithoutKeyword) {
   login(dct_sqlite);
   tableSheet(*sheet, "EMP", "EMP");
-  context.options.values["where"] = "ID=2";
+  ui.onDialog = typeConditionAndRun("ID=2");
   EXPECT_EQ(run("btnGetDataBySql"), CommandOutcome::Done);
   EXPECT_TRUE(queries().empty());
   EXPECT_EQ(ui.lastMessage().text, "キーワード「WHERE/ORDER BY」が漏れています。");
@@ -264,7 +264,7 @@ TEST_F(DefinitionsBySheetName, TheChosenSchemaReplacesTheUser) {
   database.answers.clear();
   sheet->setName("emp");
   EXPECT_THROW(run("btnGetAllSheetsSchemaBySheetName"), QuestionUnanswered);
-  context.options.values["schema"] = "sales";
+  ui.typedAnswers["schema"] = "sales";
   EXPECT_EQ(run("btnGetAllSheetsSchemaBySheetName"), CommandOutcome::Failed);  // no column rows scripted
   ASSERT_EQ(database.executed.size(), 1u);
   EXPECT_NE(database.executed[0].find("'sales'"), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,11 +15,21 @@
 #include "platform/memory/memory_application.h"
 #include "platform/spreadsheet.h"
 #include "sheets/data_loader.h"
+#include "sheets/frm_select.h"
 #include "tests/support/memory_settings.h"
 #include "tests/support/scripted_database.h"
 #include "tests/support/scripted_ui.h"
 
 namespace tabrix::testing {
+
+// Answers the condition window as a user would: types the condition and runs it.
+inline std::function<void(OwnedWindow&)> typeConditionAndRun(std::string condition) {
+  return [condition](OwnedWindow& dialog) {
+    auto& window = dynamic_cast<frmSelect&>(dialog);
+    window.rtSql.Text = condition;
+    window.mnuRun_Click();
+  };
+}
 
 class SheetsFixture : public ::testing::Test {
  protected:

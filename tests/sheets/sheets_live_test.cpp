@@ -57,7 +57,7 @@ class SheetsLive : public ::testing::TestWithParam<TestDb> {
         break;
     }
     std::ofstream(folder_.path().string() + "/orv.ini") << "[DB]\nuserId=" << (user_.empty() ? "main" : user_) << "\n";
-    context_.options.values["schema"] = schema_;
+    ui_.typedAnswers["schema"] = schema_;
 
     run("DROP TABLE IF EXISTS " + std::string(kTable));
     run(std::string("CREATE TABLE ") + kTable +
@@ -134,7 +134,7 @@ TEST_P(SheetsLive, DefinitionsThenRowsOfTheTable) {
 
 TEST_P(SheetsLive, ConditionWindowAndCommentCommand) {
   Worksheet& sheet = definedSheet();
-  context_.options.values["where"] = "WHERE id = 2";
+  ui_.onDialog = testing::typeConditionAndRun("WHERE id = 2");
   ASSERT_EQ(connect_host_.runCommand("btnGetDataBySql"), CommandOutcome::Done);
   EXPECT_EQ(ui_.lastMessage().text, "データを取得しました。");
   EXPECT_EQ(rowsOf(sheet).size(), 1u);

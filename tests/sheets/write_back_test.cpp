@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <sstream>
-
 #include "db/orv_ado.h"
 #include "host/connect.h"
 #include "platform/memory/memory_application.h"
@@ -287,14 +284,12 @@ TEST_F(WriteBackTest, DryRunWithDatabaseTypePrintsStatementsWithoutSession) {
   makeTableSheet(sheet1(), "public.item", kThreeRows);
   context.options.dryRun = true;
   context.options.dbTypeName = "postgresql";
-  std::ostringstream captured;
-  auto* old = std::cout.rdbuf(captured.rdbuf());
   CommandOutcome outcome = connect.runCommand("btnReplaceData");
-  std::cout.rdbuf(old);
+  const std::string captured = ui.printed();
 
   EXPECT_EQ(outcome, CommandOutcome::Done);
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(captured.str(),
+  EXPECT_EQ(captured,
             "DELETE FROM public.item\n\n"
             "INSERT INTO public.item (ID,NAME,PRICE,NOTE) VALUES (E'1',E'りんご',E'120',E'赤');\n\n"
             "INSERT INTO public.item (ID,NAME,PRICE,NOTE) VALUES (E'2',E'O''Brien',NULL,NULL);\n\n"

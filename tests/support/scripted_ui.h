@@ -1,10 +1,11 @@
 #pragma once
 
 // A user without a terminal: answers questions from a script, in order, and records every
-// message, status text, progress line, clipboard text and opened document.
+// message, status text, progress line, printed result, clipboard text and opened document.
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,9 @@ class ScriptedUserInterface : public UserInterface {
   std::string clipboard;
   std::optional<std::string> chosenFile;
   std::function<void()> onProcessEvents;  // what the user does while long work runs (presses Stop)
+  std::vector<std::string> results;                 // every result printed, in order
+  std::map<std::string, std::string> typedAnswers;  // text answers by question name
+  std::function<void(OwnedWindow&)> onDialog;       // works each dialog a command shows
 
   Answer showMessage(const Message& message) override {
     messages.push_back(message);
@@ -55,8 +59,23 @@ class ScriptedUserInterface : public UserInterface {
   }
   bool openInEditor(const std::string& path) override { return openDocument(path); }
   std::optional<std::string> chooseFile(const std::string&, const std::string&) override { return chosenFile; }
+  void showDialog(OwnedWindow& dialog) override {
+    if (onDialog) onDialog(dialog);
+  }
+  void printResult(const std::string& text) override { results.push_back(text); }
+  std::optional<std::string> askText(const TextQuestion& question) override {
+    auto it = typedAnswers.find(question.name);
+    if (it == typedAnswers.end()) throw QuestionUnanswered(question.prompt);
+    return it->second;
+  }
 
   const Message& lastMessage() const { return messages.back(); }
+  // The results as the command line prints them, each on a line of its own.
+  std::string printed() const {
+    std::string text;
+    for (const std::string& result : results) text += result + "\n";
+    return text;
+  }
 };
 
 }  // namespace tabrix::testing

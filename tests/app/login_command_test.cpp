@@ -1,4 +1,4 @@
-#include "db/login_command.h"
+#include "app/login_command.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

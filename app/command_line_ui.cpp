@@ -1,0 +1,37 @@
+#include "app/command_line_ui.h"
+
+#include "app/dialog_drivers.h"
+
+namespace tabrix {
+
+namespace {
+
+// What the run says when an answer it needs was not given, by question name.
+struct MissingAnswer {
+  const char* question;
+  const char* text;
+};
+constexpr MissingAnswer kMissingAnswers[] = {
+    {"schema", "スキーマ選択（--schema でスキーマを指定してください）"},
+};
+
+}  // namespace
+
+CommandLineUserInterface::CommandLineUserInterface(TerminalOptions options, std::ostream& messages,
+                                                   std::ostream& results, CommandArguments arguments)
+    : TerminalUserInterface(std::move(options), messages, results), arguments_(std::move(arguments)) {}
+
+void CommandLineUserInterface::takeStatements() { arguments_.statements = sqlTextOf(arguments_); }
+
+void CommandLineUserInterface::showDialog(OwnedWindow& dialog) { driveDialog(dialog, arguments_, *this); }
+
+std::optional<std::string> CommandLineUserInterface::askText(const TextQuestion& question) {
+  if (question.secret) return TerminalUserInterface::askText(question);
+  std::string answer = arguments_.value(question.name);
+  if (!answer.empty()) return answer;
+  for (const MissingAnswer& missing : kMissingAnswers)
+    if (question.name == missing.question) throw QuestionUnanswered(missing.text);
+  throw QuestionUnanswered(question.prompt + "（--" + question.name + "）");
+}
+
+}  // namespace tabrix

@@ -1,0 +1,53 @@
+#pragma once
+
+// The user interface of one `tabrix` run: the terminal's, plus what the command line alone
+// knows — the command being run and its own options. A dialog a command opens is filled from
+// those options and run at once; a typed answer comes from the option of the same name.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/terminal_ui.h"
+
+namespace tabrix {
+
+// The inputs of the command being run beyond the global options.
+struct CommandArguments {
+  std::string command;  // its name in the command table ("btnSelectTable")
+  bool dryRun = false;  // --dry-run
+  // Its own options by long name without dashes ("where" → "ID > 5"; a flag given holds "1"),
+  // and its positional arguments.
+  std::map<std::string, std::string> values;
+  std::vector<std::string> positional;
+  // The statements of `tabrix sql`, once read from the arguments, a file or standard input.
+  std::optional<std::string> statements;
+
+  std::string value(const std::string& name) const {
+    auto it = values.find(name);
+    return it == values.end() ? std::string() : it->second;
+  }
+  bool has(const std::string& name) const { return values.count(name) != 0; }
+};
+
+class CommandLineUserInterface : public TerminalUserInterface {
+ public:
+  CommandLineUserInterface(TerminalOptions options, std::ostream& messages, std::ostream& results,
+                           CommandArguments arguments);
+
+  void showDialog(OwnedWindow& dialog) override;
+  // A secret (the password) is typed at the terminal; any other answer is the option named
+  // like the question, and without it the run stops instead of guessing.
+  std::optional<std::string> askText(const TextQuestion& question) override;
+
+  // Reads the statements of `tabrix sql` now; a file that is not there fails here.
+  void takeStatements();
+
+  CommandArguments& arguments() { return arguments_; }
+
+ private:
+  CommandArguments arguments_;
+};
+
+}  // namespace tabrix

@@ -1,0 +1,138 @@
+#include "app/dialog_drivers.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <iostream>
+#include <iterator>
+#include <vector>
+
+#include "app/command_line_ui.h"
+#include "browser/frm_select_table.h"
+#include "console/frm_sql.h"
+#include "console/sql_window_commands.h"
+#include "platform/host_error.h"
+#include "platform/text_file.h"
+#include "sheets/frm_select.h"
+#include "sheets/statement_target.h"
+
+namespace tabrix {
+
+namespace {
+
+std::vector<std::string> splitNames(const std::string& text) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    if (comma > start) names.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return names;
+}
+
+HostError optionError(const std::string& text) { return host_errors::invalidArgument(text); }
+
+// Chooses owner, type and filter as the options say, so the upper list shows what they name.
+void chooseListing(frmSelectTable& browser, const CommandArguments& options) {
+  if (options.has("owner") && !browser.chooseOwner(options.value("owner")))
+    throw optionError("owner「" + options.value("owner") + "」はありません。");
+  const std::string type = options.has("type") ? options.value("type") : "TABLE";
+  if (!browser.chooseType(type)) throw optionError("type「" + type + "」はありません。");
+  if (options.has("filter")) {
+    browser.cmbFilter.Text = options.value("filter");
+    browser.cmbFilter_KeyUp();
+    browser.cmbFilter_LostFocus();
+  }
+}
+
+void selectTables(frmSelectTable& browser, const CommandArguments& options) {
+  const std::vector<std::string> names = splitNames(options.value("tables"));
+  if (names.empty()) throw optionError("--tables でテーブルを指定してください。");
+  if (!browser.TableItemListBox.selectOnly(names)) {
+    for (const std::string& name : names) {
+      const auto& listed = browser.TableItemListBox.List;
+      if (std::find(listed.begin(), listed.end(), name) == listed.end())
+        throw optionError("テーブル「" + name + "」は一覧にありません。");
+    }
+  }
+}
+
+// The table list, the column lists and table selection all open the browser; each works it
+// its own way.
+void driveTableBrowser(frmSelectTable& browser, const CommandArguments& options, UserInterface& ui) {
+  if (options.command == "btnGetAllTables") {
+    if (options.has("owner") && !browser.chooseOwner(options.value("owner")))
+      throw optionError("owner「" + options.value("owner") + "」はありません。");
+    browser.TableListButton_Click();
+  } else if (options.command == "btnGetAllColumns") {
+    chooseListing(browser, options);
+    selectTables(browser, options);
+    browser.ColumnListButton_Click();
+  } else if (options.command == "btnSelectTable") {
+    chooseListing(browser, options);
+    if (!options.has("tables")) {
+      for (const std::string& name : browser.TableItemListBox.List) ui.printResult(name);
+      return;
+    }
+    selectTables(browser, options);
+    if (options.has("definitions")) browser.ColumnButton_Click();
+    else if (options.has("data")) browser.TableButton_Click();
+    else if (options.has("column-lists")) browser.ColumnListButton_Click();
+    else throw optionError("--definitions、--data または --column-lists を指定してください。");
+  }
+}
+
+// The window's text is run at once, or with --dry-run only shown; failures go to the command's
+// trap.
+void runSqlWindow(frmSql& window, const std::string& text, const CommandArguments& options, UserInterface& ui) {
+  window.rtSql.Text = text;
+  if (options.dryRun) {
+    PrintingTarget target(ui);
+    previewStatements(text, target);
+    window.Form_Unload();
+    return;
+  }
+  window.run();
+}
+
+void driveSqlWindow(frmSql& window, const CommandArguments& options, UserInterface& ui) {
+  if (options.command == "btnExecuteSql")
+    runSqlWindow(window, options.statements ? *options.statements : sqlTextOf(options), options, ui);
+  else if (options.command == "btnDeleteDataByCondition")
+    runSqlWindow(window, window.rtSql.Text + options.value("where"), options, ui);
+}
+
+// The condition window of get-data-by-condition: --where replaces the condition it offers.
+void driveConditionWindow(frmSelect& window, const CommandArguments& options) {
+  if (options.has("where")) window.rtSql.Text = options.value("where");
+  window.mnuRun_Click();
+}
+
+}  // namespace
+
+std::string sqlTextOf(const CommandArguments& arguments) {
+  if (!arguments.positional.empty()) {
+    std::string text;
+    for (const auto& part : arguments.positional) text += (text.empty() ? "" : " ") + part;
+    return text;
+  }
+  std::string file = arguments.value("file");
+  if (!file.empty() && file != "-") {
+    auto content = readTextFile(file);
+    if (!content) throw host_errors::fileNotFound(file);
+    return *content;
+  }
+  if (file == "-" || !::isatty(STDIN_FILENO))
+    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  return std::string();
+}
+
+void driveDialog(OwnedWindow& dialog, const CommandArguments& arguments, UserInterface& ui) {
+  if (auto* browser = dynamic_cast<frmSelectTable*>(&dialog)) driveTableBrowser(*browser, arguments, ui);
+  else if (auto* window = dynamic_cast<frmSql*>(&dialog)) driveSqlWindow(*window, arguments, ui);
+  else if (auto* condition = dynamic_cast<frmSelect*>(&dialog)) driveConditionWindow(*condition, arguments);
+}
+
+}  // namespace tabrix
