@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace tabrix::xlsx {
 
@@ -174,5 +175,20 @@ std::optional<double> parseNumber(std::string_view text) {
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
+
+int64_t integerOr(const char* text, int64_t fallback) {
+  if (!text) return fallback;
+  int64_t value = fallback;
+  auto [end, ec] = std::from_chars(text, text + std::strlen(text), value);
+  return ec == std::errc() ? value : fallback;
+}
+
+double numberOr(const char* text, double fallback) {
+  if (!text) return fallback;
+  auto value = parseNumber(text);
+  return value ? *value : fallback;
+}
+
+bool isOn(const char* text) { return text && (std::strcmp(text, "1") == 0 || std::strcmp(text, "true") == 0); }
 
 }  // namespace tabrix::xlsx

@@ -36,6 +36,13 @@ void appendInteger(std::string& out, int64_t value);
 void appendNumber(std::string& out, double value);
 std::optional<double> parseNumber(std::string_view text);
 
+// Values of attributes and small elements as read (null when absent): the fallback when absent
+// or malformed.
+int64_t integerOr(const char* text, int64_t fallback);
+double numberOr(const char* text, double fallback);
+// "1" or "true", as the file format writes a flag that is on.
+bool isOn(const char* text);
+
 inline constexpr int32_t kMaxRows = 1048576;
 inline constexpr int32_t kMaxColumns = 16384;
 
