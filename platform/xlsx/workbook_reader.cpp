@@ -10,8 +10,8 @@
 #include <memory>
 #include <set>
 
-#include "platform/xlsx/ooxml_names.h"
 #include "platform/xlsx/package_reader.h"
+#include "platform/xlsx/relationships.h"
 #include "platform/xlsx/shared_strings_part.h"
 #include "platform/xlsx/worksheet_reader.h"
 #include "platform/xlsx/xlsx_error.h"

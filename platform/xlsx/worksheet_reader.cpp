@@ -11,6 +11,7 @@
 #include "platform/xlsx/comments_part.h"
 #include "platform/xlsx/drawing_part.h"
 #include "platform/xlsx/formula_shift.h"
+#include "platform/xlsx/relationships.h"
 #include "platform/xlsx/string_item.h"
 #include "platform/xlsx/xlsx_error.h"
 #include "platform/xlsx/xlsx_extras.h"
