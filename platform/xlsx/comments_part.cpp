@@ -142,7 +142,7 @@ std::string commentsXml(const CellComments& comments) {
   xml.start("commentList");
   for (const auto& [cell, note] : comments) {
     xml.start("comment").cellAttribute("ref", cell.first, cell.second).attribute("authorId", 0);
-    xml.start("text").start("t").attribute("xml:space", "preserve").text(note.text).end().end();
+    xml.start("text").start("t").fixedAttribute("xml:space", "preserve").text(note.text).end().end();
     xml.end();
   }
   xml.end().end();
@@ -153,19 +153,19 @@ std::string commentsXml(const CellComments& comments) {
 std::string noteShapesXml(const Worksheet& sheet, int sheetNumber, const CellComments& comments) {
   XmlWriter xml;
   xml.start("xml")
-      .attribute("xmlns:v", "urn:schemas-microsoft-com:vml")
-      .attribute("xmlns:o", "urn:schemas-microsoft-com:office:office")
-      .attribute("xmlns:x", "urn:schemas-microsoft-com:office:excel");
-  xml.start("o:shapelayout").attribute("v:ext", "edit");
-  xml.start("o:idmap").attribute("v:ext", "edit").attribute("data", sheetNumber).end();
+      .fixedAttribute("xmlns:v", "urn:schemas-microsoft-com:vml")
+      .fixedAttribute("xmlns:o", "urn:schemas-microsoft-com:office:office")
+      .fixedAttribute("xmlns:x", "urn:schemas-microsoft-com:office:excel");
+  xml.start("o:shapelayout").fixedAttribute("v:ext", "edit");
+  xml.start("o:idmap").fixedAttribute("v:ext", "edit").attribute("data", sheetNumber).end();
   xml.end();
   xml.start("v:shapetype")
       .attribute("id", "_x0000_t202", kVml)
-      .attribute("coordsize", "21600,21600")
-      .attribute("o:spt", "202")
-      .attribute("path", "m,l,21600r21600,l21600,xe");
-  xml.start("v:stroke").attribute("joinstyle", "miter").end();
-  xml.start("v:path").attribute("gradientshapeok", "t").attribute("o:connecttype", "rect").end();
+      .fixedAttribute("coordsize", "21600,21600")
+      .fixedAttribute("o:spt", "202")
+      .fixedAttribute("path", "m,l,21600r21600,l21600,xe");
+  xml.start("v:stroke").fixedAttribute("joinstyle", "miter").end();
+  xml.start("v:path").fixedAttribute("gradientshapeok", "t").fixedAttribute("o:connecttype", "rect").end();
   xml.end();
   const int firstId = sheetNumber * 1024;
   int id = firstId;
@@ -185,15 +185,15 @@ std::string noteShapesXml(const Worksheet& sheet, int sheetNumber, const CellCom
         .attribute("id", "_x0000_s" + std::to_string(id), kVml)
         .attribute("type", "#_x0000_t202", kVml)
         .attribute("style", style, kVml)
-        .attribute("fillcolor", "#ffffe1")
-        .attribute("o:insetmode", "auto");
-    xml.start("v:fill").attribute("color2", "#ffffe1").end();
-    xml.start("v:shadow").attribute("on", "t").attribute("color", "black").attribute("obscured", "t").end();
-    xml.start("v:path").attribute("o:connecttype", "none").end();
-    xml.start("v:textbox").attribute("style", "mso-direction-alt:auto");
-    xml.start("div").attribute("style", "text-align:left").text("").end();
+        .fixedAttribute("fillcolor", "#ffffe1")
+        .fixedAttribute("o:insetmode", "auto");
+    xml.start("v:fill").fixedAttribute("color2", "#ffffe1").end();
+    xml.start("v:shadow").fixedAttribute("on", "t").fixedAttribute("color", "black").fixedAttribute("obscured", "t").end();
+    xml.start("v:path").fixedAttribute("o:connecttype", "none").end();
+    xml.start("v:textbox").fixedAttribute("style", "mso-direction-alt:auto");
+    xml.start("div").fixedAttribute("style", "text-align:left").text("").end();
     xml.end();
-    xml.start("x:ClientData").attribute("ObjectType", "Note");
+    xml.start("x:ClientData").fixedAttribute("ObjectType", "Note");
     xml.start("x:MoveWithCells").end();
     xml.start("x:SizeWithCells").end();
     std::string anchor;

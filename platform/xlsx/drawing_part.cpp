@@ -115,7 +115,7 @@ const char* arrowhead(int style) {
 
 int64_t emu(double points) { return std::llround(points * ooxml::kEmuPerPoint); }
 
-void writeAnchor(XmlWriter& xml, std::string_view tag, const CellAnchor& a) {
+void writeAnchor(XmlWriter& xml, XmlName tag, const CellAnchor& a) {
   xml.start(tag);
   xml.integerElement("xdr:col", a.column);
   xml.integerElement("xdr:colOff", a.columnOffset);
@@ -159,7 +159,7 @@ std::string drawingXml(const Worksheet& sheet, const std::vector<LineShape>& lin
     xml.start("xdr:twoCellAnchor");
     writeAnchor(xml, "xdr:from", anchorAt(sheet, left, top, ooxml::kEmuPerPoint));
     writeAnchor(xml, "xdr:to", anchorAt(sheet, right, bottom, ooxml::kEmuPerPoint));
-    xml.start("xdr:cxnSp").attribute("macro", "");
+    xml.start("xdr:cxnSp").fixedAttribute("macro", "");
     xml.start("xdr:nvCxnSpPr");
     ++id;
     xml.start("xdr:cNvPr").attribute("id", id).attribute("name", line.name.empty() ? "Line " + std::to_string(id - 1) : line.name).end();
@@ -167,12 +167,12 @@ std::string drawingXml(const Worksheet& sheet, const std::vector<LineShape>& lin
     xml.end();
     xml.start("xdr:spPr");
     xml.start("a:xfrm");
-    if (line.horizontalFlip) xml.attribute("flipH", "1");
-    if (line.verticalFlip) xml.attribute("flipV", "1");
+    if (line.horizontalFlip) xml.fixedAttribute("flipH", "1");
+    if (line.verticalFlip) xml.fixedAttribute("flipV", "1");
     xml.start("a:off").attribute("x", emu(left)).attribute("y", emu(top)).end();
     xml.start("a:ext").attribute("cx", emu(right - left)).attribute("cy", emu(bottom - top)).end();
     xml.end();
-    xml.start("a:prstGeom").attribute("prst", "line").start("a:avLst").end().end();
+    xml.start("a:prstGeom").fixedAttribute("prst", "line").start("a:avLst").end().end();
     char colour[8];
     std::snprintf(colour, sizeof colour, "%06X", line.rgbColor & 0xFFFFFFu);
     xml.start("a:ln").attribute("w", emu(line.weight));

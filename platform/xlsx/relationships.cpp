@@ -91,7 +91,7 @@ std::string relationshipsXml(const std::vector<Relationship>& relationships) {
     // Ids and types are Tabrix's own; a target may come from the opened file (a link's URL).
     xml.start("Relationship").attribute("Id", r.id).attribute("Type", r.type);
     xml.attribute("Target", r.target, XmlWriter::Escape::xmlOnly);
-    if (r.external) xml.attribute("TargetMode", "External");
+    if (r.external) xml.fixedAttribute("TargetMode", "External");
     xml.end();
   }
   xml.end();

@@ -303,7 +303,7 @@ StylesPart defaultStyles() {
 
 // A list of the part: the file's own items as they were, then those the save adds.
 template <class Added, class WriteAdded>
-void writeList(XmlWriter& xml, std::string_view name, const std::vector<std::string>& kept, const std::vector<Added>& added,
+void writeList(XmlWriter& xml, XmlName name, const std::vector<std::string>& kept, const std::vector<Added>& added,
                WriteAdded writeAdded) {
   xml.start(name).attribute("count", kept.size() + added.size());
   xml.closeStartTag();
@@ -442,7 +442,7 @@ std::string StyleWriter::xml() const {
 
   XmlWriter xml;
   xml.declaration();
-  xml.start("styleSheet").attribute("xmlns", "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+  xml.start("styleSheet").fixedAttribute("xmlns", "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
   // The default namespace is ours; keep the file's other declarations for its kept pieces.
   xml.keptAttributes(base.namespaces, {"xmlns"});
   if (!numFmts.empty()) {
@@ -461,7 +461,7 @@ std::string StyleWriter::xml() const {
     xml.end();
   });
   writeList(xml, "fills", base.fills, fills, [&](const Fill& f) {
-    xml.start("fill").start("patternFill").attribute("patternType", "solid");
+    xml.start("fill").start("patternFill").fixedAttribute("patternType", "solid");
     xml.start("fgColor");
     if (f.rgb) {
       char hex[16];
@@ -476,7 +476,8 @@ std::string StyleWriter::xml() const {
   });
   writeList(xml, "borders", base.borders, borders, [&](int lineStyle) {
     xml.start("border");
-    for (std::string_view edge : {"left", "right", "top", "bottom"}) {
+    static constexpr XmlName kEdges[] = {"left", "right", "top", "bottom"};
+    for (XmlName edge : kEdges) {
       xml.start(edge).attribute("style", borderStyleName(lineStyle));
       xml.start("color").attribute("indexed", 64).end();
       xml.end();
@@ -488,10 +489,13 @@ std::string StyleWriter::xml() const {
   writeList(xml, "cellXfs", base.cellXfs, xfs, [&](const Xf& x) {
     xml.start("xf").attribute("numFmtId", x.numFmt).attribute("fontId", x.font).attribute("fillId", x.fill);
     xml.attribute("borderId", x.border).attribute("xfId", 0);
-    xml.attribute("applyNumberFormat", "1").attribute("applyFont", "1").attribute("applyFill", "1").attribute("applyBorder", "1");
+    xml.fixedAttribute("applyNumberFormat", "1").fixedAttribute("applyFont", "1").fixedAttribute("applyFill", "1").fixedAttribute("applyBorder", "1");
     if (x.vertical != VerticalAlignment::Bottom) {
-      xml.attribute("applyAlignment", "1");
-      xml.start("alignment").attribute("vertical", x.vertical == VerticalAlignment::Top ? "top" : "center").end();
+      xml.fixedAttribute("applyAlignment", "1");
+      xml.start("alignment");
+      if (x.vertical == VerticalAlignment::Top) xml.fixedAttribute("vertical", "top");
+      else xml.fixedAttribute("vertical", "center");
+      xml.end();
     }
     xml.end();
   });

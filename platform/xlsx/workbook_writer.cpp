@@ -96,7 +96,7 @@ class Saver {
   std::string contentTypes() const {
     XmlWriter xml;
     xml.declaration();
-    xml.start("Types").attribute("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types");
+    xml.start("Types").fixedAttribute("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types");
     auto byExtension = [&](std::string_view extension, std::string_view type) {
       xml.start("Default").attribute("Extension", extension).attribute("ContentType", type).end();
     };
@@ -151,7 +151,7 @@ class Saver {
     xml.start("sheets");
     for (const SheetPlan& p : plans_) {
       xml.start("sheet").attribute("name", p.sheet->name()).attribute("sheetId", p.number);
-      if (!p.sheet->visible()) xml.attribute("state", "hidden");
+      if (!p.sheet->visible()) xml.fixedAttribute("state", "hidden");
       xml.attribute("r:id", "rId" + std::to_string(p.number)).end();
     }
     xml.end();

@@ -64,7 +64,7 @@ void writeCell(XmlWriter& xml, int32_t row, int32_t column, uint32_t xf, const C
           if (formula) xml.textElement("f", data.formula);
         } else if constexpr (std::is_same_v<T, double>) {
           if (!std::isfinite(v)) {
-            xml.attribute("t", "e");
+            xml.fixedAttribute("t", "e");
             if (formula) xml.textElement("f", data.formula);
             xml.textElement("v", "#NUM!");
             return;
@@ -72,17 +72,18 @@ void writeCell(XmlWriter& xml, int32_t row, int32_t column, uint32_t xf, const C
           if (formula) xml.textElement("f", data.formula);
           xml.start("v").numberText(v).end();
         } else if constexpr (std::is_same_v<T, bool>) {
-          xml.attribute("t", "b");
+          xml.fixedAttribute("t", "b");
           if (formula) xml.textElement("f", data.formula);
           xml.textElement("v", v ? "1" : "0");
         } else if (formula) {
-          xml.attribute("t", isErrorLiteral(v) ? "e" : "str");
+          if (isErrorLiteral(v)) xml.fixedAttribute("t", "e");
+          else xml.fixedAttribute("t", "str");
           xml.textElement("f", data.formula);
           xml.textElement("v", v);
         } else {
-          xml.attribute("t", "inlineStr");
+          xml.fixedAttribute("t", "inlineStr");
           xml.start("is").start("t");
-          if (!v.empty() && (isSpace(v.front()) || isSpace(v.back()))) xml.attribute("xml:space", "preserve");
+          if (!v.empty() && (isSpace(v.front()) || isSpace(v.back()))) xml.fixedAttribute("xml:space", "preserve");
           xml.text(v).end().end();
         }
       },
@@ -93,7 +94,7 @@ void writeCell(XmlWriter& xml, int32_t row, int32_t column, uint32_t xf, const C
 void writeSheetViews(XmlWriter& xml, const SheetPlan& p) {
   const SheetExtras* extras = p.extras.get();
   xml.start("sheetViews").start("sheetView");
-  if (p.tabSelected) xml.attribute("tabSelected", "1");
+  if (p.tabSelected) xml.fixedAttribute("tabSelected", "1");
   // The view's settings and panes as the opened file had them.
   if (extras) xml.keptAttributes(extras->sheetViewAttributes);
   xml.attribute("workbookViewId", 0);
@@ -122,7 +123,7 @@ void writeColumns(XmlWriter& xml, const SheetPlan& p) {
   for (const auto& [column, attributes] : p.columns) {
     xml.start("col").attribute("min", column).attribute("max", column);
     xml.numberAttribute("width", fileColumnWidth(attributes.size ? *attributes.size : p.sheet->columnWidth(column)));
-    if (attributes.size) xml.attribute("customWidth", "1");
+    if (attributes.size) xml.fixedAttribute("customWidth", "1");
     if (attributes.xf) xml.attribute("style", *attributes.xf);
     xml.end();
   }
@@ -257,8 +258,8 @@ void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const std::fu
   auto startRow = [&](int32_t row) {
     xml.start("row").attribute("r", row);
     if (nextRow != p.rows.end() && nextRow->first == row) {
-      if (nextRow->second.size) xml.numberAttribute("ht", *nextRow->second.size).attribute("customHeight", "1");
-      if (nextRow->second.xf) xml.attribute("s", *nextRow->second.xf).attribute("customFormat", "1");
+      if (nextRow->second.size) xml.numberAttribute("ht", *nextRow->second.size).fixedAttribute("customHeight", "1");
+      if (nextRow->second.xf) xml.attribute("s", *nextRow->second.xf).fixedAttribute("customFormat", "1");
       ++nextRow;
     }
   };
@@ -306,12 +307,12 @@ void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const std::fu
   bool hasMargins = std::any_of(kept.begin(), kept.end(), [](const auto& k) { return k.first == worksheetRank("pageMargins"); });
   if (!hasMargins) {
     xml.start("pageMargins")
-        .attribute("left", "0.7")
-        .attribute("right", "0.7")
-        .attribute("top", "0.75")
-        .attribute("bottom", "0.75")
-        .attribute("header", "0.3")
-        .attribute("footer", "0.3")
+        .fixedAttribute("left", "0.7")
+        .fixedAttribute("right", "0.7")
+        .fixedAttribute("top", "0.75")
+        .fixedAttribute("bottom", "0.75")
+        .fixedAttribute("header", "0.3")
+        .fixedAttribute("footer", "0.3")
         .end();
   }
   keptBetween(worksheetRank("pageMargins") - 1, worksheetRank("drawing"));

@@ -1,5 +1,7 @@
 #include "platform/xlsx/xml_writer.h"
 
+#include <algorithm>
+
 namespace tabrix::xlsx {
 
 XmlWriter& XmlWriter::keptAttributes(std::string_view attributes, std::initializer_list<std::string_view> except) {
@@ -13,10 +15,12 @@ XmlWriter& XmlWriter::keptAttributes(std::string_view attributes, std::initializ
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     bool excepted = false;
     for (std::string_view e : except) excepted = excepted || name == e;
-    if (!excepted) out_ += attributes.substr(at, close + 1 - at);
+    if (!excepted) put(attributes.substr(at, close + 1 - at));
     at = close + 1;
   }
   return *this;
 }
+
+void XmlWriter::grow(size_t bytes) { buffer_.resize(std::max({buffer_.size() * 2, length_ + bytes, size_t{256}})); }
 
 }  // namespace tabrix::xlsx
