@@ -6,8 +6,8 @@
 // written as it is, and only through keptXml() and keptAttributes().
 //
 // The writer appends to one buffer it owns and allocates nothing per element once the buffer and
-// its stack of open elements have grown: a worksheet of ten million cells goes through it, so
-// each piece of markup costs few appends.
+// its stack of open elements have grown: a worksheet of ten million cells goes through it, so each
+// piece of markup makes room once and writes its bytes directly.
 
 #include <concepts>
 #include <cstddef>
@@ -42,8 +42,10 @@ class XmlLiteral {
   consteval XmlLiteral(const char (&text)[N]) : text_(text, N - 1) {
     for (size_t i = 0; i < text_.size(); ++i) {
       char c = text_[i];
-      bool plain = c >= 0x20 && c != '&' && c != '<' && c != '>' && c != '"' && !(c == '_' && i + 1 < text_.size() && text_[i + 1] == 'x');
-      if (!plain) throw "XmlLiteral: this text needs escaping; pass it to attribute()";
+      bool markup = c == '&' || c == '<' || c == '>' || c == '"';
+      bool xstringEscape = c == '_' && i + 1 < text_.size() && text_[i + 1] == 'x';
+      // A throw here stops the compilation: the literal belongs in attribute().
+      if (c < 0x20 || markup || xstringEscape) throw "XmlLiteral: this text needs escaping";
     }
   }
   constexpr std::string_view view() const { return text_; }
