@@ -1,6 +1,8 @@
 #include "platform/xlsx/styles_part.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -10,6 +12,7 @@
 #include "platform/xlsx/xlsx_error.h"
 #include "platform/xlsx/xml_reader.h"
 #include "platform/xlsx/xml_text.h"
+#include "platform/xlsx/xml_writer.h"
 
 namespace tabrix::xlsx {
 
@@ -283,6 +286,8 @@ class StylesHandler : public XmlHandler {
   std::vector<XfRead> xfs_;
 };
 
+// The part of a workbook made in Tabrix, in the shape of one read from a file: fixed markup that
+// goes back into the file the way the pieces of an opened file do.
 StylesPart defaultStyles() {
   StylesPart d;
   d.fonts = {"<font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"};
@@ -296,16 +301,15 @@ StylesPart defaultStyles() {
   return d;
 }
 
-void appendList(std::string& out, const char* name, const std::vector<std::string>& items,
-                const std::vector<std::string>& added) {
-  out += '<';
-  out += name;
-  out += " count=\"" + std::to_string(items.size() + added.size()) + "\">";
-  for (const auto& x : items) out += x;
-  for (const auto& x : added) out += x;
-  out += "</";
-  out += name;
-  out += '>';
+// A list of the part: the file's own items as they were, then those the save adds.
+template <class Added, class WriteAdded>
+void writeList(XmlWriter& xml, XmlName name, const std::vector<std::string>& kept, const std::vector<Added>& added,
+               WriteAdded writeAdded) {
+  xml.start(name).attribute("count", kept.size() + added.size());
+  xml.closeStartTag();
+  for (const auto& item : kept) xml.keptXml(item);
+  for (const auto& item : added) writeAdded(item);
+  xml.end();
 }
 
 const char* borderStyleName(int lineStyle) {
@@ -378,7 +382,24 @@ bool StyleWriter::keepsOriginal(uint32_t xf, const CellStyle& current) const {
 
 std::string StyleWriter::xml() const {
   const StylesPart& base = original_ ? *original_ : defaults_;
-  std::vector<std::string> fonts, fills, borders, xfs;
+  // What the formats of the model add to the file's own lists.
+  struct Font {
+    bool bold;
+    int colorIndex;
+  };
+  struct Fill {
+    std::optional<uint32_t> rgb;
+    int colorIndex;
+  };
+  struct Xf {
+    int numFmt;
+    size_t font, fill, border;
+    VerticalAlignment vertical;
+  };
+  std::vector<Font> fonts;
+  std::vector<Fill> fills;
+  std::vector<int> borders;  // line style
+  std::vector<Xf> xfs;
   std::vector<std::pair<int, std::string>> numFmts = base.numFmts;
   int nextFmt = 164;
   for (const auto& [id, code] : numFmts) nextFmt = std::max(nextFmt, id + 1);
@@ -399,14 +420,7 @@ std::string StyleWriter::xml() const {
     size_t font = 0;
     if (s.bold || s.fontColorIndex != 0) {
       auto [it, inserted] = fontIds.emplace(std::make_pair(s.bold, s.fontColorIndex), base.fonts.size() + fonts.size());
-      if (inserted) {
-        std::string x = "<font>";
-        if (s.bold) x += "<b/>";
-        x += "<sz val=\"" + escaped(base.baseFontSize, true) + "\"/>";
-        if (paletteRgb(s.fontColorIndex)) x += "<color indexed=\"" + std::to_string(indexedOfColorIndex(s.fontColorIndex)) + "\"/>";
-        x += "<name val=\"" + escaped(base.baseFontName, true) + "\"/></font>";
-        fonts.push_back(std::move(x));
-      }
+      if (inserted) fonts.push_back({s.bold, s.fontColorIndex});
       font = it->second;
     }
     size_t fill = 0;
@@ -414,73 +428,85 @@ std::string StyleWriter::xml() const {
       std::pair<int, int64_t> key = s.interiorRgb ? std::make_pair(-1, static_cast<int64_t>(*s.interiorRgb))
                                                   : std::make_pair(s.interiorColorIndex, int64_t{0});
       auto [it, inserted] = fillIds.emplace(key, base.fills.size() + fills.size());
-      if (inserted) {
-        std::string colour;
-        if (s.interiorRgb) {
-          char hex[16];
-          std::snprintf(hex, sizeof hex, "FF%06X", *s.interiorRgb & 0xFFFFFFu);
-          colour = std::string("rgb=\"") + hex + '"';
-        } else {
-          colour = "indexed=\"" + std::to_string(indexedOfColorIndex(s.interiorColorIndex)) + '"';
-        }
-        fills.push_back("<fill><patternFill patternType=\"solid\"><fgColor " + colour +
-                        "/><bgColor indexed=\"64\"/></patternFill></fill>");
-      }
+      if (inserted) fills.push_back({s.interiorRgb, s.interiorColorIndex});
       fill = it->second;
     }
     size_t border = 0;
     if (s.borderLineStyle != line_style::kNone && s.borderLineStyle != -4142) {
       auto [it, inserted] = borderIds.emplace(s.borderLineStyle, base.borders.size() + borders.size());
-      if (inserted) {
-        std::string edge = std::string(" style=\"") + borderStyleName(s.borderLineStyle) + "\"><color indexed=\"64\"/>";
-        borders.push_back("<border><left" + edge + "</left><right" + edge + "</right><top" + edge + "</top><bottom" +
-                          edge + "</bottom><diagonal/></border>");
-      }
+      if (inserted) borders.push_back(s.borderLineStyle);
       border = it->second;
     }
-    std::string xf = "<xf numFmtId=\"" + std::to_string(fmt) + "\" fontId=\"" + std::to_string(font) + "\" fillId=\"" +
-                     std::to_string(fill) + "\" borderId=\"" + std::to_string(border) +
-                     "\" xfId=\"0\" applyNumberFormat=\"1\" applyFont=\"1\" applyFill=\"1\" applyBorder=\"1\"";
-    if (s.verticalAlignment != VerticalAlignment::Bottom) {
-      xf += " applyAlignment=\"1\"><alignment vertical=\"";
-      xf += s.verticalAlignment == VerticalAlignment::Top ? "top" : "center";
-      xf += "\"/></xf>";
-    } else {
-      xf += "/>";
-    }
-    xfs.push_back(std::move(xf));
+    xfs.push_back({fmt, font, fill, border, s.verticalAlignment});
   }
 
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-  out += "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
-  std::string ns = base.namespaces;
+  XmlWriter xml;
+  xml.declaration();
+  xml.start("styleSheet").fixedAttribute("xmlns", "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
   // The default namespace is ours; keep the file's other declarations for its kept pieces.
-  for (size_t at; (at = ns.find(" xmlns=\"")) != std::string::npos;) {
-    size_t end = ns.find('"', at + 8);
-    ns.erase(at, end + 1 - at);
-  }
-  out += ns + '>';
+  xml.keptAttributes(base.namespaces, {"xmlns"});
   if (!numFmts.empty()) {
-    out += "<numFmts count=\"" + std::to_string(numFmts.size()) + "\">";
+    xml.start("numFmts").attribute("count", numFmts.size());
     for (const auto& [id, code] : numFmts) {
-      out += "<numFmt numFmtId=\"" + std::to_string(id) + "\" formatCode=\"";
-      appendEscaped(out, code, true, false);
-      out += "\"/>";
+      xml.start("numFmt").attribute("numFmtId", id).attribute("formatCode", code, XmlWriter::Escape::xmlOnly).end();
     }
-    out += "</numFmts>";
+    xml.end();
   }
-  appendList(out, "fonts", base.fonts, fonts);
-  appendList(out, "fills", base.fills, fills);
-  appendList(out, "borders", base.borders, borders);
-  appendList(out, "cellStyleXfs", base.cellStyleXfs, {});
-  appendList(out, "cellXfs", base.cellXfs, xfs);
-  out += base.cellStyles;
-  out += base.dxfs;
-  out += base.tableStyles;
-  out += base.colors;
-  out += base.extLst;
-  out += "</styleSheet>";
-  return out;
+  writeList(xml, "fonts", base.fonts, fonts, [&](const Font& f) {
+    xml.start("font");
+    if (f.bold) xml.start("b").end();
+    xml.start("sz").attribute("val", base.baseFontSize).end();
+    if (paletteRgb(f.colorIndex)) xml.start("color").attribute("indexed", indexedOfColorIndex(f.colorIndex)).end();
+    xml.start("name").attribute("val", base.baseFontName).end();
+    xml.end();
+  });
+  writeList(xml, "fills", base.fills, fills, [&](const Fill& f) {
+    xml.start("fill").start("patternFill").fixedAttribute("patternType", "solid");
+    xml.start("fgColor");
+    if (f.rgb) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "FF%06X", *f.rgb & 0xFFFFFFu);
+      xml.attribute("rgb", hex);
+    } else {
+      xml.attribute("indexed", indexedOfColorIndex(f.colorIndex));
+    }
+    xml.end();
+    xml.start("bgColor").attribute("indexed", 64).end();
+    xml.end().end();
+  });
+  writeList(xml, "borders", base.borders, borders, [&](int lineStyle) {
+    xml.start("border");
+    static constexpr XmlName kEdges[] = {"left", "right", "top", "bottom"};
+    for (XmlName edge : kEdges) {
+      xml.start(edge).attribute("style", borderStyleName(lineStyle));
+      xml.start("color").attribute("indexed", 64).end();
+      xml.end();
+    }
+    xml.start("diagonal").end();
+    xml.end();
+  });
+  writeList(xml, "cellStyleXfs", base.cellStyleXfs, std::vector<Xf>{}, [](const Xf&) {});
+  writeList(xml, "cellXfs", base.cellXfs, xfs, [&](const Xf& x) {
+    xml.start("xf").attribute("numFmtId", x.numFmt).attribute("fontId", x.font).attribute("fillId", x.fill);
+    xml.attribute("borderId", x.border).attribute("xfId", 0);
+    xml.fixedAttribute("applyNumberFormat", "1").fixedAttribute("applyFont", "1").fixedAttribute("applyFill", "1").fixedAttribute("applyBorder", "1");
+    if (x.vertical != VerticalAlignment::Bottom) {
+      xml.fixedAttribute("applyAlignment", "1");
+      xml.start("alignment");
+      if (x.vertical == VerticalAlignment::Top) xml.fixedAttribute("vertical", "top");
+      else xml.fixedAttribute("vertical", "center");
+      xml.end();
+    }
+    xml.end();
+  });
+  // The rest of the part as the file had it.
+  xml.keptXml(base.cellStyles);
+  xml.keptXml(base.dxfs);
+  xml.keptXml(base.tableStyles);
+  xml.keptXml(base.colors);
+  xml.keptXml(base.extLst);
+  xml.end();
+  return xml.take();
 }
 
 }  // namespace tabrix::xlsx

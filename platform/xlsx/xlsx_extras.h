@@ -4,7 +4,9 @@
 // hold but that can be written back as they were, and a list of what could not be kept at all.
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +20,15 @@ struct KeptElement {
   std::string name;
   std::string xml;
 };
+
+// Where a kept element goes back: its place in the order of elements its part requires (past the
+// end for a name not in it).
+inline int rankIn(std::span<const std::string_view> order, std::string_view name) {
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (order[i] == name) return static_cast<int>(i);
+  }
+  return static_cast<int>(order.size());
+}
 
 struct ExternalLink {
   int32_t row = 0, column = 0;

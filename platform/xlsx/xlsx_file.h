@@ -30,15 +30,19 @@ struct OpenOptions {
   uint64_t maxSmallPartBytes = 256ull << 20;  // parts read whole (workbook, styles, notes, ...)
 };
 
-struct OpenResult {
+// Every entry point here reports a failure the same way: it never throws, and its result carries
+// the failure as an error report (number kWorkbookFileError, a Japanese message naming the file).
+struct XlsxResult {
+  std::optional<HostError> error;  // set exactly when the operation failed
+  bool ok() const { return !error; }
+};
+
+struct OpenResult : XlsxResult {
   Workbook* workbook = nullptr;  // null on failure
   bool created = false;          // the file did not exist
   std::vector<std::string> notKept;  // what a save will not be able to write back
-  std::optional<HostError> error;
-  bool ok() const { return workbook != nullptr; }
 };
 
-// Never throws for a bad file: the error carries a Japanese message naming the file.
 OpenResult openWorkbook(Application& application, const std::string& path, const OpenOptions& options = {});
 
 struct SaveOptions {
@@ -49,12 +53,11 @@ struct SaveOptions {
   int compressionLevel = 1;  // deflate level: 1 is several times faster than 6 for little size
 };
 
-struct SaveReport {
+struct SaveReport : XlsxResult {
   bool saved = false;
-  bool cancelled = false;             // confirmLosses said no
+  bool cancelled = false;             // confirmLosses said no (which is no failure)
   std::vector<std::string> notKept;   // what the saved file lacks of the opened one
   std::string backupPath;             // the FILE.bak written, if any
-  std::optional<HostError> error;
 };
 
 // What saving this workbook would not keep (Japanese descriptions, sheet names included).

@@ -138,13 +138,7 @@ void XmlRecorder::start(std::string_view name, const XmlAttributes& attributes) 
   if (open_) xml_ += '>';
   xml_ += '<';
   xml_.append(name);
-  for (const char** a = attributes.raw(); a && *a; a += 2) {
-    xml_ += ' ';
-    xml_ += a[0];
-    xml_ += "=\"";
-    appendEscaped(xml_, a[1], true, false);
-    xml_ += '"';
-  }
+  for (const char** a = attributes.raw(); a && *a; a += 2) appendKeptAttribute(xml_, a[0], a[1]);
   open_ = true;
   ++depth_;
 }
@@ -167,6 +161,20 @@ bool XmlRecorder::end(std::string_view name) {
     xml_ += '>';
   }
   return --depth_ == 0;
+}
+
+void appendKeptAttribute(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  appendEscaped(out, value, true, false);
+  out += '"';
+}
+
+void keepNamespaceDeclarations(const XmlAttributes& root, std::string& out) {
+  for (const char** p = root.raw(); p && *p; p += 2) {
+    if (std::strncmp(*p, "xmlns", 5) == 0 || localName(*p) == "Ignorable") appendKeptAttribute(out, p[0], p[1]);
+  }
 }
 
 }  // namespace tabrix::xlsx

@@ -64,4 +64,11 @@ class XmlRecorder {
   std::string xml_;
 };
 
+// Appends ` name="value"` to `out` as XML text, as XmlRecorder keeps attributes.
+void appendKeptAttribute(std::string& out, std::string_view name, std::string_view value);
+
+// Keeps the namespace declarations (and mc:Ignorable) of a part's root element: the elements kept
+// of the part may use them.
+void keepNamespaceDeclarations(const XmlAttributes& root, std::string& out);
+
 }  // namespace tabrix::xlsx

@@ -1,8 +1,10 @@
 #include "platform/xlsx/xml_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace tabrix::xlsx {
 
@@ -15,42 +17,65 @@ bool looksLikeEscape(std::string_view text, size_t i) {
          isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5]) && text[i + 6] == '_';
 }
 
-void appendHexEscape(std::string& out, unsigned value) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "_x%04X_", value);
-  out += buffer;
+// What each byte needs when escaped: kAlways (markup, and controls XML cannot carry), kInAttribute
+// (what an attribute value cannot hold as it is), kUnderscore (a literal that may read as _xHHHH_).
+enum : uint8_t { kAlways = 1, kInAttribute = 2, kUnderscore = 4 };
+
+constexpr std::array<uint8_t, 256> kEscapeClass = [] {
+  std::array<uint8_t, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = kAlways;
+  table['\n'] = table['\t'] = kInAttribute;
+  table['&'] = table['<'] = table['>'] = kAlways;
+  table['"'] = kInAttribute;
+  table['_'] = kUnderscore;
+  return table;
+}();
+
+// Hands the escaped text to emit(pointer, length) in runs: one run for text with nothing to escape.
+template <class Emit>
+void escapeRuns(std::string_view text, bool attribute, bool xstring, Emit&& emit) {
+  const uint8_t mask = kAlways | (attribute ? kInAttribute : 0) | (xstring ? kUnderscore : 0);
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (!(kEscapeClass[c] & mask)) continue;
+    std::string_view replacement;
+    char hex[8];
+    switch (c) {
+      case '&': replacement = "&amp;"; break;
+      case '<': replacement = "&lt;"; break;
+      case '>': replacement = "&gt;"; break;
+      case '"': replacement = "&quot;"; break;
+      case '\n': replacement = "&#10;"; break;
+      case '\t': replacement = "&#9;"; break;
+      case '_':
+        if (!looksLikeEscape(text, i)) continue;
+        replacement = "_x005F_";
+        break;
+      default:  // a control character, as the file format's escape
+        std::snprintf(hex, sizeof hex, "_x%04X_", static_cast<unsigned>(c));
+        replacement = std::string_view(hex, 7);
+        break;
+    }
+    if (i > start) emit(text.data() + start, i - start);
+    emit(replacement.data(), replacement.size());
+    start = i + 1;
+  }
+  if (text.size() > start) emit(text.data() + start, text.size() - start);
 }
 
 }  // namespace
 
 void appendEscaped(std::string& out, std::string_view text, bool attribute, bool xstring) {
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    const char* replacement = nullptr;
-    switch (c) {
-      case '&': replacement = "&amp;"; break;
-      case '<': replacement = "&lt;"; break;
-      case '>': replacement = "&gt;"; break;
-      case '"': if (attribute) replacement = "&quot;"; break;
-      case '\n': if (attribute) replacement = "&#10;"; break;
-      case '\t': if (attribute) replacement = "&#9;"; break;
-      case '_': if (xstring && looksLikeEscape(text, i)) replacement = "_x005F_"; break;
-      default: break;
-    }
-    if (!replacement && c < 0x20 && c != '\n' && c != '\t') {
-      out.append(text.substr(start, i - start));
-      appendHexEscape(out, c);
-      start = i + 1;
-      continue;
-    }
-    if (replacement) {
-      out.append(text.substr(start, i - start));
-      out += replacement;
-      start = i + 1;
-    }
-  }
-  out.append(text.substr(start));
+  escapeRuns(text, attribute, xstring, [&](const char* run, size_t length) { out.append(run, length); });
+}
+
+char* writeEscaped(char* out, std::string_view text, bool attribute, bool xstring) {
+  escapeRuns(text, attribute, xstring, [&](const char* run, size_t length) {
+    std::memcpy(out, run, length);
+    out += length;
+  });
+  return out;
 }
 
 std::string escaped(std::string_view text, bool attribute, bool xstring) {
@@ -88,7 +113,7 @@ std::string unescapeXString(std::string_view text) {
   return out;
 }
 
-void appendColumnName(std::string& out, int32_t column) {
+char* writeColumnName(char* out, int32_t column) {
   char letters[4];
   int n = 0;
   while (column > 0 && n < 4) {
@@ -96,14 +121,23 @@ void appendColumnName(std::string& out, int32_t column) {
     letters[n++] = static_cast<char>('A' + rem);
     column = (column - 1) / 26;
   }
-  while (n > 0) out += letters[--n];
+  while (n > 0) *out++ = letters[--n];
+  return out;
+}
+
+void appendColumnName(std::string& out, int32_t column) {
+  char name[4];
+  out.append(name, writeColumnName(name, column));
+}
+
+char* writeCellRef(char* out, int32_t row, int32_t column) {
+  out = writeColumnName(out, column);
+  return std::to_chars(out, out + 11, row).ptr;
 }
 
 void appendCellRef(std::string& out, int32_t row, int32_t column) {
-  appendColumnName(out, column);
-  char digits[12];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, row);
-  out.append(digits, end);
+  char ref[kMaxCellRefLength];
+  out.append(ref, writeCellRef(ref, row, column));
 }
 
 std::string cellRef(int32_t row, int32_t column) {
@@ -148,21 +182,22 @@ std::optional<std::pair<CellRefParts, CellRefParts>> parseRangeRef(std::string_v
   return std::make_pair(*first, *last);
 }
 
+char* writeInteger(char* out, int64_t value) { return std::to_chars(out, out + kMaxNumberLength, value).ptr; }
+
 void appendInteger(std::string& out, int64_t value) {
-  char buffer[24];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, end);
+  char digits[kMaxNumberLength];
+  out.append(digits, writeInteger(digits, value));
+}
+
+char* writeNumber(char* out, double value) {
+  // Whole numbers as integers ("100000", never "1e+05"), as other writers do.
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) return writeInteger(out, static_cast<int64_t>(value));
+  return std::to_chars(out, out + kMaxNumberLength, value).ptr;
 }
 
 void appendNumber(std::string& out, double value) {
-  // Whole numbers as integers ("100000", never "1e+05"), as other writers do.
-  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-    appendInteger(out, static_cast<int64_t>(value));
-    return;
-  }
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, end);
+  char digits[kMaxNumberLength];
+  out.append(digits, writeNumber(digits, value));
 }
 
 std::optional<double> parseNumber(std::string_view text) {
@@ -174,5 +209,20 @@ std::optional<double> parseNumber(std::string_view text) {
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
+
+int64_t integerOr(const char* text, int64_t fallback) {
+  if (!text) return fallback;
+  int64_t value = fallback;
+  auto [end, ec] = std::from_chars(text, text + std::strlen(text), value);
+  return ec == std::errc() ? value : fallback;
+}
+
+double numberOr(const char* text, double fallback) {
+  if (!text) return fallback;
+  auto value = parseNumber(text);
+  return value ? *value : fallback;
+}
+
+bool isOn(const char* text) { return text && (std::strcmp(text, "1") == 0 || std::strcmp(text, "true") == 0); }
 
 }  // namespace tabrix::xlsx

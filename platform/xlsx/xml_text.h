@@ -2,6 +2,7 @@
 
 // Small pieces of workbook XML: escaping, cell references, numbers.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,7 +35,25 @@ std::optional<std::pair<CellRefParts, CellRefParts>> parseRangeRef(std::string_v
 void appendInteger(std::string& out, int64_t value);
 // Shortest text that reads back as the same double.
 void appendNumber(std::string& out, double value);
+
+// The same, written at `out` for a writer with a buffer of its own, which makes room first:
+// kMaxEscapedPerByte bytes for each byte of text, kMaxNumberLength for a number,
+// kMaxCellRefLength for a cell reference. Each returns the end of what it wrote.
+inline constexpr size_t kMaxEscapedPerByte = 7;  // "_x001F_"
+inline constexpr size_t kMaxNumberLength = 32;
+inline constexpr size_t kMaxCellRefLength = 16;
+char* writeEscaped(char* out, std::string_view text, bool attribute = false, bool xstring = true);
+char* writeInteger(char* out, int64_t value);
+char* writeNumber(char* out, double value);
+char* writeCellRef(char* out, int32_t row, int32_t column);
 std::optional<double> parseNumber(std::string_view text);
+
+// Values of attributes and small elements as read (null when absent): the fallback when absent
+// or malformed.
+int64_t integerOr(const char* text, int64_t fallback);
+double numberOr(const char* text, double fallback);
+// "1" or "true", as the file format writes a flag that is on.
+bool isOn(const char* text);
 
 inline constexpr int32_t kMaxRows = 1048576;
 inline constexpr int32_t kMaxColumns = 16384;

@@ -1,0 +1,20 @@
+#pragma once
+
+// The shared strings part: the texts that cells of type "s" name by number.
+
+#include <string>
+#include <vector>
+
+#include "platform/xlsx/xml_reader.h"
+
+namespace tabrix::xlsx {
+
+struct SharedStrings {
+  std::vector<std::string> strings;
+  bool rich = false;  // some item has runs with formats of their own (the model keeps only the text)
+};
+
+// Throws XlsxError when the part is not well-formed or an item is longer than a cell can hold.
+SharedStrings readSharedStrings(const ByteSource& part, const std::string& partName);
+
+}  // namespace tabrix::xlsx

@@ -1,0 +1,255 @@
+// Saving a workbook as an .xlsx file: the plan of its sheets, the package's parts in order
+// ([Content_Types], relationships, workbook.xml, styles, the sheets and their notes and drawings),
+// and the replacement of the file by a complete new one.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "platform/xlsx/comments_part.h"
+#include "platform/xlsx/drawing_part.h"
+#include "platform/xlsx/ooxml_names.h"
+#include "platform/xlsx/relationships.h"
+#include "platform/xlsx/worksheet_writer.h"
+#include "platform/xlsx/xlsx_error.h"
+#include "platform/xlsx/xlsx_extras.h"
+#include "platform/xlsx/xlsx_file.h"
+#include "platform/xlsx/xml_writer.h"
+#include "platform/xlsx/zip_archive.h"
+
+namespace tabrix::xlsx {
+
+namespace {
+
+// Where each element goes in workbook.xml: the order the file format requires.
+constexpr std::string_view kWorkbookOrder[] = {
+    "fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets",
+    "functionGroups", "externalReferences", "definedNames", "calcPr", "oleSize", "customWorkbookViews",
+    "pivotCaches", "smartTagPr", "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst"};
+
+int workbookRank(std::string_view name) { return rankIn(kWorkbookOrder, name); }
+
+class Saver {
+ public:
+  Saver(Workbook& book, int level) : book_(book), level_(level) {
+    bookExtras_ = std::dynamic_pointer_cast<BookExtras>(book.fileExtras());
+    styles_ = std::make_unique<StyleWriter>(bookExtras_ && bookExtras_->hasStyles ? &bookExtras_->styles : nullptr);
+  }
+
+  void write(const std::string& zipPath) {
+    planSheets();
+    ZipWriter zip(zipPath, level_);
+    zip.add("[Content_Types].xml", contentTypes());
+    zip.add("_rels/.rels", relationshipsXml({{"rId1", std::string(ooxml::kRelOfficeDocument), "xl/workbook.xml"}}));
+    zip.add("xl/workbook.xml", workbookXml());
+    std::vector<Relationship> bookRels;
+    for (const SheetPlan& p : plans_) {
+      bookRels.push_back({"rId" + std::to_string(p.number), std::string(ooxml::kRelWorksheet),
+                          "worksheets/sheet" + std::to_string(p.number) + ".xml"});
+    }
+    bookRels.push_back({"rId" + std::to_string(plans_.size() + 1), std::string(ooxml::kRelStyles), "styles.xml"});
+    if (hasTheme()) {
+      bookRels.push_back({"rId" + std::to_string(plans_.size() + 2), std::string(ooxml::kRelTheme), "theme/theme1.xml"});
+      zip.add("xl/theme/theme1.xml", bookExtras_->theme);
+    }
+    zip.add("xl/_rels/workbook.xml.rels", relationshipsXml(bookRels));
+    zip.add("xl/styles.xml", styles_->xml());
+    for (const SheetPlan& p : plans_) {
+      std::string n = std::to_string(p.number);
+      const SheetPlan* plan = &p;
+      const StyleWriter* styles = styles_.get();
+      zip.addStreamed("xl/worksheets/sheet" + n + ".xml",
+                      [plan, styles](const std::function<void(const char*, size_t)>& sink) { writeWorksheet(*plan, *styles, sink); });
+      if (!p.rels.empty()) zip.add("xl/worksheets/_rels/sheet" + n + ".xml.rels", relationshipsXml(p.rels));
+      if (!p.comments.empty()) {
+        zip.add("xl/comments" + n + ".xml", commentsXml(p.comments));
+        zip.add("xl/drawings/vmlDrawing" + n + ".vml", noteShapesXml(*p.sheet, p.number, p.comments));
+      }
+      if (!p.lines.empty()) {
+        zip.add("xl/drawings/drawing" + n + ".xml", drawingXml(*p.sheet, p.lines));
+        zip.add("xl/drawings/_rels/drawing" + n + ".xml.rels", relationshipsXml({}));
+      }
+    }
+    zip.finish();
+  }
+
+ private:
+  void planSheets() {
+    std::vector<Worksheet*> selected = book_.selectedSheets();
+    for (int32_t i = 1; i <= book_.sheetCount(); ++i) {
+      Worksheet& sheet = book_.sheet(i);
+      bool tabSelected = std::find(selected.begin(), selected.end(), &sheet) != selected.end();
+      plans_.push_back(planWorksheet(sheet, i, tabSelected, *styles_));
+    }
+  }
+
+  bool hasTheme() const { return bookExtras_ && !bookExtras_->theme.empty(); }
+
+  std::string contentTypes() const {
+    XmlWriter xml;
+    xml.declaration();
+    xml.start("Types").fixedAttribute("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types");
+    auto byExtension = [&](std::string_view extension, std::string_view type) {
+      xml.start("Default").attribute("Extension", extension).attribute("ContentType", type).end();
+    };
+    auto byPart = [&](const std::string& part, std::string_view type) {
+      xml.start("Override").attribute("PartName", part).attribute("ContentType", type).end();
+    };
+    byExtension("rels", "application/vnd.openxmlformats-package.relationships+xml");
+    byExtension("xml", "application/xml");
+    byExtension("vml", ooxml::kTypeVml);
+    byPart("/xl/workbook.xml", ooxml::kTypeWorkbook);
+    byPart("/xl/styles.xml", ooxml::kTypeStyles);
+    if (hasTheme()) byPart("/xl/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml");
+    for (const SheetPlan& p : plans_) {
+      std::string n = std::to_string(p.number);
+      byPart("/xl/worksheets/sheet" + n + ".xml", ooxml::kTypeWorksheet);
+      if (!p.comments.empty()) byPart("/xl/comments" + n + ".xml", ooxml::kTypeComments);
+      if (!p.lines.empty()) byPart("/xl/drawings/drawing" + n + ".xml", ooxml::kTypeDrawing);
+    }
+    xml.end();
+    return xml.take();
+  }
+
+  std::string workbookXml() {
+    XmlWriter xml;
+    xml.declaration();
+    xml.start("workbook").attribute("xmlns", ooxml::kMainNs).attribute("xmlns:r", ooxml::kRelNs);
+    // Elements the model does not hold, kept verbatim from the opened file, in their places.
+    std::vector<std::pair<int, std::string_view>> kept;
+    if (bookExtras_) {
+      // The opened file's other namespaces, which its kept elements may use.
+      xml.keptAttributes(bookExtras_->namespaces, {"xmlns", "xmlns:r"});
+      for (const auto& e : bookExtras_->elements) kept.emplace_back(workbookRank(e.name), e.xml);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto next = kept.begin();
+    auto keptUpTo = [&](int rank) {
+      for (; next != kept.end() && next->first <= rank; ++next) xml.keptXml(next->second);
+    };
+
+    Worksheet* active = nullptr;
+    try {
+      active = &book_.activeSheet();
+    } catch (const std::exception&) {
+    }
+    int32_t activeIndex = 0;
+    for (size_t i = 0; i < plans_.size(); ++i) {
+      if (plans_[i].sheet == active) activeIndex = static_cast<int32_t>(i);
+    }
+    keptUpTo(workbookRank("bookViews"));
+    xml.start("bookViews").start("workbookView").attribute("activeTab", activeIndex).end().end();
+    keptUpTo(workbookRank("sheets"));
+    xml.start("sheets");
+    for (const SheetPlan& p : plans_) {
+      xml.start("sheet").attribute("name", p.sheet->name()).attribute("sheetId", p.number);
+      if (!p.sheet->visible()) xml.fixedAttribute("state", "hidden");
+      xml.attribute("r:id", "rId" + std::to_string(p.number)).end();
+    }
+    xml.end();
+    keptUpTo(INT_MAX);
+    xml.end();
+    return xml.take();
+  }
+
+  Workbook& book_;
+  int level_;
+  std::shared_ptr<BookExtras> bookExtras_;
+  std::unique_ptr<StyleWriter> styles_;
+  std::vector<SheetPlan> plans_;
+};
+
+std::string parentFolder(const std::string& path) {
+  std::filesystem::path p(path);
+  std::string parent = p.parent_path().string();
+  return parent.empty() ? "." : parent;
+}
+
+void syncPath(const std::string& path, bool directory) {
+  int fd = ::open(path.c_str(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (directory) return;
+    throw XlsxError("一時ファイルを開き直せません（" + std::string(std::strerror(errno)) + "）");
+  }
+  int rc = ::fsync(fd);
+  int err = errno;
+  ::close(fd);
+  if (rc != 0 && !directory) throw XlsxError("ディスクに書き込めません（" + std::string(std::strerror(err)) + "）");
+}
+
+HostError saveError(const std::string& path, const std::string& why) {
+  return HostError(kWorkbookFileError, "ブック " + path + " を保存できません: " + why, "Tabrix");
+}
+
+// Writes a temporary file beside the target and renames it over the target once it is complete
+// and on disk.
+SaveReport save(Workbook& workbook, const std::string& path, const SaveOptions& options) {
+  SaveReport report;
+  report.notKept = plannedLosses(workbook);
+  if (!report.notKept.empty() && options.confirmLosses && !options.confirmLosses(report.notKept)) {
+    report.cancelled = true;
+    return report;
+  }
+  static std::atomic<unsigned> counter{0};
+  std::string name = std::filesystem::path(path).filename().string();
+  std::string temp = parentFolder(path) + "/." + name + ".tabrix-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(counter++);
+  try {
+    if (name.empty()) throw XlsxError("ファイル名がありません");
+    Saver(workbook, options.compressionLevel).write(temp);
+    syncPath(temp, false);
+    struct stat existing {};
+    bool exists = ::stat(path.c_str(), &existing) == 0;
+    mode_t mode = exists ? (existing.st_mode & 07777) : 0644;
+    ::chmod(temp.c_str(), mode);
+    if (exists && !report.notKept.empty() && options.backupWhenLosing) {
+      std::string backup = path + ".bak";
+      std::error_code ec;
+      std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, ec);
+      if (ec) throw XlsxError("元のファイルの控え " + backup + " を作れません（" + ec.message() + "）");
+      report.backupPath = backup;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+      throw XlsxError("ファイルを置き換えられません（" + std::string(std::strerror(errno)) + "）");
+    }
+    syncPath(parentFolder(path), true);
+    workbook.setPath(path);
+    workbook.setSaved(true);
+    report.saved = true;
+  } catch (const std::exception& e) {
+    ::unlink(temp.c_str());
+    report.error = saveError(path, e.what());
+  }
+  return report;
+}
+
+}  // namespace
+
+std::vector<std::string> plannedLosses(Workbook& workbook) {
+  std::vector<std::string> losses;
+  if (auto book = std::dynamic_pointer_cast<BookExtras>(workbook.fileExtras())) {
+    losses = book->notKept;
+  }
+  for (int32_t i = 1; i <= workbook.sheetCount(); ++i) {
+    Worksheet& sheet = workbook.sheet(i);
+    if (auto extras = std::dynamic_pointer_cast<SheetExtras>(sheet.fileExtras())) {
+      for (const auto& what : extras->notKept) losses.push_back("シート「" + sheet.name() + "」の" + what);
+    }
+  }
+  return losses;
+}
+
+SaveReport saveWorkbook(Workbook& workbook, const std::string& path, const SaveOptions& options) {
+  return reportingFailures<SaveReport>([&] { return save(workbook, path, options); },
+                                       [&](const std::string& why) { return saveError(path, why); });
+}
+
+}  // namespace tabrix::xlsx

@@ -1,0 +1,434 @@
+#include "platform/xlsx/worksheet_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+
+#include "platform/xlsx/comments_part.h"
+#include "platform/xlsx/drawing_part.h"
+#include "platform/xlsx/formula_shift.h"
+#include "platform/xlsx/relationships.h"
+#include "platform/xlsx/string_item.h"
+#include "platform/xlsx/xlsx_error.h"
+#include "platform/xlsx/xlsx_extras.h"
+#include "platform/xlsx/xml_reader.h"
+#include "platform/xlsx/xml_text.h"
+
+namespace tabrix::xlsx {
+
+namespace {
+
+// Sheet elements kept as they were (they hold no references to other parts).
+bool keptSheetElement(std::string_view name) {
+  static const std::set<std::string_view> kKept = {
+      "sheetPr", "sheetFormatPr", "sheetCalcPr", "sheetProtection", "protectedRanges", "scenarios", "autoFilter",
+      "sortState", "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting",
+      "dataValidations", "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks",
+      "cellWatches", "ignoredErrors", "smartTags", "webPublishItems", "extLst"};
+  return kKept.count(name) > 0;
+}
+
+// What the model cannot hold, by sheet element.
+const char* lostSheetElement(std::string_view name) {
+  if (name == "legacyDrawingHF") return "ヘッダー・フッターの画像";
+  if (name == "picture") return "背景の画像";
+  if (name == "oleObjects") return "埋め込みオブジェクト";
+  if (name == "controls") return "コントロール";
+  if (name == "tableParts") return "テーブル";
+  if (name == "customProperties") return "ユーザー設定プロパティ";
+  return nullptr;
+}
+
+struct LinkRead {
+  std::string ref, location, id, display, tooltip;
+};
+
+class WorksheetHandler : public XmlHandler {
+ public:
+  // Cells go to the sink when there is one, else to the sheet.
+  WorksheetHandler(Worksheet* sheet, std::string sheetName, SheetExtras& extras, const StylesPart& styles,
+                   const std::vector<std::string>& strings, int32_t maxRows, int32_t maxColumns, CellSink* sink)
+      : sheet_(sheet), sheetName_(std::move(sheetName)), extras_(extras), styles_(styles), strings_(strings),
+        maxRows_(maxRows), maxColumns_(maxColumns), sink_(sink) {}
+
+  std::string drawingId, legacyDrawingId;
+  std::vector<CellRect> selection;
+  bool tabSelected = false;
+  std::vector<LinkRead> links;
+  std::set<std::string> lost;
+
+  void startElement(std::string_view qname, const XmlAttributes& a) override {
+    ++depth_;
+    if (recorder_.active()) {
+      recorder_.start(qname, a);
+      return;
+    }
+    std::string_view name = localName(qname);
+    if (depth_ == 1) {
+      keepNamespaceDeclarations(a, extras_.namespaces);
+      return;
+    }
+    if (depth_ == 2) {
+      section_ = std::string(name);
+      if (keptSheetElement(name)) {
+        recorder_.start(qname, a);
+        recordingName_ = section_;
+      } else if (name == "drawing") {
+        if (const char* id = a.get("id")) drawingId = id;
+      } else if (name == "legacyDrawing") {
+        if (const char* id = a.get("id")) legacyDrawingId = id;
+      } else if (const char* what = lostSheetElement(name)) {
+        lost.insert(what);
+      }
+      return;
+    }
+    if (section_ == "sheetData") sheetData(name, a);
+    else if (section_ == "cols" && name == "col") column(a);
+    else if (section_ == "sheetViews") sheetView(qname, name, a);
+    else if (section_ == "hyperlinks" && name == "hyperlink") {
+      auto get = [&](const char* n) { const char* v = a.get(n); return std::string(v ? v : ""); };
+      links.push_back({get("ref"), get("location"), get("id"), get("display"), get("tooltip")});
+    }
+  }
+
+  void endElement(std::string_view qname) override {
+    --depth_;
+    if (recorder_.active()) {
+      if (recorder_.end(qname)) keep(recordingName_, recorder_.take());
+      return;
+    }
+    std::string_view name = localName(qname);
+    if (section_ == "sheetData") {
+      if (name == "c") finishCell();
+      else if (name == "v") inValue_ = false;
+      else if (name == "f") inFormula_ = false;
+      else if (inInline_) {
+        if (name == "is") inInline_ = false;
+        else inline_.end(name);
+      }
+    } else if (section_ == "sheetViews" && viewRecorder_.active()) {
+      if (viewRecorder_.end(qname)) extras_.pane = viewRecorder_.take();
+    }
+  }
+
+  void characters(std::string_view text) override {
+    if (recorder_.active()) recorder_.characters(text);
+    else if (inValue_) value_.append(text);
+    else if (inFormula_) formula_.append(text);
+    else if (inInline_) inline_.characters(text);
+    // Stop a huge text early rather than after holding all of it.
+    if (value_.size() + formula_.size() + inline_.text.size() > kMaxCellBytes) {
+      throw XlsxError("シート「" + sheetName_ + "」のセル " + cellRef(row_, column_) + " の文字列が 32767 文字を超えています");
+    }
+  }
+
+ private:
+  void keep(const std::string& name, std::string xml) {
+    if (xml.find(" r:id=\"") != std::string::npos) {
+      if (name == "pageSetup") {
+        // The printer's own settings part is not kept; the page setup itself is.
+        size_t at = xml.find(" r:id=\"");
+        xml.erase(at, xml.find('"', at + 7) + 1 - at);
+        lost.insert("プリンター固有の設定");
+      } else {
+        lost.insert("要素 " + name);
+        return;
+      }
+    }
+    extras_.elements.push_back({name, std::move(xml)});
+  }
+
+  void column(const XmlAttributes& a) {
+    int64_t min = integerOr(a.get("min"), 0), max = integerOr(a.get("max"), 0);
+    if (min < 1 || max < min || max > kMaxColumns) throw XlsxError("列の範囲が正しくありません（" + std::to_string(min) + "〜" + std::to_string(max) + "）");
+    if (isOn(a.get("hidden"))) lost.insert("非表示の列");
+    int64_t xf = integerOr(a.get("style"), 0);
+    if (xf > 0 && static_cast<size_t>(xf) < styles_.xfStyles.size() && sheet_) {
+      if (styles_.xfLossy[static_cast<size_t>(xf)]) lost.insert("列全体の書式の一部（モデルにない書式）");
+      for (int64_t c = min; c <= std::min<int64_t>(max, maxColumns_); ++c) {
+        sheet_->setColumnStyle(static_cast<int32_t>(c), styles_.xfStyles[static_cast<size_t>(xf)]);
+      }
+    }
+    if (isOn(a.get("customWidth")) && a.get("width")) {
+      double width = numberOr(a.get("width"), 0);
+      // Back from the file's width (characters plus padding) to characters, to the hundredth.
+      double characters = std::max(0.0, std::round((width * 7.0 - 5.0) / 7.0 * 100.0) / 100.0);
+      if (!sheet_) return;
+      for (int64_t c = min; c <= std::min<int64_t>(max, maxColumns_); ++c) sheet_->setColumnWidth(static_cast<int32_t>(c), characters);
+    }
+  }
+
+  void sheetView(std::string_view qname, std::string_view name, const XmlAttributes& a) {
+    if (viewRecorder_.active()) {
+      viewRecorder_.start(qname, a);
+      return;
+    }
+    ++views_;
+    if (views_ > 1 && name == "sheetView") return;  // only the first window's view is kept
+    if (name == "sheetView") {
+      tabSelected = isOn(a.get("tabSelected"));
+      for (const char** p = a.raw(); p && *p; p += 2) {
+        std::string_view attr = localName(*p);
+        if (attr == "tabSelected" || attr == "workbookViewId") continue;
+        appendKeptAttribute(extras_.sheetViewAttributes, p[0], p[1]);
+      }
+    } else if (name == "pane") {
+      viewRecorder_.start(qname, a);
+      if (const char* pane = a.get("activePane")) activePane_ = pane;
+    } else if (name == "selection") {
+      const char* pane = a.get("pane");
+      bool mine = selection.empty() || (pane && activePane_ == pane);
+      if (!mine) return;
+      selection.clear();
+      const char* sqref = a.get("sqref");
+      std::string_view refs = sqref ? sqref : (a.get("activeCell") ? a.get("activeCell") : "");
+      while (!refs.empty()) {
+        size_t space = refs.find(' ');
+        std::string_view one = refs.substr(0, space);
+        if (auto r = parseRangeRef(one); r && r->first.row && r->first.column && r->second.row && r->second.column) {
+          int32_t r1 = std::min(r->first.row, r->second.row), r2 = std::max(r->first.row, r->second.row);
+          int32_t c1 = std::min(r->first.column, r->second.column), c2 = std::max(r->first.column, r->second.column);
+          selection.push_back(CellRect{r1, c1, r2 - r1 + 1, c2 - c1 + 1});
+        }
+        if (space == std::string_view::npos) break;
+        refs.remove_prefix(space + 1);
+      }
+    }
+  }
+
+  void sheetData(std::string_view name, const XmlAttributes& a) {
+    if (name == "row") {
+      int64_t r = a.get("r") ? integerOr(a.get("r"), -1) : row_ + 1;
+      if (r < 1 || r > kMaxRows || r > maxRows_) throw XlsxError("行番号 " + std::to_string(r) + " はシートの範囲外です");
+      if (r <= row_) throw XlsxError("行 " + std::to_string(r) + " の順序が正しくありません");
+      row_ = static_cast<int32_t>(r);
+      column_ = 0;
+      if (isOn(a.get("customHeight")) && a.get("ht")) {
+        double height = numberOr(a.get("ht"), -1);
+        if (height < 0 || height > 409.5) throw XlsxError("行 " + std::to_string(r) + " の高さが正しくありません");
+        if (sheet_) sheet_->setRowHeight(row_, height);
+      }
+      if (isOn(a.get("hidden"))) lost.insert("非表示の行");
+      int64_t xf = integerOr(a.get("s"), 0);
+      if (isOn(a.get("customFormat")) && xf > 0 && static_cast<size_t>(xf) < styles_.xfStyles.size() && sheet_) {
+        if (styles_.xfLossy[static_cast<size_t>(xf)]) lost.insert("行全体の書式の一部（モデルにない書式）");
+        sheet_->setRowStyle(row_, styles_.xfStyles[static_cast<size_t>(xf)]);
+      }
+    } else if (name == "c") {
+      if (row_ == 0) throw XlsxError("行の外にセルがあります");
+      if (const char* ref = a.get("r")) {
+        auto parts = parseCellRef(ref);
+        if (!parts || parts->row != row_ || parts->column == 0) throw XlsxError("セル番地 " + std::string(ref) + " が正しくありません");
+        if (parts->column <= column_) throw XlsxError("セル " + std::string(ref) + " の順序が正しくありません");
+        column_ = parts->column;
+      } else {
+        ++column_;
+      }
+      if (column_ > kMaxColumns || column_ > maxColumns_) throw XlsxError("列番号 " + std::to_string(column_) + " はシートの範囲外です");
+      const char* t = a.get("t");
+      type_ = t ? t : "n";
+      xf_ = integerOr(a.get("s"), 0);
+      if (xf_ < 0 || (!styles_.xfStyles.empty() && static_cast<size_t>(xf_) >= styles_.xfStyles.size())) xf_ = 0;
+      value_.clear();
+      formula_.clear();
+      hasFormula_ = false;
+      sharedIndex_ = -1;
+      inline_ = TextCollector{};
+    } else if (name == "v") {
+      inValue_ = true;
+    } else if (name == "f") {
+      inFormula_ = true;
+      hasFormula_ = true;
+      const char* ft = a.get("t");
+      if (ft && std::strcmp(ft, "shared") == 0) sharedIndex_ = integerOr(a.get("si"), -1);
+      else if (ft && std::strcmp(ft, "array") == 0) lost.insert("配列数式（通常の数式として保存）");
+      else if (ft && std::strcmp(ft, "dataTable") == 0) lost.insert("データテーブル");
+    } else if (name == "is") {
+      inInline_ = true;
+    } else if (inInline_) {
+      inline_.start(name);
+    }
+  }
+
+  void finishCell() {
+    CellData data;
+    auto where = [&] { return "シート「" + sheetName_ + "」のセル " + cellRef(row_, column_); };
+    if (type_ == "s") {
+      if (!value_.empty()) {
+        int64_t index = integerOr(value_.c_str(), -1);
+        if (index < 0 || static_cast<size_t>(index) >= strings_.size()) throw XlsxError(where() + " の共有文字列の番号が範囲外です");
+        data.value = strings_[static_cast<size_t>(index)];
+      }
+    } else if (type_ == "inlineStr") {
+      std::string text = unescapeXString(inline_.text);
+      if (text.size() > kMaxCellCharacters) checkCellText(text, where());
+      data.value = std::move(text);
+    } else if (type_ == "str" || type_ == "e" || type_ == "d") {
+      if (!value_.empty() || type_ == "str") {
+        std::string text = unescapeXString(value_);
+        if (text.size() > kMaxCellCharacters) checkCellText(text, where());
+        if (!text.empty() || !hasFormula_) data.value = std::move(text);
+      }
+    } else if (type_ == "b") {
+      if (!value_.empty()) data.value = value_ == "1" || value_ == "true";
+    } else {
+      if (!value_.empty()) {
+        auto number = parseNumber(value_);
+        if (!number) throw XlsxError(where() + " の数値 \"" + value_.substr(0, 40) + "\" が読めません");
+        data.value = *number;
+      }
+    }
+    if (hasFormula_) {
+      if (sharedIndex_ >= 0) {
+        if (!formula_.empty()) {
+          shared_[sharedIndex_] = {row_, column_, formula_};
+          data.formula = formula_;
+        } else if (auto it = shared_.find(sharedIndex_); it != shared_.end()) {
+          auto& [row, column, text] = it->second;
+          data.formula = shiftFormula(text, row_ - row, column_ - column);
+        }
+      } else {
+        data.formula = formula_;
+      }
+      if (data.formula.size() > 8192 * 4) throw XlsxError(where() + " の数式が長すぎます");
+    }
+    if (!styles_.xfStyles.empty()) {
+      data.style = styles_.xfStyles[static_cast<size_t>(xf_)];
+      if (styles_.xfLossy[static_cast<size_t>(xf_)]) {
+        extras_.originalXf[SheetExtras::key(row_, column_)] = static_cast<uint32_t>(xf_);
+      }
+    }
+    if (sink_) sink_->cell(row_, column_, data);
+    else sheet_->setCell(row_, column_, data);
+  }
+
+  Worksheet* sheet_;
+  std::string sheetName_;
+  SheetExtras& extras_;
+  const StylesPart& styles_;
+  const std::vector<std::string>& strings_;
+  int32_t maxRows_, maxColumns_;
+  CellSink* sink_;
+  XmlRecorder recorder_, viewRecorder_;
+  std::string recordingName_;
+  int depth_ = 0;
+  int views_ = 0;
+  std::string section_, activePane_;
+  int32_t row_ = 0, column_ = 0;
+  std::string type_, value_, formula_;
+  int64_t xf_ = 0, sharedIndex_ = -1;
+  bool inValue_ = false, inFormula_ = false, inInline_ = false, hasFormula_ = false;
+  TextCollector inline_;
+  std::map<int64_t, std::tuple<int32_t, int32_t, std::string>> shared_;
+};
+
+struct PendingComment {
+  int32_t row, column;
+  CellComment comment;
+};
+
+// Notes: text from the comments part, size and visibility from the legacy drawing.
+void readNotes(const PackageReader& package, const Relationships& rels, const std::string& legacyDrawingId,
+               Worksheet& sheet, std::set<std::string>& lost) {
+  std::vector<PendingComment> notes;
+  for (const auto& [id, r] : rels) {
+    if (relTypeName(r.type) == "comments" && !r.external && package.has(r.target)) {
+      for (auto& [cell, text] : readComments(package.read(r.target), r.target)) {
+        checkCellText(text, "メモ " + cellRef(cell.row, cell.column));
+        notes.push_back({cell.row, cell.column, CellComment{text}});
+      }
+    }
+  }
+  if (!legacyDrawingId.empty()) {
+    auto r = rels.find(legacyDrawingId);
+    if (r != rels.end() && !r->second.external && package.has(r->second.target)) {
+      NoteShapes vml;
+      try {
+        readNoteShapes(package.read(r->second.target), r->second.target, vml);
+      } catch (const XlsxError&) {
+        // Old legacy drawings are not always well-formed XML; the notes keep their default size.
+      }
+      if (vml.otherShapes) lost.insert("フォームコントロール");
+      for (const auto& shape : vml.shapes) {
+        for (auto& note : notes) {
+          if (shape.note && note.row == shape.row + 1 && note.column == shape.column + 1) {
+            note.comment.visible = shape.visible;
+            if (shape.width > 0) note.comment.width = shape.width;
+            if (shape.height > 0) note.comment.height = shape.height;
+          }
+        }
+      }
+    }
+  }
+  for (const auto& note : notes) sheet.setComment(note.row, note.column, note.comment);
+}
+
+// Links to a place in the workbook go to the model; links to the outside are kept beside it.
+void readLinks(const std::vector<LinkRead>& links, const Relationships& rels, Worksheet& sheet, SheetExtras& extras) {
+  for (const auto& [ref, location, id, display, tooltip] : links) {
+    auto cell = parseRangeRef(ref);
+    if (!cell || !cell->first.row || !cell->first.column) continue;
+    if (!location.empty() && id.empty()) {
+      sheet.addHyperlink(cell->first.row, cell->first.column, Hyperlink{location, display});
+    } else if (auto r = rels.find(id); r != rels.end() && r->second.external) {
+      const std::string& target = r->second.target;
+      if (target.size() > 1 && target.front() == '#') {
+        // Some writers put a place in the workbook as a target "#Sheet!A1".
+        std::string text = display;
+        if (text.empty()) {
+          CellValue shown = sheet.value(cell->first.row, cell->first.column);
+          if (auto* shownText = std::get_if<std::string>(&shown)) text = *shownText;
+        }
+        sheet.addHyperlink(cell->first.row, cell->first.column, Hyperlink{target.substr(1), text});
+      } else {
+        extras.externalLinks.push_back({cell->first.row, cell->first.column, ref, target, display, tooltip});
+      }
+    }
+  }
+}
+
+void readLines(const PackageReader& package, const Relationships& rels, const std::string& drawingId, Worksheet& sheet,
+               std::set<std::string>& lost) {
+  if (drawingId.empty()) return;
+  auto r = rels.find(drawingId);
+  if (r == rels.end() || r->second.external || !package.has(r->second.target)) return;
+  DrawingRead drawing = readDrawing(package.read(r->second.target), r->second.target);
+  if (drawing.others) lost.insert("画像・図形・グラフ");
+  for (const auto& line : drawing.lines) addDrawnLine(sheet, line);
+}
+
+}  // namespace
+
+bool readWorksheet(const WorksheetContext& context, Worksheet& sheet, const std::string& name, const std::string& part,
+                   int32_t maxRows, int32_t maxColumns) {
+  auto extras = std::make_shared<SheetExtras>();
+  WorksheetHandler handler(&sheet, name, *extras, context.styles, context.sharedStrings, maxRows, maxColumns, nullptr);
+  parseXml(context.package.stream(part), handler, part);
+
+  Relationships rels = context.package.relationshipsOf(part);
+  readNotes(context.package, rels, handler.legacyDrawingId, sheet, handler.lost);
+  readLinks(handler.links, rels, sheet, *extras);
+  readLines(context.package, rels, handler.drawingId, sheet, handler.lost);
+
+  if (!handler.selection.empty()) sheet.setSelection(handler.selection);
+  for (const auto& what : handler.lost) extras->notKept.push_back(what);
+  if (!extras->elements.empty() || !extras->originalXf.empty() || !extras->externalLinks.empty() ||
+      !extras->notKept.empty() || !extras->sheetViewAttributes.empty() || !extras->pane.empty() ||
+      !extras->namespaces.empty()) {
+    sheet.setFileExtras(extras);
+  }
+  return handler.tabSelected;
+}
+
+void streamWorksheetCells(const WorksheetContext& context, const std::string& name, const std::string& part,
+                          CellSink& sink) {
+  SheetExtras extras;
+  WorksheetHandler handler(nullptr, name, extras, context.styles, context.sharedStrings, kMaxRows, kMaxColumns, &sink);
+  parseXml(context.package.stream(part), handler, part);
+}
+
+}  // namespace tabrix::xlsx

@@ -1,0 +1,326 @@
+#include "platform/xlsx/worksheet_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "platform/xlsx/ooxml_names.h"
+#include "platform/xlsx/string_item.h"
+#include "platform/xlsx/xml_text.h"
+#include "platform/xlsx/xml_writer.h"
+
+namespace tabrix::xlsx {
+
+namespace {
+
+// Where each element goes in a worksheet: the order the file format requires.
+constexpr std::string_view kWorksheetOrder[] = {
+    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
+    "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate",
+    "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting", "dataValidations",
+    "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks",
+    "customProperties", "cellWatches", "ignoredErrors", "smartTags", "drawing", "legacyDrawing",
+    "legacyDrawingHF", "picture", "oleObjects", "controls", "webPublishItems", "tableParts", "extLst"};
+
+int worksheetRank(std::string_view name) { return rankIn(kWorksheetOrder, name); }
+
+// Excel keeps column widths in characters plus 5 pixels of padding at 7 pixels a character.
+double fileColumnWidth(double characters) {
+  double width = (characters * 7.0 + 5.0) / 7.0;
+  return std::trunc(width * 256.0) / 256.0;
+}
+
+// The file's own xf of a cell, while the model still shows what it showed.
+std::optional<uint32_t> keptXf(const StyleWriter& styles, const SheetExtras* extras, int32_t row, int32_t column,
+                               const CellStyle& style) {
+  if (extras && !extras->originalXf.empty()) {
+    auto it = extras->originalXf.find(SheetExtras::key(row, column));
+    if (it != extras->originalXf.end() && styles.keepsOriginal(it->second, style)) return it->second;
+  }
+  return std::nullopt;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool isErrorLiteral(const std::string& v) {
+  static const char* kErrors[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A", "#GETTING_DATA"};
+  for (const char* e : kErrors) {
+    if (v == e) return true;
+  }
+  return false;
+}
+
+void writeCell(XmlWriter& xml, int32_t row, int32_t column, uint32_t xf, const CellData& data) {
+  xml.start("c").cellAttribute("r", row, column);
+  if (xf) xml.attribute("s", xf);
+  const bool formula = !data.formula.empty();
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          if (formula) xml.textElement("f", data.formula);
+        } else if constexpr (std::is_same_v<T, double>) {
+          if (!std::isfinite(v)) {
+            xml.fixedAttribute("t", "e");
+            if (formula) xml.textElement("f", data.formula);
+            xml.textElement("v", "#NUM!");
+            return;
+          }
+          if (formula) xml.textElement("f", data.formula);
+          xml.start("v").numberText(v).end();
+        } else if constexpr (std::is_same_v<T, bool>) {
+          xml.fixedAttribute("t", "b");
+          if (formula) xml.textElement("f", data.formula);
+          xml.textElement("v", v ? "1" : "0");
+        } else if (formula) {
+          if (isErrorLiteral(v)) xml.fixedAttribute("t", "e");
+          else xml.fixedAttribute("t", "str");
+          xml.textElement("f", data.formula);
+          xml.textElement("v", v);
+        } else {
+          xml.fixedAttribute("t", "inlineStr");
+          xml.start("is").start("t");
+          if (!v.empty() && (isSpace(v.front()) || isSpace(v.back()))) xml.fixedAttribute("xml:space", "preserve");
+          xml.text(v).end().end();
+        }
+      },
+      data.value);
+  xml.end();
+}
+
+void writeSheetViews(XmlWriter& xml, const SheetPlan& p) {
+  const SheetExtras* extras = p.extras.get();
+  xml.start("sheetViews").start("sheetView");
+  if (p.tabSelected) xml.fixedAttribute("tabSelected", "1");
+  // The view's settings and panes as the opened file had them.
+  if (extras) xml.keptAttributes(extras->sheetViewAttributes);
+  xml.attribute("workbookViewId", 0);
+  xml.closeStartTag();
+  if (extras) xml.keptXml(extras->pane);
+  std::vector<CellRect> areas = p.sheet->selection();
+  if (!areas.empty()) {
+    std::string sqref;
+    for (const CellRect& a : areas) {
+      if (!sqref.empty()) sqref += ' ';
+      appendCellRef(sqref, a.firstRow, a.firstColumn);
+      if (a.rowCount > 1 || a.columnCount > 1) {
+        sqref += ':';
+        appendCellRef(sqref, a.lastRow(), a.lastColumn());
+      }
+    }
+    xml.start("selection").cellAttribute("activeCell", areas.front().firstRow, areas.front().firstColumn);
+    xml.attribute("sqref", sqref).end();
+  }
+  xml.end().end();
+}
+
+void writeColumns(XmlWriter& xml, const SheetPlan& p) {
+  if (p.columns.empty()) return;
+  xml.start("cols");
+  for (const auto& [column, attributes] : p.columns) {
+    xml.start("col").attribute("min", column).attribute("max", column);
+    xml.numberAttribute("width", fileColumnWidth(attributes.size ? *attributes.size : p.sheet->columnWidth(column)));
+    if (attributes.size) xml.fixedAttribute("customWidth", "1");
+    if (attributes.xf) xml.attribute("style", *attributes.xf);
+    xml.end();
+  }
+  xml.end();
+}
+
+void writeHyperlinks(XmlWriter& xml, const SheetPlan& p) {
+  const SheetExtras* extras = p.extras.get();
+  if (p.links.empty() && (!extras || extras->externalLinks.empty())) return;
+  xml.start("hyperlinks");
+  for (const auto& [cell, link] : p.links) {
+    xml.start("hyperlink").cellAttribute("ref", cell.first, cell.second);
+    xml.attribute("location", link.subAddress).attribute("display", link.text).end();
+  }
+  if (extras) {
+    // Links to the outside, kept as the opened file had them.
+    constexpr auto kAsRead = XmlWriter::Escape::xmlOnly;
+    for (size_t i = 0; i < extras->externalLinks.size(); ++i) {
+      const ExternalLink& link = extras->externalLinks[i];
+      xml.start("hyperlink").attribute("ref", link.ref, kAsRead).attribute("r:id", p.externalLinkRels[i]);
+      if (!link.display.empty()) xml.attribute("display", link.display, kAsRead);
+      if (!link.tooltip.empty()) xml.attribute("tooltip", link.tooltip, kAsRead);
+      xml.end();
+    }
+  }
+  xml.end();
+}
+
+}  // namespace
+
+SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWriter& styles) {
+  SheetPlan p;
+  p.sheet = &sheet;
+  p.number = number;
+  p.tabSelected = tabSelected;
+  p.extras = std::dynamic_pointer_cast<SheetExtras>(sheet.fileExtras());
+  const SheetExtras* extras = p.extras.get();
+  const std::string sheetName = sheet.name();
+  CellStyle lastStyle;
+  bool haveLast = false;
+  sheet.forEachCell([&](int32_t row, int32_t column, const CellData& data) {
+    if (const auto* text = std::get_if<std::string>(&data.value); text && text->size() > kMaxCellCharacters) {
+      checkCellText(*text, "シート「" + sheetName + "」のセル " + cellRef(row, column));
+    }
+    if (!p.any) {
+      p.firstRow = p.lastRow = row;
+      p.firstColumn = p.lastColumn = column;
+      p.any = true;
+    }
+    p.lastRow = row;
+    p.firstColumn = std::min(p.firstColumn, column);
+    p.lastColumn = std::max(p.lastColumn, column);
+    if (extras && !extras->originalXf.empty()) {
+      if (!keptXf(styles, extras, row, column, data.style)) styles.add(data.style);
+    } else if (!haveLast || !(data.style == lastStyle)) {
+      styles.add(data.style);
+      lastStyle = data.style;
+      haveLast = true;
+    }
+  });
+  for (const auto& [row, height] : sheet.customRowHeights()) p.rows[row].size = height;
+  for (const auto& [row, style] : sheet.rowStyles()) p.rows[row].xf = styles.add(style);
+  for (const auto& [column, width] : sheet.customColumnWidths()) p.columns[column].size = width;
+  for (const auto& [column, style] : sheet.columnStyles()) p.columns[column].xf = styles.add(style);
+  p.comments = sheet.comments();
+  p.links = sheet.hyperlinks();
+  for (const LineShape& s : sheet.shapes()) p.lines.push_back(s);
+  int rel = 0;
+  std::string n = std::to_string(p.number);
+  if (!p.lines.empty()) {
+    p.drawingRel = "rId" + std::to_string(++rel);
+    p.rels.push_back({p.drawingRel, std::string(ooxml::kRelDrawing), "../drawings/drawing" + n + ".xml"});
+  }
+  if (!p.comments.empty()) {
+    p.vmlRel = "rId" + std::to_string(++rel);
+    p.rels.push_back({p.vmlRel, std::string(ooxml::kRelVmlDrawing), "../drawings/vmlDrawing" + n + ".vml"});
+    p.rels.push_back({"rId" + std::to_string(++rel), std::string(ooxml::kRelComments), "../comments" + n + ".xml"});
+  }
+  if (extras) {
+    for (const ExternalLink& link : extras->externalLinks) {
+      p.externalLinkRels.push_back("rId" + std::to_string(++rel));
+      p.rels.push_back({p.externalLinkRels.back(), std::string(ooxml::kRelHyperlink), link.target, true});
+    }
+  }
+  return p;
+}
+
+void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const std::function<void(const char*, size_t)>& write) {
+  const SheetExtras* extras = p.extras.get();
+  constexpr size_t kPiece = 1 << 16;
+  XmlWriter xml(kPiece);
+  auto flush = [&](bool always) {
+    if (always || xml.size() >= kPiece - 512) {
+      write(xml.xml().data(), xml.size());
+      xml.clear();
+    }
+  };
+
+  // Elements the model does not hold, kept verbatim from the opened file, go back in their places.
+  std::vector<std::pair<int, std::string_view>> kept;
+  if (extras) {
+    for (const auto& e : extras->elements) kept.emplace_back(worksheetRank(e.name), e.xml);
+  }
+  auto keptBetween = [&](int fromRank, int toRank) {
+    for (const auto& [rank, element] : kept) {
+      if (rank > fromRank && rank < toRank) xml.keptXml(element);
+    }
+  };
+
+  xml.declaration();
+  xml.start("worksheet").attribute("xmlns", ooxml::kMainNs).attribute("xmlns:r", ooxml::kRelNs);
+  // The opened file's other namespaces, which its kept elements may use.
+  if (extras) xml.keptAttributes(extras->namespaces, {"xmlns", "xmlns:r"});
+  keptBetween(-1, worksheetRank("dimension"));
+  std::string dimension = "A1";
+  if (p.any) {
+    dimension = cellRef(p.firstRow, p.firstColumn);
+    if (p.firstRow != p.lastRow || p.firstColumn != p.lastColumn) {
+      dimension += ':';
+      appendCellRef(dimension, p.lastRow, p.lastColumn);
+    }
+  }
+  xml.start("dimension").attribute("ref", dimension).end();
+  writeSheetViews(xml, p);
+  keptBetween(worksheetRank("sheetViews"), worksheetRank("cols"));
+  writeColumns(xml, p);
+
+  xml.start("sheetData");
+  xml.closeStartTag();
+  auto nextRow = p.rows.begin();
+  int32_t openRow = 0;
+  auto startRow = [&](int32_t row) {
+    xml.start("row").attribute("r", row);
+    if (nextRow != p.rows.end() && nextRow->first == row) {
+      if (nextRow->second.size) xml.numberAttribute("ht", *nextRow->second.size).fixedAttribute("customHeight", "1");
+      if (nextRow->second.xf) xml.attribute("s", *nextRow->second.xf).fixedAttribute("customFormat", "1");
+      ++nextRow;
+    }
+  };
+  // Rows with a height or format of their own but no cells come before the next row with cells.
+  auto rowsWithoutCells = [&](int32_t before) {
+    while (nextRow != p.rows.end() && nextRow->first < before) {
+      startRow(nextRow->first);
+      xml.end();
+      flush(false);
+    }
+  };
+  CellStyle lastStyle;
+  uint32_t lastXf = 0;
+  bool haveLast = false;
+  const bool perCell = extras && !extras->originalXf.empty();
+  p.sheet->forEachCell([&](int32_t row, int32_t column, const CellData& data) {
+    if (row != openRow) {
+      if (openRow) xml.end();
+      rowsWithoutCells(row);
+      startRow(row);
+      xml.closeStartTag();
+      openRow = row;
+    }
+    uint32_t xf;
+    if (perCell) {
+      auto own = keptXf(styles, extras, row, column, data.style);
+      xf = own ? *own : styles.find(data.style);
+    } else if (haveLast && data.style == lastStyle) {
+      xf = lastXf;
+    } else {
+      xf = lastXf = styles.find(data.style);
+      lastStyle = data.style;
+      haveLast = true;
+    }
+    writeCell(xml, row, column, xf, data);
+    flush(false);
+  });
+  if (openRow) xml.end();
+  rowsWithoutCells(kMaxRows + 1);
+  xml.end();
+
+  keptBetween(worksheetRank("sheetData"), worksheetRank("hyperlinks"));
+  writeHyperlinks(xml, p);
+  keptBetween(worksheetRank("hyperlinks"), worksheetRank("pageMargins"));
+  bool hasMargins = std::any_of(kept.begin(), kept.end(), [](const auto& k) { return k.first == worksheetRank("pageMargins"); });
+  if (!hasMargins) {
+    xml.start("pageMargins")
+        .fixedAttribute("left", "0.7")
+        .fixedAttribute("right", "0.7")
+        .fixedAttribute("top", "0.75")
+        .fixedAttribute("bottom", "0.75")
+        .fixedAttribute("header", "0.3")
+        .fixedAttribute("footer", "0.3")
+        .end();
+  }
+  keptBetween(worksheetRank("pageMargins") - 1, worksheetRank("drawing"));
+  if (!p.drawingRel.empty()) xml.start("drawing").attribute("r:id", p.drawingRel).end();
+  if (!p.vmlRel.empty()) xml.start("legacyDrawing").attribute("r:id", p.vmlRel).end();
+  keptBetween(worksheetRank("legacyDrawing"), 1000);
+  xml.end();
+  flush(true);
+}
+
+}  // namespace tabrix::xlsx

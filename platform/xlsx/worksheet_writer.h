@@ -1,0 +1,52 @@
+#pragma once
+
+// Writing a worksheet part. A save first plans each sheet (its extent, the formats its cells and
+// lines use, its notes, links, lines and relationships), then streams the sheet's XML from the
+// plan while the archive is being compressed.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/spreadsheet.h"
+#include "platform/xlsx/comments_part.h"
+#include "platform/xlsx/relationships.h"
+#include "platform/xlsx/styles_part.h"
+#include "platform/xlsx/xlsx_extras.h"
+
+namespace tabrix::xlsx {
+
+struct SheetPlan {
+  Worksheet* sheet = nullptr;
+  int number = 0;  // 1.. : names its parts (sheetN.xml, commentsN.xml, drawingN.xml, ...)
+  std::shared_ptr<SheetExtras> extras;
+  bool tabSelected = false;
+  bool any = false;  // the sheet has cells
+  int32_t firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+  struct LineAttributes {
+    std::optional<double> size;  // height of a row, width of a column
+    std::optional<uint32_t> xf;  // format of the whole row or column
+  };
+  std::map<int32_t, LineAttributes> rows, columns;
+  CellComments comments;
+  std::vector<std::pair<std::pair<int32_t, int32_t>, Hyperlink>> links;
+  std::vector<LineShape> lines;
+  std::vector<Relationship> rels;  // of the sheet part
+  std::string drawingRel, vmlRel;
+  std::vector<std::string> externalLinkRels;  // one per extras->externalLinks
+};
+
+// Plans sheet `number`, adding the formats it uses to `styles`. Throws XlsxError for a cell whose
+// text is longer than a cell can hold.
+SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWriter& styles);
+
+// Writes the sheet part of a plan in pieces to `write`. Only reads `styles`, so it can run beside
+// the thread that planned.
+void writeWorksheet(const SheetPlan& plan, const StyleWriter& styles, const std::function<void(const char*, size_t)>& write);
+
+}  // namespace tabrix::xlsx
