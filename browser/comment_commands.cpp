@@ -19,7 +19,6 @@ namespace tabrix {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kTitle = "Tabrix";
 
 enum class CommentList { Tables, Columns };

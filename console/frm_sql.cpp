@@ -17,7 +17,6 @@ namespace tabrix {
 namespace {
 
 constexpr const char* kOperationName = "SQL実行";
-constexpr const char* kCrLf = "\r\n";
 
 intptr_t nextWindowHandle() {
   static std::atomic<intptr_t> next{0x20000};

@@ -10,7 +10,6 @@
 namespace tabrix {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
 constexpr int kOpenTimeoutSeconds = 15;
 }  // namespace
 

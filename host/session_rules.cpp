@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/session_state.h"
+#include "platform/sheet_limits.h"
 
 namespace tabrix {
 
@@ -15,14 +16,14 @@ double hostVersionNumber(const std::string& hostVersion) {
 int hostVersionMajor(const std::string& hostVersion) { return static_cast<int>(hostVersionNumber(hostVersion)); }
 
 void setSheetLimits(SessionState& state, const std::string& hostVersion) {
-  if (hostVersionMajor(hostVersion) < 12) {
-    state.maxSheetRows = 65536;
-    state.maxSheetColumns = 256;
+  if (hostVersionMajor(hostVersion) < sheet_limits::kLargeGridVersion) {
+    state.maxSheetRows = sheet_limits::kLegacyMaxRows;
+    state.maxSheetColumns = sheet_limits::kLegacyMaxColumns;
   } else {
-    state.maxSheetRows = 1048576;
-    state.maxSheetColumns = 16384;
+    state.maxSheetRows = sheet_limits::kMaxRows;
+    state.maxSheetColumns = sheet_limits::kMaxColumns;
   }
-  state.maxCellTextLength = 32767;
+  state.maxCellTextLength = sheet_limits::kMaxCellCharacters;
 }
 
 bool isOrdinarySheetName(const std::string& name) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sheet_limits.h"
+
 namespace tabrix {
 
 class DbSession;
@@ -15,9 +17,9 @@ struct SessionState {
   std::shared_ptr<DbSession> currentSession;  // the open database session, or none
   std::string userDataFolder;              // without a trailing separator
   std::string sqlLogFolder;                // sqllog/yyyymmdd of the login day
-  int32_t maxSheetRows = 1048576;
-  int16_t maxSheetColumns = 16384;
-  int32_t maxCellTextLength = 32767;
+  int32_t maxSheetRows = sheet_limits::kMaxRows;
+  int16_t maxSheetColumns = sheet_limits::kMaxColumns;
+  int32_t maxCellTextLength = sheet_limits::kMaxCellCharacters;
   bool loadCancelRequested = false;
   bool progressCancelled = false;
   std::string connectionSummary;

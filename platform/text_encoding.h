@@ -5,6 +5,9 @@
 
 namespace tabrix {
 
+// The line break of texts shown to the user and of the files that keep them.
+inline constexpr const char* kCrLf = "\r\n";
+
 bool isValidUtf8(std::string_view bytes);
 // Shift_JIS (CP932) bytes to UTF-8; bytes that do not convert become U+FFFD.
 std::string cp932ToUtf8(std::string_view bytes);

@@ -16,6 +16,7 @@
 #include "platform/recordset.h"
 #include "platform/spreadsheet.h"
 #include "platform/user_interface.h"
+#include "platform/text_encoding.h"
 #include "sheets/data_loader.h"
 #include "sheets/frm_select.h"
 #include "sheets/table_sheet.h"
@@ -24,7 +25,6 @@ namespace tabrix {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kTitle = "Tabrix";
 constexpr const char* kNoRecordset = "レコードセットを取得できません。";
 

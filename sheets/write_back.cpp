@@ -15,6 +15,7 @@
 #include "platform/host_error.h"
 #include "platform/spreadsheet.h"
 #include "platform/user_interface.h"
+#include "platform/text_encoding.h"
 #include "sheets/statement_target.h"
 #include "sheets/table_sheet.h"
 
@@ -25,7 +26,6 @@ namespace {
 constexpr int32_t kFirstDataRow = table_sheet::kFirstDataRow;
 constexpr int32_t kLastEndColumn = 4;  // columns A to D decide where the data ends
 constexpr int32_t kProgressEvery = 200;
-constexpr const char* kCrLf = "\r\n";
 
 constexpr const char* kNoSchema = "1番目のセルにスキーマ(Schema)が指定されていません。";
 constexpr const char* kNoSchemaAllSheets = "スキーマ(Schema)が指定されていません。";

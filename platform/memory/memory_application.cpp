@@ -4,14 +4,15 @@
 #include <cstdlib>
 
 #include "platform/host_error.h"
+#include "platform/sheet_limits.h"
 
 namespace tabrix {
 
 MemoryApplication::MemoryApplication(std::string version)
     : version_(std::move(version)), commandBars_(CommandBars::withHostDefaults()) {
-  bool large = std::strtod(version_.c_str(), nullptr) >= 12;
-  maxRows_ = large ? 1048576 : 65536;
-  maxColumns_ = large ? 16384 : 256;
+  bool large = std::strtod(version_.c_str(), nullptr) >= sheet_limits::kLargeGridVersion;
+  maxRows_ = large ? sheet_limits::kMaxRows : sheet_limits::kLegacyMaxRows;
+  maxColumns_ = large ? sheet_limits::kMaxColumns : sheet_limits::kLegacyMaxColumns;
 }
 
 Workbook& MemoryApplication::workbook(int32_t index) {

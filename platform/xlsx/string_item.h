@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sheet_limits.h"
+
 namespace tabrix::xlsx {
 
-inline constexpr size_t kMaxCellCharacters = 32767;
+inline constexpr size_t kMaxCellCharacters = sheet_limits::kMaxCellCharacters;
 // UTF-8 bytes of the longest text, with room for escapes: a reader stops a longer one early.
 inline constexpr size_t kMaxCellBytes = kMaxCellCharacters * 4 + 65536;
 

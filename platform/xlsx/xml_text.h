@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sheet_limits.h"
+
 namespace tabrix::xlsx {
 
 // Escapes text for element content or an attribute value. Characters XML cannot carry
@@ -55,7 +57,7 @@ double numberOr(const char* text, double fallback);
 // "1" or "true", as the file format writes a flag that is on.
 bool isOn(const char* text);
 
-inline constexpr int32_t kMaxRows = 1048576;
-inline constexpr int32_t kMaxColumns = 16384;
+inline constexpr int32_t kMaxRows = sheet_limits::kMaxRows;
+inline constexpr int32_t kMaxColumns = sheet_limits::kMaxColumns;
 
 }  // namespace tabrix::xlsx
