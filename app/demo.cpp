@@ -132,6 +132,14 @@ int32_t firstEmptyRow(const Worksheet& sheet) {
   return row;
 }
 
+// Whether the settings file already names a database to log in to: the user's own login, which
+// the demo must not replace.
+bool holdsSavedLogin(const std::string& settingsPath, const std::string& dataFolder) {
+  if (!std::filesystem::exists(settingsPath)) return false;
+  LoginSettings saved = readLoginSettings(settingsPath, PasswordStore(dataFolder));
+  return !saved.databaseString.empty() || !saved.server.empty() || !saved.connectionTemplate.empty();
+}
+
 void setRow(Worksheet& sheet, int32_t row, const std::vector<std::string>& values) {
   for (size_t c = 0; c < values.size(); ++c) sheet.setValue(row, static_cast<int32_t>(c + 1), values[c]);
 }
@@ -174,13 +182,20 @@ int runDemo(Connect& connect, std::ostream& out, std::ostream& err) {
     auto session = std::make_shared<ORVAdo>(context);
     check(session->Initialize(connectionString, "", "", dct_sqlite), "サンプルDBに接続できません。" + ui.lastText());
     context.session.currentSession = session;
-    LoginSettings login;
-    login.dbType = dct_sqlite;
-    login.provider = 0;
-    login.databaseString = databasePath;
-    login.providerText = inputs.providerText;
-    writeLoginSettings(dataFolder + "/" + kSettingsFileName, login, PasswordStore(dataFolder));
+    // The login is saved for the commands that follow, unless one is saved already: that one
+    // stays, so the user's next write-back still goes to their own database.
+    const std::string settingsPath = dataFolder + "/" + kSettingsFileName;
+    const bool keepSavedLogin = holdsSavedLogin(settingsPath, dataFolder);
+    if (!keepSavedLogin) {
+      LoginSettings login;
+      login.dbType = dct_sqlite;
+      login.provider = 0;
+      login.databaseString = databasePath;
+      login.providerText = inputs.providerText;
+      writeLoginSettings(settingsPath, login, PasswordStore(dataFolder));
+    }
     out << "1. サンプルDBを作成してログインしました：" << databasePath << "\n";
+    if (keepSavedLogin) out << "   保存済みのログイン設定は変えず、このデモの間だけサンプルDBを使います。\n";
 
     // 2. The sample tables.
     for (const char* statement : kSchema)
@@ -234,10 +249,13 @@ int runDemo(Connect& connect, std::ostream& out, std::ostream& err) {
         << "ファイル：\n"
         << "  サンプルDB     " << databasePath << "\n"
         << "  ブック         " << workbookPath << "\n"
-        << "  ログイン設定   " << dataFolder << "/" << kSettingsFileName << "\n"
+        << "  ログイン設定   " << settingsPath << (keepSavedLogin ? "（これまでのログインのまま）" : "") << "\n"
         << "  SQLログ        " << context.session.sqlLogFolder << "\n"
-        << "続けて、例えば次のように使えます：\n"
-        << "  tabrix --data-dir " << dataFolder << " sql -w " << workbookPath << " \"select * from item\"\n";
+        << "続けて、例えば次のように使えます：\n";
+    if (keepSavedLogin)
+      out << "  tabrix --data-dir " << dataFolder << " login --db-type sqlite --database " << databasePath
+          << "   （サンプルDBへのログインを保存します）\n";
+    out << "  tabrix --data-dir " << dataFolder << " sql -w " << workbookPath << " \"select * from item\"\n";
     return kExitDone;
   } catch (const std::exception& e) {
     err << "デモを完了できませんでした：" << e.what() << "\n";

@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/cli.h"
 #include "platform/odbc/odbc_connection.h"
+#include "platform/text_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace tabrix {
@@ -32,7 +34,8 @@ TEST(Demo, WritesBackItsChangesAndSavesTheWorkbook) {
 
   const std::string database = dir.file("data/demo/tabrix_demo.sqlite3");
   EXPECT_TRUE(std::filesystem::exists(dir.file("data/demo/tabrix_demo.xlsx")));
-  EXPECT_TRUE(std::filesystem::exists(dir.file("data/orv.ini")));
+  // With no login saved before, the demo's login is saved for the commands that follow.
+  EXPECT_NE(readTextFile(dir.file("data/orv.ini")).value_or("").find(database), std::string::npos);
   EXPECT_NE(out.str().find(database), std::string::npos);
 
   OdbcConnectionFactory factory(TABRIX_SOURCE_RESOURCES);
@@ -47,6 +50,43 @@ TEST(Demo, WritesBackItsChangesAndSavesTheWorkbook) {
             "A-001:150|A-002:90|B-001:140|C-001:160|");
   EXPECT_EQ(rows("SELECT emp_name FROM emp WHERE emp_id > 1004 ORDER BY emp_id"), "伊藤 健太|渡辺 さくら|");
   EXPECT_EQ(rows("SELECT note FROM emp WHERE emp_id = 1004"), "O'Reilly 担当|");
+}
+
+// After a login to the user's own database the demo runs on its sample database for its run
+// only: the saved login and the login history are as they were, so the next write-back still
+// goes to the user's database.
+TEST(Demo, LeavesTheUsersSavedLoginAsItWas) {
+  testing::TempFolder dir("demo");
+  ::setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+  std::ostringstream out, err;
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"tabrix", "--data-dir", dir.file("data"), "--quiet"});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+  };
+  const std::string own = dir.file("own.sqlite3");
+  std::ofstream{own};
+  ASSERT_EQ(run({"login", "--db-type", "sqlite", "--database", own}), kExitDone) << err.str();
+  const auto settings = readTextFile(dir.file("data/orv.ini"));
+  const auto history = readTextFile(dir.file("data/users.ini"));
+  ASSERT_TRUE(settings && settings->find(own) != std::string::npos);
+
+  ASSERT_EQ(run({"demo"}), kExitDone) << err.str();
+
+  EXPECT_EQ(readTextFile(dir.file("data/orv.ini")), settings);
+  EXPECT_EQ(readTextFile(dir.file("data/users.ini")), history);
+  // The demo did its work all the same, on its own database.
+  OdbcConnectionFactory factory(TABRIX_SOURCE_RESOURCES);
+  auto connection = factory.create();
+  connection->open("DRIVER=SQLite3;Database=" + dir.file("data/demo/tabrix_demo.sqlite3"), 10);
+  auto rs = connection->execute("SELECT count(*) FROM emp");
+  ASSERT_TRUE(rs && !rs->eof());
+  EXPECT_EQ(asText(rs->value(0)), "6");
+  // And the user's database got none of it.
+  auto users = factory.create();
+  users->open("DRIVER=SQLite3;Database=" + own, 10);
+  EXPECT_TRUE(users->execute("SELECT name FROM sqlite_master")->eof());
 }
 
 }  // namespace
