@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "db/orv_ado.h"
+#include "db/sql_log.h"
 #include "dialects/dialect.h"
 #include "host/context.h"
 #include "host/error_trap.h"
@@ -69,6 +70,7 @@ void frmLogin::Form_Load() {
   makeFolders(folder, 0700);
   copyTemplateIfMissing(context_.resourceFolder, folder, kSettingsFileName, kSecretFileMode);
   copyTemplateIfMissing(context_.resourceFolder, folder, kHistoryFileName, kSecretFileMode);
+  if (std::filesystem::exists(passwords_.keyFilePath())) makeOwnerOnly(passwords_.keyFilePath());
   try {
     upgradeLegacyPasswords(folder, passwords_);
   } catch (const std::exception&) {
@@ -285,7 +287,7 @@ void frmLogin::cmdOk_Click() {
   trapErrors(context_, "frmLogin.cmdOk_Click", [&] {
     std::string dayFolder = state.userDataFolder + "/sqllog/" + today();
     state.sqlLogFolder = dayFolder;
-    makeFolders(dayFolder, 0700);
+    createSqlLogFolder(dayFolder);
 
     if (txtConnectionString.Text.empty()) {
       context_.ui->showMessage({"接続文字列が入力されていません。", MessageButtons::Ok, MessageIcon::None, "ログイン"});
@@ -306,7 +308,7 @@ void frmLogin::cmdOk_Click() {
       loadReservedWords();
       Closed = true;
     }
-    copyTemplateIfMissing(context_.resourceFolder, state.userDataFolder, kQuerySqlFileName);
+    copyTemplateIfMissing(context_.resourceFolder, state.userDataFolder, kQuerySqlFileName, kSecretFileMode);
     // The browser's lists belong to the previous connection; it is made anew when next opened.
     if (state.tableBrowserWindow) state.tableBrowserWindow.reset();
   }, rules);

@@ -129,9 +129,14 @@ void writeHistory(const std::string& path, std::vector<HistoryRow> rows, const P
 bool copyTemplateIfMissing(const std::string& resourceFolder, const std::string& userDataFolder,
                            const std::string& name, mode_t mode) {
   namespace fs = std::filesystem;
-  std::error_code ec;
   fs::path target = fs::path(userDataFolder) / name;
-  if (fs::exists(target, ec)) return true;
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) {
+    // A copy made earlier, or by hand, gets no wider than the mode asked for.
+    mode_t narrowed = existing.st_mode & 07777 & (mode | ~0777u);
+    if (narrowed != (existing.st_mode & 07777)) ::chmod(target.c_str(), narrowed);
+    return true;
+  }
   std::ifstream in(fs::path(resourceFolder) / name, std::ios::binary);
   if (!in) return false;
   std::ostringstream content;

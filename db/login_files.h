@@ -58,7 +58,8 @@ std::vector<HistoryRow> readHistory(const std::string& path);
 void writeHistory(const std::string& path, std::vector<HistoryRow> rows, const PasswordStore& passwords);
 
 // Copies a file of the resource folder into the user data folder when it is missing there;
-// false when it is still missing afterwards.
+// a file already there keeps its content, and loses any permission `mode` does not give.
+// False when it is still missing afterwards.
 bool copyTemplateIfMissing(const std::string& resourceFolder, const std::string& userDataFolder,
                            const std::string& name, mode_t mode = 0644);
 

@@ -120,7 +120,10 @@ std::string PasswordStore::keyFilePath() const { return folder_ + "/" + kKeyFile
 std::string PasswordStore::loadOrCreateKey() const {
   ensureSodium();
   std::string path = keyFilePath();
-  if (auto key = readKeyFile(path)) return *key;
+  if (auto key = readKeyFile(path)) {
+    makeOwnerOnly(path);  // a key file copied in with a wider mode
+    return *key;
+  }
   makeFolders(folder_, 0700);
   std::string key(crypto_secretbox_KEYBYTES, '\0');
   randombytes_buf(key.data(), key.size());

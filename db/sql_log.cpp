@@ -1,6 +1,7 @@
 #include "db/sql_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,7 +18,32 @@ std::string sqlLogDayFolder(const std::string& userDataFolder, const std::tm& da
   return (std::filesystem::path(userDataFolder) / "sqllog" / name).string();
 }
 
-bool createSqlLogFolder(const std::string& dayFolder) { return makeFolders(dayFolder, 0700); }
+namespace {
+
+// Drops the group and other permissions of a file or folder that has them; true when it had.
+bool narrowToOwner(const std::filesystem::path& path) {
+  struct stat existing {};
+  if (::lstat(path.c_str(), &existing) != 0 || S_ISLNK(existing.st_mode) || (existing.st_mode & 077) == 0) return false;
+  ::chmod(path.c_str(), existing.st_mode & 07700);
+  return true;
+}
+
+}  // namespace
+
+bool createSqlLogFolder(const std::string& dayFolder) {
+  if (!makeFolders(dayFolder, 0700)) return false;
+  // The logs of earlier days sit in the same folder. When an older run left it open to others,
+  // every log in it is made the user's alone, once.
+  const std::filesystem::path logFolder = std::filesystem::path(dayFolder).parent_path();
+  if (narrowToOwner(logFolder)) {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(logFolder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      narrowToOwner(it->path());
+  }
+  narrowToOwner(dayFolder);
+  return true;
+}
 
 std::string sqlLogFilePath(const std::string& dayFolder, const std::tm& now) {
   char name[24];
@@ -30,6 +56,9 @@ bool appendSqlLogRecord(const std::string& dayFolder, const std::tm& now, const 
   std::string path = sqlLogFilePath(dayFolder, now);
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return false;
+  // A log from an earlier run may be readable by others; the SQL it holds is not theirs to read.
+  struct stat existing {};
+  if (::fstat(fd, &existing) == 0 && (existing.st_mode & 077) != 0) ::fchmod(fd, existing.st_mode & 0700);
   std::string record = sql + ";\r\n";
   // One write call, so records of two processes do not interleave.
   const char* data = record.data();

@@ -38,7 +38,9 @@ void writeFileAtomically(const std::string& path, const std::string& content, mo
   };
   if (fd < 0) fail("一時ファイル作成");
   struct stat existing {};
-  mode_t finalMode = (::stat(path.c_str(), &existing) == 0) ? (existing.st_mode & 07777) : mode;
+  // An existing file keeps its mode, narrowed to `mode`: a file once readable by others that now
+  // gets secret content is made private.
+  mode_t finalMode = (::stat(path.c_str(), &existing) == 0) ? (existing.st_mode & 07777 & (mode | ~0777u)) : mode;
   const char* data = content.data();
   size_t left = content.size();
   while (left > 0) {

@@ -11,7 +11,8 @@ namespace tabrix {
 std::optional<std::string> readTextFile(const std::string& path);
 
 // Writes through a temporary file in the same folder, flushed and renamed over the target,
-// so a failure never leaves a half-written file. `mode` applies to a newly created file.
+// so a failure never leaves a half-written file. `mode` applies to a newly created file; an
+// existing file keeps its own mode, with any permission `mode` does not give taken away.
 // Throws std::runtime_error with a Japanese message naming the file on failure.
 void writeFileAtomically(const std::string& path, const std::string& content, mode_t mode = 0644);
 

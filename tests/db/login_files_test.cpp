@@ -126,8 +126,10 @@ TEST_F(LoginFilesTest, TemplatesAreCopiedOnlyWhenMissing) {
   EXPECT_TRUE(copyTemplateIfMissing(res.string(), data.string(), "orv.ini", 0600));
   EXPECT_EQ(modeOf((data / "orv.ini").string()), 0600u);
   std::ofstream(data / "orv.ini") << "mine";
+  ::chmod((data / "orv.ini").c_str(), 0644);
   EXPECT_TRUE(copyTemplateIfMissing(res.string(), data.string(), "orv.ini", 0600));
   EXPECT_EQ(readTextFile((data / "orv.ini").string()), "mine");
+  EXPECT_EQ(modeOf((data / "orv.ini").string()), 0600u);  // a copy left readable by others is made private
   EXPECT_FALSE(copyTemplateIfMissing(res.string(), data.string(), "users.ini"));
 }
 

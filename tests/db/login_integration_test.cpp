@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/login_command.h"
@@ -13,6 +16,8 @@
 #include "db/frm_schema.h"
 #include "db/login_files.h"
 #include "db/orv_ado.h"
+#include "db/sql_log.h"
+#include "platform/text_file.h"
 #include "dialects/dialect.h"
 #include "host/context.h"
 #include "platform/odbc/odbc_connection.h"
@@ -116,6 +121,50 @@ TEST(LoginDriverListTest, TheDriverListHoldsTheInstalledDrivers) {
   form.Form_Load();
   EXPECT_EQ(form.cmbProviderText.List, installedOdbcDrivers());
   EXPECT_FALSE(form.cmbProviderText.List.empty());
+}
+
+// The SQLite logins below need no other server.
+class SqliteLoginTest : public LoginIntegrationTest {};
+
+// Files that hold SQL or secrets are the user's alone, also when an earlier version, a copy or a
+// restore left them readable by others in a data folder that already existed.
+TEST_F(SqliteLoginTest, FilesHoldingSqlOrSecretsBecomeOwnerOnly) {
+  namespace fs = std::filesystem;
+  const fs::path data = context_.session.userDataFolder;
+  const std::tm now = localTimeNow();
+  const fs::path today = sqlLogDayFolder(data.string(), now);
+  const fs::path earlierDay = data / "sqllog/20200101";
+  fs::create_directories(today);
+  fs::create_directories(earlierDay);
+  const fs::path files[] = {data / "orv.ini",         data / "users.ini", data / "QuerySql.djs",
+                            data / "tabrix.key",      sqlLogFilePath(today.string(), now),
+                            earlierDay / "sql09.txt"};
+  for (const fs::path& file : files) {
+    std::ofstream(file) << (file.filename() == "tabrix.key" ? std::string(32, 'k') : std::string());
+    ::chmod(file.c_str(), 0644);
+  }
+  for (const fs::path& folder : {data / "sqllog", today, earlierDay}) ::chmod(folder.c_str(), 0755);
+  const std::string database = folder_ / "files.sqlite3";
+  std::ofstream{database};
+
+  LoginOptions options;
+  options.dbType = "sqlite";
+  options.database = database;
+  std::ostringstream out, err;
+  ASSERT_EQ(runLoginCommand(context_, options, nullptr, out, err), 0) << err.str();
+  auto& session = *context_.session.currentSession;
+  ASSERT_EQ(session.ExecuteSql("CREATE TABLE logged (a INTEGER)"), 0) << session.ErrorText();
+
+  auto modeOf = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+  };
+  for (const fs::path& file : files) EXPECT_EQ(modeOf(file) & 077, 0u) << file;
+  for (const fs::path& file : files) EXPECT_NE(modeOf(file) & 0600, 0u) << file;
+  EXPECT_EQ(modeOf(data / "sqllog"), 0700u);  // the earlier days' logs behind it
+  EXPECT_EQ(modeOf(today), 0700u);
+  EXPECT_NE(readTextFile(sqlLogFilePath(today.string(), now)).value_or("").find("CREATE TABLE logged"),
+            std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, LoginIntegrationTest, ::testing::ValuesIn(testing::allTestDbs()),

@@ -61,5 +61,29 @@ TEST_F(IniFileTest, NewSecretFileIsOwnerOnly) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A rewrite never leaves a file wider than the write asks for, and keeps a mode that is already
+// narrower: a settings file left readable by others is private after its next save.
+TEST_F(IniFileTest, ARewriteTakesAwayPermissionsTheWriteDoesNotGive) {
+  struct Case {
+    mode_t before;  // 0: no file yet
+    mode_t asked;
+    mode_t after;
+  } cases[] = {{0, 0600, 0600}, {0644, 0600, 0600}, {0666, 0600, 0600}, {0640, 0644, 0640}, {0600, 0644, 0600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::oct << c.before << " asked " << c.asked);
+    std::string file = path("mode.ini");
+    std::filesystem::remove(file);
+    if (c.before) {
+      std::ofstream(file) << "old\n";
+      ASSERT_EQ(::chmod(file.c_str(), c.before), 0);
+    }
+    writeFileAtomically(file, "new\n", c.asked);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.after);
+    EXPECT_EQ(readTextFile(file), "new\n");
+  }
+}
+
 }  // namespace
 }  // namespace tabrix
