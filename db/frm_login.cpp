@@ -10,6 +10,7 @@
 #include "dialects/dialect.h"
 #include "host/context.h"
 #include "host/error_trap.h"
+#include "platform/connection_string.h"
 #include "platform/host_error.h"
 #include "platform/recordset.h"
 #include "platform/text_encoding.h"
@@ -33,6 +34,17 @@ std::string today() {
   char text[16];
   std::strftime(text, sizeof text, "%Y%m%d", &local);
   return text;
+}
+
+// A SQLite login opens an existing file only: the driver would otherwise create an empty
+// database wherever a mistyped path points. The connection string's file, when it names one
+// that is not there, or empty when the login can go ahead.
+std::string missingSqliteFile(const std::string& connectionString) {
+  auto file = connectionStringValue(connectionString, "Database");
+  if (!file || file->empty() || *file == ":memory:" || file->rfind("file:", 0) == 0) return {};
+  std::error_code ec;
+  if (std::filesystem::exists(*file, ec)) return {};
+  return *file;
 }
 
 void enable(TextBox& box, bool enabled) {
@@ -295,11 +307,27 @@ void frmLogin::cmdOk_Click() {
       return;
     }
 
+    const auto dbType = static_cast<udDbConnType>(cmbMethod.ListIndex);
+    std::string connectionString = txtConnectionString.Text;
+    if (dbType == dct_sqlite) {
+      if (std::string missing = missingSqliteFile(connectionString); !missing.empty()) {
+        context_.ui->showMessage({"SQLite のデータベースファイル「" + missing +
+                                      "」がありません。\r\nパスを確かめてください（新しいデータベースは作成しません）。",
+                                  MessageButtons::Ok, MessageIcon::Error, "ログイン"});
+        // As any failed login: the previous session ends too.
+        if (state.currentSession) state.currentSession->closeDb();
+        state.currentSession.reset();
+        return;
+      }
+      // The driver's own guard, for a file that goes away before it opens.
+      connectionString = setConnectionStringValue(connectionString, "NoCreat", "1");
+    }
+
     // The previous session ends here.
     if (state.currentSession) state.currentSession->closeDb();
     state.currentSession = std::make_shared<ORVAdo>(context_);
-    bool connected = state.currentSession->Initialize(txtConnectionString.Text, txtUserId.Text, txtPassword.Text,
-                                                      static_cast<udDbConnType>(cmbMethod.ListIndex));
+    bool connected =
+        state.currentSession->Initialize(connectionString, txtUserId.Text, txtPassword.Text, dbType);
     if (!connected) {
       state.currentSession.reset();
     } else {

@@ -110,6 +110,7 @@ TEST_F(CliTest, WorkbookOptionOpensTheFileAndItsSheets) {
 }
 
 TEST_F(CliTest, LoginSavesTheLoginAndChangeDbUsesIt) {
+  std::ofstream{dir_.file("sample.db")};  // a login opens an existing database only
   std::string connect = "Driver=SQLite3;Database=" + dir_.file("sample.db");
   ASSERT_EQ(run({"login", "--db-type", "sqlite", "--connect", connect}), kExitDone) << err.str();
   ASSERT_EQ(run({"login", "--history"}), kExitDone) << err.str();

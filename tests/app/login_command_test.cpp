@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "db/login_files.h"
@@ -82,11 +83,12 @@ TEST_F(LoginCommandTest, ThePasswordComesFromTheEnvironmentWhenSet) {
 TEST_F(LoginCommandTest, AMethodWithoutPasswordAsksNothing) {
   LoginOptions o;
   o.dbType = "sqlite";
-  o.database = "/tmp/x.db";
+  o.database = folder_.file("x.db");
+  std::ofstream{*o.database};
   o.provider = "SQLite3";
   ASSERT_EQ(run(o), 0) << err_.str();
   EXPECT_TRUE(prompts_.empty());
-  EXPECT_EQ(database_.opened.back(), "DRIVER=SQLite3;Database=/tmp/x.db");
+  EXPECT_EQ(database_.opened.back(), "DRIVER=SQLite3;Database=" + *o.database + ";NoCreat=1;");
 }
 
 TEST_F(LoginCommandTest, AConnectionStringMayCarryThePasswordPlaceholder) {

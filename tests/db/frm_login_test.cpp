@@ -222,7 +222,9 @@ TEST_F(FrmLoginTest, LoggingInAgainWithTheSameInputsUpdatesTheRowsPassword) {
   EXPECT_EQ(PasswordStore(context_.session.userDataFolder).reveal(rows[0].fields[HistoryRow::kPassword]), "lion");
   auto form = open();
   choose(*form, 6, 0);
-  form->txtDatabaseString.Text = "/tmp/a.db";
+  form->txtDatabaseString.Text = folder_.file("a.db");
+  std::ofstream{form->txtDatabaseString.Text};
+  form->txtDatabaseString_LostFocus();
   form->cmdOk_Click();
   EXPECT_EQ(readHistory(data("users.ini")).size(), 2u);
   EXPECT_EQ(form->loginHitoryGrid.Rows(), 3);
@@ -268,13 +270,15 @@ TEST_F(FrmLoginTest, AFailureDuringLoginShowsTheErrorReportAndDropsTheSession) {
 TEST_F(FrmLoginTest, PressingEnterInThePasswordLogsIn) {
   auto form = open();
   choose(*form, 6, 0);
-  form->txtDatabaseString.Text = "x.db";
+  const std::string file = folder_.file("x.db");
+  std::ofstream{file};
+  form->txtDatabaseString.Text = file;
   form->txtDatabaseString_LostFocus();
   form->txtPassword_KeyPress('a');
   EXPECT_FALSE(context_.session.currentSession);
   form->txtPassword_KeyPress(frmLogin::kEnterKey);
   EXPECT_TRUE(context_.session.currentSession);
-  EXPECT_EQ(database_.opened.back(), "DRIVER=SQLite3 ODBC Driver;Database=x.db");
+  EXPECT_EQ(database_.opened.back(), "DRIVER=SQLite3 ODBC Driver;Database=" + file + ";NoCreat=1;");
 }
 
 class FrmLoginHistoryTest : public FrmLoginTest {

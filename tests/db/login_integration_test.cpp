@@ -126,6 +126,52 @@ TEST(LoginDriverListTest, TheDriverListHoldsTheInstalledDrivers) {
 // The SQLite logins below need no other server.
 class SqliteLoginTest : public LoginIntegrationTest {};
 
+// A SQLite login opens an existing database file only. A mistyped path, given by --database or
+// in a connection string, fails with a message naming it, leaves no file behind, and the login
+// saved before stays the saved one.
+TEST_F(SqliteLoginTest, ASqliteLoginToAFileThatIsNotThereCreatesNothing) {
+  const std::string real = folder_ / "real.sqlite3";
+  std::ofstream{real};  // an empty file is an empty database
+  LoginOptions first;
+  first.dbType = "sqlite";
+  first.database = real;
+  std::ostringstream out, err;
+  ASSERT_EQ(runLoginCommand(context_, first, nullptr, out, err), 0) << err.str();
+  ASSERT_TRUE(context_.session.currentSession);
+  ASSERT_EQ(context_.session.currentSession->ExecuteSql("CREATE TABLE kept (a INTEGER)", "0"), 0);
+  const std::string settings = context_.session.userDataFolder + "/orv.ini";
+  const std::string history = context_.session.userDataFolder + "/users.ini";
+  const auto savedSettings = readTextFile(settings);
+  const auto savedHistory = readTextFile(history);
+
+  const std::string typo = folder_ / "typo.sqlite3";
+  struct Case {
+    const char* how;
+    LoginOptions options;
+  } cases[] = {{"--database", {}}, {"--connect", {}}, {"--connect in another folder", {}}};
+  cases[0].options.database = typo;
+  cases[1].options.connect = "DRIVER=SQLite3 ODBC Driver;Database=" + typo;
+  cases[2].options.connect = "DRIVER=SQLite3 ODBC Driver;Database=" + (folder_ / "no-such-folder/typo.sqlite3");
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    c.options.dbType = "sqlite";
+    ui_.messages.clear();
+    EXPECT_EQ(runLoginCommand(context_, c.options, nullptr, out, err), 1);
+    EXPECT_FALSE(std::filesystem::exists(typo));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "no-such-folder"));
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0].text.find("typo.sqlite3」がありません"), std::string::npos) << ui_.messages[0].text;
+    EXPECT_EQ(readTextFile(settings), savedSettings);
+    EXPECT_EQ(readTextFile(history), savedHistory);
+  }
+
+  // The next command logs in from what was saved: the database the user chose, as it was.
+  context_.session.currentSession.reset();
+  ASSERT_TRUE(loginFromSavedInputs(context_, nullptr));
+  auto rs = context_.session.currentSession->GetRecordset("SELECT count(*) FROM kept", "0");
+  ASSERT_TRUE(rs) << context_.session.currentSession->ErrorText();
+}
+
 // Files that hold SQL or secrets are the user's alone, also when an earlier version, a copy or a
 // restore left them readable by others in a data folder that already existed.
 TEST_F(SqliteLoginTest, FilesHoldingSqlOrSecretsBecomeOwnerOnly) {

@@ -5,6 +5,7 @@
 // TABRIX_TEST_PG_CONNECT and TABRIX_TEST_MYSQL_CONNECT); otherwise those tests skip.
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ inline std::string testDbConnect(TestDb db, const TempFolder& folder, std::strin
   const char* var = nullptr;
   switch (db) {
     case TestDb::SQLite:
-      // The catalogue's own driver name, to prove it reaches the installed driver.
+      // An empty file, which SQLite opens as an empty database: a login opens only a file that
+      // is there. The catalogue's own driver name, to prove it reaches the installed driver.
+      std::ofstream(folder / "test.db", std::ios::app);
       return "DRIVER=SQLite3 ODBC Driver;Database=" + (folder / "test.db");
     case TestDb::PostgreSQL: var = "TABRIX_TEST_PG_CONNECT"; break;
     case TestDb::MariaDB: var = "TABRIX_TEST_MYSQL_CONNECT"; break;
