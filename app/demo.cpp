@@ -132,11 +132,14 @@ int32_t firstEmptyRow(const Worksheet& sheet) {
   return row;
 }
 
-// Whether the settings file already names a database to log in to: the user's own login, which
-// the demo must not replace.
-bool holdsSavedLogin(const std::string& settingsPath, const std::string& dataFolder) {
+// Whether the settings file already names a database other than the sample one: the user's own
+// login, which the demo must not replace.
+bool holdsOtherSavedLogin(const std::string& settingsPath, const std::string& dataFolder,
+                          const std::string& sampleDatabase) {
   if (!std::filesystem::exists(settingsPath)) return false;
   LoginSettings saved = readLoginSettings(settingsPath, PasswordStore(dataFolder));
+  if (saved.dbType == dct_sqlite && saved.databaseString == sampleDatabase && saved.connectionTemplate.empty())
+    return false;  // the login an earlier demo saved
   return !saved.databaseString.empty() || !saved.server.empty() || !saved.connectionTemplate.empty();
 }
 
@@ -185,7 +188,7 @@ int runDemo(Connect& connect, std::ostream& out, std::ostream& err) {
     // The login is saved for the commands that follow, unless one is saved already: that one
     // stays, so the user's next write-back still goes to their own database.
     const std::string settingsPath = dataFolder + "/" + kSettingsFileName;
-    const bool keepSavedLogin = holdsSavedLogin(settingsPath, dataFolder);
+    const bool keepSavedLogin = holdsOtherSavedLogin(settingsPath, dataFolder, databasePath);
     if (!keepSavedLogin) {
       LoginSettings login;
       login.dbType = dct_sqlite;
