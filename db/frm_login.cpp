@@ -309,7 +309,7 @@ void frmLogin::cmdOk_Click() {
 
     const auto dbType = static_cast<udDbConnType>(cmbMethod.ListIndex);
     std::string connectionString = txtConnectionString.Text;
-    if (dbType == dct_sqlite) {
+    if (dialectOf(dbType).databaseIsFile) {
       if (std::string missing = missingSqliteFile(connectionString); !missing.empty()) {
         context_.ui->showMessage({"SQLite のデータベースファイル「" + missing +
                                       "」がありません。\r\nパスを確かめてください（新しいデータベースは作成しません）。",

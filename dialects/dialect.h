@@ -60,6 +60,9 @@ struct Dialect {
   // Tables are named "owner.table", on a table sheet's A1 and in statements. Sqlite has one
   // namespace: its tables are named alone and nothing asks for an owner.
   bool hasOwners = true;
+  // The database is a file named in the connection string, which the driver would create empty
+  // when a mistyped path names none: a login opens an existing file only (Sqlite).
+  bool databaseIsFile = false;
   // The table browser fills its owner box from the schema query and labels it "schema" where a
   // table's owner is a schema that need not be a user (IBM DB2, PostgreSQL, SQL Server); the others
   // list their users (MySQL's user query lists its databases) under "owner".

@@ -12,6 +12,7 @@ const Dialect kSqliteDialect{
     .displayName = "Sqlite",
     .keywordFile = "sqlite_keywords.txt",
     .hasOwners = false,
+    .databaseIsFile = true,
     .columnsByPragma = true,
     .textLiteral = sqliteQuotedText,
     .plainTextLiteral = doubledQuoteText,
