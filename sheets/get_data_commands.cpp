@@ -71,6 +71,9 @@ class SheetLoadCommands {
   void showSchemaNotice(const std::string& firstLine);
   bool askNoConditionQuestion(Worksheet& sheet);
 
+  // Without the column names of row 2 there is nothing to select: says so and ends the command
+  // before anything is asked or sent.
+  void requireColumnNames(Worksheet& sheet);
   // The rows of one sheet, with the A1 comment appended when asked; false when stopped.
   bool loadSheet(Worksheet& sheet, bool withComment, bool& stopFlag);
   // The same under the Stop and ESC requests; a stop clears the request and ends the command.
@@ -137,7 +140,17 @@ bool SheetLoadCommands::askNoConditionQuestion(Worksheet& sheet) {
   return ask(text, MessageButtons::YesNo, MessageIcon::Question, kTitle) == Answer::Yes;
 }
 
+void SheetLoadCommands::requireColumnNames(Worksheet& sheet) {
+  if (getEndColumn(sheet) > 0) return;
+  sheet.activate();
+  ask("シート「" + sheet.name() + "」の2行目にカラム名がありません。" + kCrLf +
+          "テーブル選択でテーブル定義を取得してから、データを取得してください。",
+      MessageButtons::Ok, MessageIcon::Exclamation, kTitle);
+  throw CommandRefused{};
+}
+
 bool SheetLoadCommands::loadSheet(Worksheet& sheet, bool withComment, bool& stopFlag) {
+  requireColumnNames(sheet);
   const std::string a1 = a1Text(sheet);
   std::string sql = dataManager_.getDataSql(sheet, getSchemaName(a1, dbType()), getTableName(a1));
   if (withComment) {
@@ -209,6 +222,7 @@ void SheetLoadCommands::btnGetDataByComment() {
   StatusCleared status([this] { clearStatus(); });
   context_.session.loadCancelRequested = false;
   Worksheet& sheet = book->activeSheet();
+  if (!a1Text(sheet).empty()) requireColumnNames(sheet);
   if (!a1Text(sheet).empty() && !askNoConditionQuestion(sheet)) return;
   // An empty A1 names no table: the notice tells where the table reference belongs.
   if (a1Text(sheet).empty() || !hasTableReference(sheet)) {

@@ -56,6 +56,28 @@ TEST_F(GetDataCommands, CurrentSheetLoadsAndSaysSo) {
   EXPECT_EQ(ui.lastMessage().icon, MessageIcon::Information);
 }
 
+TEST_F(GetDataCommands, ASheetWithoutColumnNamesIsRefusedAndLeftAsItWas) {
+  login(dct_sqlite);
+  sheet->setName("EMP");
+  sheet->setValue(1, 1, std::string("EMP"));
+  sheet->setValue(8, 1, std::string("old row"));
+  // The by-comment command refuses before its no-condition question: no answer is scripted.
+  for (const char* command : {"btnGetData", "btnGetDataByComment"}) {
+    SCOPED_TRACE(command);
+    database.executed.clear();
+    ui.messages.clear();
+    book->setSaved(true);
+    EXPECT_EQ(run(command), CommandOutcome::Failed);
+    EXPECT_TRUE(queries().empty());
+    EXPECT_EQ(ui.lastMessage().text,
+              "シート「EMP」の2行目にカラム名がありません。\r\nテーブル選択でテーブル定義を取得してから、データを取得してください。");
+    EXPECT_EQ(ui.lastMessage().icon, MessageIcon::Exclamation);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(text(8, 1), "old row");
+    EXPECT_TRUE(book->saved());
+  }
+}
+
 TEST_F(GetDataCommands, WithoutASchemaTheSchemaQuestionIsAsked) {
   login(dct_postgre);
   tableSheet(*sheet, "EMP", "EMP");
