@@ -83,6 +83,21 @@ class SheetLoadCommands {
     context_.session.loadCancelRequested = false;
     throw CommandStopped{};
   }
+  // The same for one sheet of many: a failure first says which sheet failed, then is reported.
+  void loadSheetNamingFailure(Worksheet& sheet, bool withComment) {
+    try {
+      loadSheetOrStop(sheet, withComment);
+    } catch (const CommandStopped&) {
+      throw;
+    } catch (const CommandRefused&) {
+      throw;
+    } catch (const QuestionUnanswered&) {
+      throw;
+    } catch (...) {
+      ask("シート「" + sheet.name() + "」のデータを取得できませんでした。", MessageButtons::Ok, MessageIcon::Error, kTitle);
+      throw;
+    }
+  }
   void loadSheets(Scope scope);
   void loadSheetsByComment();
   void clearStatus() {
@@ -197,7 +212,8 @@ void SheetLoadCommands::loadSheets(Scope scope) {
   }
   for (Worksheet* sheet : sheets) {
     sheet->activate();
-    if (!isOrdinarySheetName(sheet->name()) || a1Text(*sheet).empty()) continue;
+    // Query results, lists and notes may share the workbook with the table sheets.
+    if (!isOrdinarySheetName(sheet->name()) || !hasTableLayout(*sheet)) continue;
     if (!hasTableReference(*sheet)) {
       if (scope == Scope::SelectedSheets) {
         sheet->setSelection({CellRect{1, 1, 1, 1}});
@@ -207,7 +223,7 @@ void SheetLoadCommands::loadSheets(Scope scope) {
       }
       return;
     }
-    loadSheetOrStop(*sheet, false);
+    loadSheetNamingFailure(*sheet, false);
   }
   inform(scope == Scope::SelectedSheets ? "選択されたシートのデータを取得しました。" : "全シートデータを取得しました。");
 }
@@ -243,14 +259,14 @@ void SheetLoadCommands::btnGetDataByCommentAllSheets() {
   for (int32_t i = 1; i <= book->sheetCount(); ++i) {
     Worksheet& sheet = book->sheet(i);
     sheet.activate();
-    if (!isOrdinarySheetName(sheet.name()) || a1Text(sheet).empty()) continue;
+    if (!isOrdinarySheetName(sheet.name()) || !hasTableLayout(sheet)) continue;
     if (!askNoConditionQuestion(sheet)) return;
     if (!hasTableReference(sheet)) {
       showSchemaNotice("スキーマ(Schema)が指定されていません。");
       sheet.activate();
       return;
     }
-    loadSheetOrStop(sheet, true);
+    loadSheetNamingFailure(sheet, true);
   }
   inform("コメント（一番目セルのコメント）で全シートのデータを取得しました。");
 }

@@ -53,6 +53,43 @@ class GetDataOnTheDemo : public ::testing::Test {
   std::ostringstream out_, err_;
 };
 
+// The demo's workbook holds a result sheet of `tabrix sql -w` beside its table sheets.
+TEST_F(GetDataOnTheDemo, AllSheetsReloadsTheTableSheetsAndLeavesTheResultSheet) {
+  std::string resultName, resultA8;
+  {
+    MemoryApplication app;
+    auto opened = xlsx::openWorkbook(app, book_);
+    ASSERT_TRUE(opened.ok());
+    for (int32_t i = 1; i <= opened.workbook->sheetCount(); ++i) {
+      Worksheet& sheet = opened.workbook->sheet(i);
+      if (sheet.name().find("JOIN") != std::string::npos) resultName = sheet.name();
+    }
+    ASSERT_FALSE(resultName.empty()) << "the demo made no result sheet";
+    resultA8 = opened.workbook->sheet(resultName).text(8, 1);
+  }
+  execute("UPDATE item SET item_name = 'reloaded' WHERE item_code = 'A-001'");
+
+  ASSERT_EQ(run({"get-data-all-sheets", "-w", book_, "--yes"}), kExitDone) << err_.str();
+
+  MemoryApplication app;
+  auto opened = xlsx::openWorkbook(app, book_);
+  ASSERT_TRUE(opened.ok());
+  Worksheet& item = opened.workbook->sheet("item");
+  bool found = false;
+  for (int32_t row = 8; !isEmpty(item.value(row, 1)); ++row)
+    if (item.text(row, 1) == "A-001") found = item.text(row, 2) == "reloaded";
+  EXPECT_TRUE(found) << "the item sheet was not reloaded";
+  Worksheet& result = opened.workbook->sheet(resultName);
+  EXPECT_EQ(result.text(1, 1), resultName);
+  EXPECT_EQ(result.text(8, 1), resultA8);
+}
+
+TEST_F(GetDataOnTheDemo, AFailingSheetIsNamed) {
+  execute("DROP TABLE dept");
+  EXPECT_EQ(run({"get-data-all-sheets", "-w", book_, "--yes"}), kExitFailed);
+  EXPECT_NE(err_.str().find("シート「dept」のデータを取得できませんでした。"), std::string::npos) << err_.str();
+}
+
 TEST_F(GetDataOnTheDemo, ASheetWithoutColumnNamesIsRefusedAndTheWorkbookLeftAsItWas) {
   {
     MemoryApplication app;
