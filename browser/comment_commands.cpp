@@ -92,9 +92,11 @@ void modifyComments(Connect& connect, CommentList list) {
   if (!workbook) return;
   Worksheet& sheet = workbook->activeSheet();
   try {
-    if (dialectOf(*type).refusesCommentCommands) {
-      inform(context, "Sqliteはこの機能使えません。", "");
-      return;
+    // Checked before any question, so nothing is confirmed that would not be sent.
+    const Dialect& dialect = dialectOf(*type);
+    if (dialect.commentStatements == CommentStatements::None) {
+      inform(context, std::string(dialect.displayName) + "はこの機能使えません。", "");
+      throw CommandRefused{};
     }
     if (!checkListSheet(context, sheet, list)) return;
     const bool dryRun = context.options.dryRun;

@@ -145,7 +145,11 @@ std::string DataManager::getDataSql(const Worksheet& wkSheet, const std::string&
                             session_.maxCellTextLength);
     sql += ", ";
   }
-  sql.resize(sql.size() - 2);
+  if (sql.ends_with(", ")) {
+    sql.resize(sql.size() - 2);
+  } else {
+    throw host_errors::invalidArgument("2行目にカラム名がありません。", "DataManager.getDataSql");
+  }
   return sql + " FROM " + tableReference(schemaName, tableName);
 }
 

@@ -96,9 +96,9 @@ struct Dialect {
   bool insertReadsCellValue = false;
   // Several rows may go in one INSERT ... VALUES (...),(...) statement.
   bool multiRowInsert = false;
+  // The comment commands refuse a database without comment statements before they ask anything
+  // (Sqlite has no comments; the statements of IBM DB2, SYBASE and SQL Server are not built).
   CommentStatements commentStatements = CommentStatements::None;
-  // The comment commands refuse the database outright (Sqlite has no comments).
-  bool refusesCommentCommands = false;
 
   ObjectTypeWords objectTypeWords;
   CatalogueTexts catalogue;

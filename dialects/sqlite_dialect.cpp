@@ -18,7 +18,6 @@ const Dialect kSqliteDialect{
     .plainTextLiteral = doubledQuoteText,
     .unprefixedLiteral = sqliteQuotedText,
     .multiRowInsert = true,
-    .refusesCommentCommands = true,
     .objectTypeWords = {.table = "table", .view = "view"},
     .catalogue =
         {

@@ -28,6 +28,10 @@ enum class CommandOutcome { Done, Failed, Stopped, Unavailable };
 // Thrown by a command that the user stopped (the command line exits with 3).
 struct CommandStopped {};
 
+// Thrown by a command that refused to work after telling the user why, before it changed
+// anything (the command line exits with 1).
+struct CommandRefused {};
+
 class Connect {
  public:
   explicit Connect(Context& context);

@@ -28,6 +28,8 @@ TrapOutcome reportCurrentFailure(Context& context, std::string_view operationNam
   } catch (const CommandStopped&) {
     if (!rules.endStop) throw;
     return TrapOutcome::Stopped;
+  } catch (const CommandRefused&) {
+    // The command has already said why.
   } catch (const QuestionUnanswered& question) {
     if (rules.passUnansweredQuestion) {
       cleanUp(rules);

@@ -71,6 +71,9 @@ class SheetLoadCommands {
   void showSchemaNotice(const std::string& firstLine);
   bool askNoConditionQuestion(Worksheet& sheet);
 
+  // Without the column names of row 2 there is nothing to select: says so and ends the command
+  // before anything is asked or sent.
+  void requireColumnNames(Worksheet& sheet);
   // The rows of one sheet, with the A1 comment appended when asked; false when stopped.
   bool loadSheet(Worksheet& sheet, bool withComment, bool& stopFlag);
   // The same under the Stop and ESC requests; a stop clears the request and ends the command.
@@ -79,6 +82,21 @@ class SheetLoadCommands {
     if (!context_.session.loadCancelRequested) return;
     context_.session.loadCancelRequested = false;
     throw CommandStopped{};
+  }
+  // The same for one sheet of many: a failure first says which sheet failed, then is reported.
+  void loadSheetNamingFailure(Worksheet& sheet, bool withComment) {
+    try {
+      loadSheetOrStop(sheet, withComment);
+    } catch (const CommandStopped&) {
+      throw;
+    } catch (const CommandRefused&) {
+      throw;
+    } catch (const QuestionUnanswered&) {
+      throw;
+    } catch (...) {
+      ask("シート「" + sheet.name() + "」のデータを取得できませんでした。", MessageButtons::Ok, MessageIcon::Error, kTitle);
+      throw;
+    }
   }
   void loadSheets(Scope scope);
   void loadSheetsByComment();
@@ -137,7 +155,17 @@ bool SheetLoadCommands::askNoConditionQuestion(Worksheet& sheet) {
   return ask(text, MessageButtons::YesNo, MessageIcon::Question, kTitle) == Answer::Yes;
 }
 
+void SheetLoadCommands::requireColumnNames(Worksheet& sheet) {
+  if (getEndColumn(sheet) > 0) return;
+  sheet.activate();
+  ask("シート「" + sheet.name() + "」の2行目にカラム名がありません。" + kCrLf +
+          "テーブル選択でテーブル定義を取得してから、データを取得してください。",
+      MessageButtons::Ok, MessageIcon::Exclamation, kTitle);
+  throw CommandRefused{};
+}
+
 bool SheetLoadCommands::loadSheet(Worksheet& sheet, bool withComment, bool& stopFlag) {
+  requireColumnNames(sheet);
   const std::string a1 = a1Text(sheet);
   std::string sql = dataManager_.getDataSql(sheet, getSchemaName(a1, dbType()), getTableName(a1));
   if (withComment) {
@@ -184,7 +212,8 @@ void SheetLoadCommands::loadSheets(Scope scope) {
   }
   for (Worksheet* sheet : sheets) {
     sheet->activate();
-    if (!isOrdinarySheetName(sheet->name()) || a1Text(*sheet).empty()) continue;
+    // Query results, lists and notes may share the workbook with the table sheets.
+    if (!isOrdinarySheetName(sheet->name()) || !hasTableLayout(*sheet)) continue;
     if (!hasTableReference(*sheet)) {
       if (scope == Scope::SelectedSheets) {
         sheet->setSelection({CellRect{1, 1, 1, 1}});
@@ -194,7 +223,7 @@ void SheetLoadCommands::loadSheets(Scope scope) {
       }
       return;
     }
-    loadSheetOrStop(*sheet, false);
+    loadSheetNamingFailure(*sheet, false);
   }
   inform(scope == Scope::SelectedSheets ? "選択されたシートのデータを取得しました。" : "全シートデータを取得しました。");
 }
@@ -209,6 +238,7 @@ void SheetLoadCommands::btnGetDataByComment() {
   StatusCleared status([this] { clearStatus(); });
   context_.session.loadCancelRequested = false;
   Worksheet& sheet = book->activeSheet();
+  if (!a1Text(sheet).empty()) requireColumnNames(sheet);
   if (!a1Text(sheet).empty() && !askNoConditionQuestion(sheet)) return;
   // An empty A1 names no table: the notice tells where the table reference belongs.
   if (a1Text(sheet).empty() || !hasTableReference(sheet)) {
@@ -229,14 +259,14 @@ void SheetLoadCommands::btnGetDataByCommentAllSheets() {
   for (int32_t i = 1; i <= book->sheetCount(); ++i) {
     Worksheet& sheet = book->sheet(i);
     sheet.activate();
-    if (!isOrdinarySheetName(sheet.name()) || a1Text(sheet).empty()) continue;
+    if (!isOrdinarySheetName(sheet.name()) || !hasTableLayout(sheet)) continue;
     if (!askNoConditionQuestion(sheet)) return;
     if (!hasTableReference(sheet)) {
       showSchemaNotice("スキーマ(Schema)が指定されていません。");
       sheet.activate();
       return;
     }
-    loadSheetOrStop(sheet, true);
+    loadSheetNamingFailure(sheet, true);
   }
   inform("コメント（一番目セルのコメント）で全シートのデータを取得しました。");
 }

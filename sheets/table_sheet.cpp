@@ -17,6 +17,16 @@ int16_t getEndColumn(const Worksheet& wkSheet) {
   return static_cast<int16_t>(column);
 }
 
+bool hasTableLayout(const Worksheet& wkSheet) {
+  if (cellValueText(wkSheet, table_sheet::kReferenceRow, 1).empty() || getEndColumn(wkSheet) == 0) return false;
+  const auto noteIs = [&](int32_t row, const char* text) {
+    const auto note = wkSheet.comment(row, 1);
+    return note && note->text == text;
+  };
+  return !noteIs(table_sheet::kNullableRow, table_sheet::kResultNullableNote) &&
+         !noteIs(table_sheet::kDefaultRow, table_sheet::kResultDefaultNote);
+}
+
 std::vector<std::string> getColumnNameList(const Worksheet& wkSheet) {
   std::vector<std::string> names;
   const int16_t last = getEndColumn(wkSheet);

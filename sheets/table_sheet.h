@@ -14,6 +14,9 @@ class Worksheet;
 
 // The number of table columns: consecutive non-empty cells of row 2 from column A.
 int16_t getEndColumn(const Worksheet& wkSheet);
+// A sheet laid out as a table sheet: a reference in A1 and column names in row 2, and not a
+// query's result sheet, which labels its definition block with notes of its own.
+bool hasTableLayout(const Worksheet& wkSheet);
 // The column names of row 2 in order, "(I)" removed, up to the first empty cell.
 std::vector<std::string> getColumnNameList(const Worksheet& wkSheet);
 // The number format of a whole column, in the host's local form; a format the host refuses is

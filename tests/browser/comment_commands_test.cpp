@@ -140,6 +140,50 @@ TEST_F(CommentCommands, SheetsThatAreNotListsAreRefusedBeforeAnyQuestion) {
   }
 }
 
+// A database whose comment statements are not built is refused before the confirmation, so the
+// user never agrees to a change that would send an empty statement; a preview prints nothing.
+TEST_F(CommentCommands, DatabasesWithoutCommentStatementsAreRefusedBeforeTheQuestion) {
+  struct Case {
+    udDbConnType type;
+    const char* typeName;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {dct_db2, "db2", "IBM DB2はこの機能使えません。"},
+      {dct_sybase, "sybase", "SYBASEはこの機能使えません。"},
+      {dct_sqlsrv, "sqlserver", "SQL Serverはこの機能使えません。"},
+      {dct_sqlite, "sqlite", "Sqliteはこの機能使えません。"},
+  };
+  for (const Case& c : cases) {
+    for (const char* command : {"btnModifyAllTablesDefine", "btnModifyAllColumnsDefine"}) {
+      for (const bool dryRun : {false, true}) {
+        SCOPED_TRACE(std::string(c.typeName) + " " + command + (dryRun ? " dry run" : ""));
+        context.options.dryRun = dryRun;
+        context.options.dbTypeName = dryRun ? c.typeName : "";
+        if (!dryRun) login(c.type);
+        ui.messages.clear();
+        ui.answers = {Answer::Ok, Answer::Ok};
+        database.executed.clear();
+        // A list sheet the command would otherwise work on.
+        Worksheet& list = book->addSheet();
+        list.setValue(1, 1, std::string("SCOTT.EMP"));
+        list.setValue(2, 1, std::string("列名"));
+        list.setValue(3, 1, std::string("ENAME"));
+        list.setValue(3, 2, std::string("社員名"));
+        list.setValue(3, 3, std::string("varchar(10)"));
+        list.setSelection({CellRect{3, 1, 1, 2}});
+        EXPECT_EQ(connect->runCommand(command), CommandOutcome::Failed);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
+        EXPECT_EQ(ui.answers.size(), 2u) << "a question was asked";
+        EXPECT_TRUE(database.executed.empty());
+        EXPECT_EQ(ui.printed(), "");
+      }
+    }
+  }
+}
+
 TEST_F(CommentCommands, MySqlColumnQuestionWarnsThatTheTypeIsRestated) {
   login(dct_mysql);
   sheet->setValue(1, 1, std::string("shop.items"));

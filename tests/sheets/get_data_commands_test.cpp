@@ -1,5 +1,6 @@
 #include "sheets/get_data_commands.h"
 
+#include <deque>
 #include <fstream>
 
 #include "host/connect.h"
@@ -56,6 +57,28 @@ TEST_F(GetDataCommands, CurrentSheetLoadsAndSaysSo) {
   EXPECT_EQ(ui.lastMessage().icon, MessageIcon::Information);
 }
 
+TEST_F(GetDataCommands, ASheetWithoutColumnNamesIsRefusedAndLeftAsItWas) {
+  login(dct_sqlite);
+  sheet->setName("EMP");
+  sheet->setValue(1, 1, std::string("EMP"));
+  sheet->setValue(8, 1, std::string("old row"));
+  // The by-comment command refuses before its no-condition question: no answer is scripted.
+  for (const char* command : {"btnGetData", "btnGetDataByComment"}) {
+    SCOPED_TRACE(command);
+    database.executed.clear();
+    ui.messages.clear();
+    book->setSaved(true);
+    EXPECT_EQ(run(command), CommandOutcome::Failed);
+    EXPECT_TRUE(queries().empty());
+    EXPECT_EQ(ui.lastMessage().text,
+              "シート「EMP」の2行目にカラム名がありません。\r\nテーブル選択でテーブル定義を取得してから、データを取得してください。");
+    EXPECT_EQ(ui.lastMessage().icon, MessageIcon::Exclamation);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(text(8, 1), "old row");
+    EXPECT_TRUE(book->saved());
+  }
+}
+
 TEST_F(GetDataCommands, WithoutASchemaTheSchemaQuestionIsAsked) {
   login(dct_postgre);
   tableSheet(*sheet, "EMP", "EMP");
@@ -91,6 +114,41 @@ TEST_F(GetDataCommands, AllSheetsSkipsWorkSheetsAndSheetsWithoutATable) {
   EXPECT_TRUE(isEmpty(book->sheet("データ関係").value(8, 1)));
   EXPECT_EQ(ui.lastMessage().text, "全シートデータを取得しました。");
   EXPECT_EQ(app.statusBar(), "");
+}
+
+// A query's result sheet also has a reference in A1 and names in row 2; only its notes tell it
+// from a table sheet. A sheet that fails is named before the report.
+TEST_F(GetDataCommands, AllSheetsCommandsPassOverResultSheetsAndNameTheFailingSheet) {
+  struct Case {
+    const char* command;
+    std::deque<Answer> answers;  // the no-condition question of each table sheet
+  };
+  const Case cases[] = {{"btnGetDataAllSheets", {}}, {"btnGetDataByCommentAllSheets", {Answer::Yes, Answer::Yes}}};
+  login(dct_sqlite);
+  tableSheet(*sheet, "EMP", "EMP");
+  const std::string resultName = "EMPEJOINDEPTDOND.DEPT_ID=E.DEPT";
+  Worksheet& result = addTableSheet(resultName, resultName);
+  result.setComment(6, 1, CellComment{"NULL可否（主キー/外部キー）"});
+  result.setComment(7, 1, CellComment{"省略時値"});
+  result.setValue(8, 1, std::string("kept"));
+  addTableSheet("DEPT", "DEPT");
+  database.refuse("FROM DEPT", missingTable());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    database.executed.clear();
+    ui.messages.clear();
+    ui.answers = c.answers;
+
+    EXPECT_EQ(run(c.command), CommandOutcome::Failed);
+    ASSERT_EQ(queries().size(), 2u);
+    EXPECT_NE(queries()[0].find("FROM EMP"), std::string::npos);
+    EXPECT_NE(queries()[1].find("FROM DEPT"), std::string::npos);
+    EXPECT_EQ(result.value(8, 1), CellValue(std::string("kept")));
+    EXPECT_TRUE(isEmpty(result.value(9, 1)));
+    ASSERT_GE(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[ui.messages.size() - 2].text, "シート「DEPT」のデータを取得できませんでした。");
+    EXPECT_NE(ui.lastMessage().text.find("エラー番号：942"), std::string::npos);
+  }
 }
 
 TEST_F(GetDataCommands, AllSheetsStopsAtASheetWithoutSchemaExceptUnderSqlite) {

@@ -1,0 +1,112 @@
+// The get-data commands run from the command line on the demo's own database and workbook, as a
+// user runs them after `tabrix demo`: what the workbook file and the database hold afterwards.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "app/cli.h"
+#include "platform/memory/memory_application.h"
+#include "platform/odbc/odbc_connection.h"
+#include "platform/xlsx/xlsx_file.h"
+#include "tests/support/temp_folder.h"
+
+namespace tabrix {
+namespace {
+
+class GetDataOnTheDemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1);
+    ASSERT_EQ(run({"--quiet", "demo"}), kExitDone) << err_.str();
+    ASSERT_TRUE(std::filesystem::exists(book_));
+  }
+
+  int run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"tabrix", "--data-dir", dir_.file("data")});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    out_.str("");
+    err_.str("");
+    return runCommandLine(static_cast<int>(argv.size()), argv.data(), out_, err_);
+  }
+
+  void execute(const std::string& sql) {
+    OdbcConnectionFactory factory(TABRIX_SOURCE_RESOURCES);
+    auto connection = factory.create();
+    connection->open("DRIVER=SQLite3;Database=" + database_, 10);
+    connection->execute(sql);
+  }
+
+  std::string fileBytes() const {
+    std::ifstream in(book_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  testing::TempFolder dir_{"getdata"};
+  std::string book_ = dir_.file("data/demo/tabrix_demo.xlsx");
+  std::string database_ = dir_.file("data/demo/tabrix_demo.sqlite3");
+  std::ostringstream out_, err_;
+};
+
+// The demo's workbook holds a result sheet of `tabrix sql -w` beside its table sheets.
+TEST_F(GetDataOnTheDemo, AllSheetsReloadsTheTableSheetsAndLeavesTheResultSheet) {
+  std::string resultName, resultA8;
+  {
+    MemoryApplication app;
+    auto opened = xlsx::openWorkbook(app, book_);
+    ASSERT_TRUE(opened.ok());
+    for (int32_t i = 1; i <= opened.workbook->sheetCount(); ++i) {
+      Worksheet& sheet = opened.workbook->sheet(i);
+      if (sheet.name().find("JOIN") != std::string::npos) resultName = sheet.name();
+    }
+    ASSERT_FALSE(resultName.empty()) << "the demo made no result sheet";
+    resultA8 = opened.workbook->sheet(resultName).text(8, 1);
+  }
+  execute("UPDATE item SET item_name = 'reloaded' WHERE item_code = 'A-001'");
+
+  ASSERT_EQ(run({"get-data-all-sheets", "-w", book_, "--yes"}), kExitDone) << err_.str();
+
+  MemoryApplication app;
+  auto opened = xlsx::openWorkbook(app, book_);
+  ASSERT_TRUE(opened.ok());
+  Worksheet& item = opened.workbook->sheet("item");
+  bool found = false;
+  for (int32_t row = 8; !isEmpty(item.value(row, 1)); ++row)
+    if (item.text(row, 1) == "A-001") found = item.text(row, 2) == "reloaded";
+  EXPECT_TRUE(found) << "the item sheet was not reloaded";
+  Worksheet& result = opened.workbook->sheet(resultName);
+  EXPECT_EQ(result.text(1, 1), resultName);
+  EXPECT_EQ(result.text(8, 1), resultA8);
+}
+
+TEST_F(GetDataOnTheDemo, AFailingSheetIsNamed) {
+  execute("DROP TABLE dept");
+  EXPECT_EQ(run({"get-data-all-sheets", "-w", book_, "--yes"}), kExitFailed);
+  EXPECT_NE(err_.str().find("シート「dept」のデータを取得できませんでした。"), std::string::npos) << err_.str();
+}
+
+TEST_F(GetDataOnTheDemo, ASheetWithoutColumnNamesIsRefusedAndTheWorkbookLeftAsItWas) {
+  {
+    MemoryApplication app;
+    auto opened = xlsx::openWorkbook(app, book_);
+    ASSERT_TRUE(opened.ok());
+    Worksheet& sheet = opened.workbook->addSheet(nullptr, "empty");
+    sheet.setValue(1, 1, std::string("emp"));
+    sheet.setValue(8, 1, std::string("a row kept"));
+    ASSERT_TRUE(xlsx::saveWorkbook(*opened.workbook, book_).saved);
+  }
+  const std::string before = fileBytes();
+
+  EXPECT_EQ(run({"get-data", "-w", book_, "-s", "empty"}), kExitFailed);
+  EXPECT_NE(err_.str().find("シート「empty」の2行目にカラム名がありません。"), std::string::npos) << err_.str();
+  EXPECT_EQ(err_.str().find("syntax error"), std::string::npos) << err_.str();
+  EXPECT_EQ(fileBytes(), before);
+}
+
+}  // namespace
+}  // namespace tabrix
