@@ -271,7 +271,9 @@ void DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCancel
   const udDbConnType dbType = dataManager_.DbType();
   BulkWrite bulk(context_);
   Worksheet& sheet = *wkSheet;
-  if (const CellRect used = sheet.usedRange(); used.lastRow() > kFirstDataRow)
+  // Every old row goes before the new ones are written, a single one included: the loop below
+  // leaves a NULL's cell untouched, so whatever the cell held before would otherwise show through.
+  if (const CellRect used = sheet.usedRange(); used.lastRow() >= kFirstDataRow)
     sheet.clear(wholeRows(sheet, kFirstDataRow, used.lastRow()));
   if (!isSqlResult) sheet.setNumberFormat(wholeRows(sheet, 1, context_.application->maxRows()), "@");
 

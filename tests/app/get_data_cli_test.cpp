@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/cli.h"
 #include "platform/memory/memory_application.h"
@@ -106,6 +108,44 @@ TEST_F(GetDataOnTheDemo, ASheetWithoutColumnNamesIsRefusedAndTheWorkbookLeftAsIt
   EXPECT_NE(err_.str().find("シート「empty」の2行目にカラム名がありません。"), std::string::npos) << err_.str();
   EXPECT_EQ(err_.str().find("syntax error"), std::string::npos) << err_.str();
   EXPECT_EQ(fileBytes(), before);
+}
+
+// Each reload after a change in the database: the sheet shows exactly the table's rows, a NULL as
+// an empty cell, whether the sheet held one row, many, fewer or more than the table.
+TEST_F(GetDataOnTheDemo, EachReloadShowsExactlyTheTablesRows) {
+  struct Step {
+    const char* sql;
+    std::vector<std::vector<std::string>> rows;  // emp_id, kana, note
+  };
+  const std::vector<Step> steps = {
+      {"DELETE FROM emp WHERE emp_id > 1001", {{"1001", "ヤマダ タロウ", ""}}},
+      {"UPDATE emp SET kana = NULL", {{"1001", "", ""}}},
+      {"INSERT INTO emp (emp_id, emp_name, note) VALUES (1005, 'x', 'n5'), (1006, 'y', NULL)",
+       {{"1001", "", ""}, {"1005", "", "n5"}, {"1006", "", ""}}},
+      {"UPDATE emp SET note = NULL WHERE emp_id = 1005", {{"1001", "", ""}, {"1005", "", ""}, {"1006", "", ""}}},
+      {"DELETE FROM emp", {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.sql);
+    execute(step.sql);
+    ASSERT_EQ(run({"get-data", "-w", book_, "-s", "emp"}), kExitDone) << err_.str();
+
+    MemoryApplication app;
+    auto opened = xlsx::openWorkbook(app, book_);
+    ASSERT_TRUE(opened.ok());
+    Worksheet& emp = opened.workbook->sheet("emp");
+    for (int32_t row = 8; row < 8 + 6; ++row) {
+      const size_t index = static_cast<size_t>(row - 8);
+      if (index < step.rows.size()) {
+        EXPECT_EQ(emp.text(row, 1), step.rows[index][0]) << "row " << row;
+        EXPECT_EQ(emp.text(row, 3), step.rows[index][1]) << "row " << row;
+        EXPECT_EQ(emp.text(row, 7), step.rows[index][2]) << "row " << row;
+      } else {
+        for (int32_t column = 1; column <= 7; ++column)
+          EXPECT_TRUE(isEmpty(emp.value(row, column))) << "row " << row << " column " << column;
+      }
+    }
+  }
 }
 
 }  // namespace

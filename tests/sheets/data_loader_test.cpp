@@ -219,6 +219,34 @@ TEST_F(TableData, MySqlZerofillPadsToTheWidthOfRowFive) {
   EXPECT_EQ(text(8, 1), "00042");
 }
 
+// Whatever rows the sheet held, each loaded cell shows the database's value (NULL an empty cell)
+// and nothing of the old rows survives below the new ones.
+TEST_F(TableData, AReloadLeavesNoOldCellWhateverTheSheetHeld) {
+  struct Case {
+    int oldRows;
+    int newRows;
+  };
+  login(dct_sqlite);
+  defineColumns({{"A", "TEXT"}, {"B", "TEXT"}});
+  for (const Case& c : {Case{1, 1}, Case{1, 0}, Case{1, 3}, Case{4, 1}, Case{4, 4}, Case{2, 5}}) {
+    SCOPED_TRACE(std::to_string(c.oldRows) + " old rows, " + std::to_string(c.newRows) + " new");
+    sheet->clear({8, 1, 20, 3});
+    for (int32_t r = 8; r < 8 + c.oldRows; ++r)
+      for (int32_t column = 1; column <= 3; ++column) sheet->setValue(r, column, std::string("old"));
+    ScriptedResult result{textFields({"A", "B"}), {}};
+    for (int r = 1; r <= c.newRows; ++r) result.rows.push_back({DbValue("new" + std::to_string(r)), kNull});
+    ScriptedRecordset rst(result);
+    loader->setTableData(sheet, &rst, noCancel, false);
+
+    for (int32_t r = 8; r < 8 + std::max(c.oldRows, c.newRows); ++r) {
+      const bool loaded = r < 8 + c.newRows;
+      EXPECT_EQ(text(r, 1), loaded ? "new" + std::to_string(r - 7) : "") << "row " << r;
+      EXPECT_TRUE(isEmpty(sheet->value(r, 2))) << "row " << r;
+      EXPECT_TRUE(isEmpty(sheet->value(r, 3))) << "row " << r;
+    }
+  }
+}
+
 TEST_F(TableData, AnEmptyResultClearsTheDataAreaWithoutBorders) {
   login(dct_sqlite);
   defineColumns({{"A", "TEXT"}});
