@@ -246,6 +246,10 @@ class HostRun {
 };
 
 int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream& out, std::ostream& err) {
+  // A selection kept in the workbook from an earlier run is no choice of this one: the rows a
+  // command adds or deletes are always named on its command line.
+  if ((info.cliName == "delete-selected-rows" || info.cliName == "add-selected-rows") && g.range.empty())
+    throw UsageError("コマンド「" + std::string(info.cliName) + "」には -r で行の範囲を指定してください（例：-r A9:A11）。");
   HostRun run(g, out, err, std::string(info.name));
   Connect& connect = run.connect();
   if (!connect.isAvailable(info.name)) {

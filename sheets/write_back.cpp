@@ -61,6 +61,30 @@ std::vector<int32_t> selectedDataRows(const Worksheet& sheet) {
   return rows;
 }
 
+namespace {
+
+// The rows of a question, runs of neighbours joined: "行 9〜11、14".
+std::string rowsText(const std::vector<int32_t>& rows) {
+  std::string text = "行 ";
+  for (size_t i = 0; i < rows.size();) {
+    size_t j = i;
+    while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+    if (i > 0) text += "、";
+    text += std::to_string(rows[i]);
+    if (j > i) text += "〜" + std::to_string(rows[j]);
+    i = j + 1;
+  }
+  return text;
+}
+
+// The question of a command on the selected rows, naming them.
+std::string selectedRowsQuestion(const std::vector<int32_t>& rows, const char* action) {
+  if (rows.empty()) return std::string("選択されたデータを") + action;
+  return "選択されたデータ（" + rowsText(rows) + "）を" + action;
+}
+
+}  // namespace
+
 struct WriteBack::SheetTexts {
   const char* notice;         // first line of the table reference notice
   std::string confirmation;   // first part of the confirmation
@@ -255,13 +279,14 @@ void WriteBack::btnAddSelectData() {
   Worksheet& sheet = *found->sheet;
   const std::string& schema = found->schema;
   const std::string& table = found->table;
-  if (!confirm("選択されたデータを追加しますか？")) return;
+  const std::vector<int32_t> rows = selectedDataRows(sheet);
+  if (!confirm(selectedRowsQuestion(rows, "追加しますか？"))) return;
 
   const int32_t endColumn = getEndColumn(sheet);
   ProgressLine progress{*context_.ui};
   TransactionScope transaction(target_);
   long count = 0;
-  for (int32_t r : selectedDataRows(sheet)) {
+  for (int32_t r : rows) {
     pollStop(sheet, r);
     if (!target_.execute(dataManager_.getInsertDataSql(sheet, r, schema, table))) {
       endAfterFailure(transaction, r);
@@ -312,12 +337,13 @@ void WriteBack::btnDeleteSelectData() {
     if (context_.ui->showMessage({text, MessageButtons::OkCancel, MessageIcon::Question, "Tabrix"}) != Answer::Ok)
       return;
   }
-  if (!confirm("選択されたデータを削除しますか。", "Tabrix")) return;
+  const std::vector<int32_t> rows = selectedDataRows(sheet);
+  if (!confirm(selectedRowsQuestion(rows, "削除しますか。"), "Tabrix")) return;
 
   ProgressLine progress{*context_.ui};
   TransactionScope transaction(target_);
   long count = 0;
-  for (int32_t r : selectedDataRows(sheet)) {
+  for (int32_t r : rows) {
     pollStop(sheet, r);
     if (!target_.execute(dataManager_.getDeleteDataSql(sheet, r, schema, table, keyed))) {
       endAfterFailure(transaction, r);
