@@ -50,6 +50,22 @@ bool isEndOfData(const Worksheet& sheet, int32_t row) {
   return true;
 }
 
+// Writing stops at the first empty row from row 8. The rows with data below that row, and the
+// row itself; no rows when the data is one block.
+struct RowsBelowGap {
+  int32_t gapRow = 0;
+  int32_t count = 0;
+};
+RowsBelowGap rowsBelowGap(const Worksheet& sheet) {
+  const int32_t lastRow = sheet.usedRange().lastRow();
+  int32_t gap = kFirstDataRow;
+  while (gap <= lastRow && !isEndOfData(sheet, gap)) ++gap;
+  RowsBelowGap below{gap, 0};
+  for (int32_t r = gap + 1; r <= lastRow; ++r)
+    if (!isEndOfData(sheet, r)) ++below.count;
+  return below;
+}
+
 std::vector<int32_t> selectedDataRows(const Worksheet& sheet) {
   std::vector<int32_t> rows;
   for (const CellRect& area : sheet.selection()) {
@@ -270,7 +286,12 @@ void WriteBack::btnAddData() {
   }
   transaction.commit();
   if (!target_.previewOnly()) clearFill(sheet, kFirstDataRow, r, getEndColumn(sheet), colour_index::kNone);
-  finalMessage(kAddedCount + std::to_string(r - kFirstDataRow), false);
+  std::string done = kAddedCount + std::to_string(r - kFirstDataRow);
+  // Adding stops at the first empty row, as it always has; the rows it left are said.
+  if (const RowsBelowGap below = rowsBelowGap(sheet); below.count > 0)
+    done += std::string(kCrLf) + "※" + std::to_string(below.gapRow) + "行目が空行のため、その下の " +
+            std::to_string(below.count) + " 行は登録していません。";
+  finalMessage(done, false);
 }
 
 void WriteBack::btnAddSelectData() {
@@ -298,12 +319,26 @@ void WriteBack::btnAddSelectData() {
   finalMessage(kAddedCount + std::to_string(count), false);
 }
 
+void WriteBack::refuseReplaceOverGap(Worksheet& sheet) {
+  const RowsBelowGap below = rowsBelowGap(sheet);
+  if (below.count == 0) return;
+  // Replacing deletes every row of the table first: rows the writing would not reach would be
+  // lost from the database.
+  context_.ui->showMessage({"シート「" + sheet.name() + "」の" + std::to_string(below.gapRow) +
+                                "行目が空行のため、その下の " + std::to_string(below.count) +
+                                " 行は登録されず、DBから消えてしまいます。" + kCrLf +
+                                "空行を削除してから入れ換えてください。DBは変更していません。",
+                            MessageButtons::Ok, MessageIcon::Exclamation, "Tabrix"});
+  throw CommandRefused{};
+}
+
 void WriteBack::btnReplaceData() {
   auto found = activeTableSheet();
   if (!found) return;
   Worksheet& sheet = *found->sheet;
   const std::string& schema = found->schema;
   const std::string& table = found->table;
+  refuseReplaceOverGap(sheet);
   if (!confirm("データを入れ換えますか？")) return;
 
   ProgressLine progress{*context_.ui};
@@ -360,6 +395,8 @@ void WriteBack::btnDeleteSelectData() {
 void WriteBack::runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork work, const SheetTexts& texts) {
   for (Worksheet* sheet : sheets)
     if (tableReferenceMissing(*sheet, texts.notice)) return;
+  if (work != SheetWork::Add)
+    for (Worksheet* sheet : sheets) refuseReplaceOverGap(*sheet);
   if (!confirm(texts.confirmation)) return;
 
   ProgressLine progress{*context_.ui};

@@ -53,6 +53,8 @@ class WriteBack {
   // command ends either way.
   [[noreturn]] void endAfterFailure(TransactionScope& transaction, int32_t row);
   void finalMessage(const std::string& text, bool ownTitle = true);
+  // Refuses (CommandRefused) a replace of a sheet with rows below an empty row.
+  void refuseReplaceOverGap(Worksheet& sheet);
   // Runs the INSERTs of the rows from row 8 down to the end of the data; gives the row the
   // loop stopped at (the failing row when `failed`).
   int32_t insertRows(Worksheet& sheet, const std::string& schema, const std::string& table, bool& failed);

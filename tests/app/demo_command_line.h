@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
+#include "platform/xlsx/xlsx_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace tabrix {
@@ -50,6 +52,21 @@ class DemoCommandLine : public ::testing::Test {
     }
     return values;
   }
+
+  // Edits the demo's emp sheet as a user does between two runs: `edit` gets the sheet and the
+  // first empty row below its data, and the workbook is saved.
+  template <typename Edit>
+  void editEmpSheet(Edit&& edit) {
+    MemoryApplication app;
+    auto opened = xlsx::openWorkbook(app, book_);
+    ASSERT_TRUE(opened.ok());
+    Worksheet& emp = opened.workbook->sheet("emp");
+    int32_t row = 8;
+    while (!emp.text(row, 1).empty()) ++row;
+    edit(emp, row);
+    ASSERT_TRUE(xlsx::saveWorkbook(*opened.workbook, book_).saved);
+  }
+  std::vector<std::string> empIds() { return column("SELECT emp_id FROM emp ORDER BY emp_id"); }
 
   std::string fileBytes() const {
     std::ifstream in(book_, std::ios::binary);

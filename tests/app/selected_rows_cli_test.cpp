@@ -18,20 +18,16 @@ class SelectedRowsOnTheDemo : public DemoCommandLine {
  protected:
   // The emp sheet with a row added below the demo's and rows 9:10 selected, as an earlier run leaves it.
   int32_t prepareSheet() {
-    MemoryApplication app;
-    auto opened = xlsx::openWorkbook(app, book_);
-    EXPECT_TRUE(opened.ok());
-    Worksheet& emp = opened.workbook->sheet("emp");
-    int32_t row = 8;
-    while (!emp.text(row, 1).empty()) ++row;
-    emp.setValue(row, 1, std::string("2001"));
-    emp.setValue(row, 2, std::string("新人 一号"));
-    emp.activate();
-    emp.setSelection({CellRect{9, 1, 2, 1}});
-    EXPECT_TRUE(xlsx::saveWorkbook(*opened.workbook, book_).saved);
-    return row;
+    int32_t added = 0;
+    editEmpSheet([&](Worksheet& emp, int32_t row) {
+      emp.setValue(row, 1, std::string("2001"));
+      emp.setValue(row, 2, std::string("新人 一号"));
+      emp.activate();
+      emp.setSelection({CellRect{9, 1, 2, 1}});
+      added = row;
+    });
+    return added;
   }
-  std::vector<std::string> empIds() { return column("SELECT emp_id FROM emp ORDER BY emp_id"); }
 };
 
 TEST_F(SelectedRowsOnTheDemo, WithoutRowsTheCommandsAreWrongUsageAndChangeNothing) {

@@ -86,7 +86,7 @@ TEST_F(WriteBackTest, AddDataWritesRowsUpToTheFirstEmptyRowInOneTransaction) {
   EXPECT_EQ(ui.messages[0].title, "DB変更確認");
   EXPECT_EQ(ui.messages[0].text, "データを追加しますか？\r\n" + context.session.connectionSummary);
   const Message& done = ui.lastMessage();
-  EXPECT_EQ(done.text, "データをDBに追加しました。件数：3");
+  EXPECT_EQ(done.text, "データをDBに追加しました。件数：3\r\n※11行目が空行のため、その下の 1 行は登録していません。");
   EXPECT_EQ(done.icon, MessageIcon::None);
   EXPECT_EQ(done.title, "");
   EXPECT_EQ(sheet1().style(10, 4).interiorColorIndex, colour_index::kNone);
