@@ -130,11 +130,10 @@ bool copyTemplateIfMissing(const std::string& resourceFolder, const std::string&
                            const std::string& name, mode_t mode) {
   namespace fs = std::filesystem;
   fs::path target = fs::path(userDataFolder) / name;
-  struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) {
+  std::error_code ec;
+  if (fs::exists(target, ec)) {
     // A copy made earlier, or by hand, gets no wider than the mode asked for.
-    mode_t narrowed = existing.st_mode & 07777 & (mode | ~0777u);
-    if (narrowed != (existing.st_mode & 07777)) ::chmod(target.c_str(), narrowed);
+    narrowPermissions(target.string(), mode);
     return true;
   }
   std::ifstream in(fs::path(resourceFolder) / name, std::ios::binary);

@@ -18,30 +18,18 @@ std::string sqlLogDayFolder(const std::string& userDataFolder, const std::tm& da
   return (std::filesystem::path(userDataFolder) / "sqllog" / name).string();
 }
 
-namespace {
-
-// Drops the group and other permissions of a file or folder that has them; true when it had.
-bool narrowToOwner(const std::filesystem::path& path) {
-  struct stat existing {};
-  if (::lstat(path.c_str(), &existing) != 0 || S_ISLNK(existing.st_mode) || (existing.st_mode & 077) == 0) return false;
-  ::chmod(path.c_str(), existing.st_mode & 07700);
-  return true;
-}
-
-}  // namespace
-
 bool createSqlLogFolder(const std::string& dayFolder) {
   if (!makeFolders(dayFolder, 0700)) return false;
   // The logs of earlier days sit in the same folder. When an older run left it open to others,
   // every log in it is made the user's alone, once.
   const std::filesystem::path logFolder = std::filesystem::path(dayFolder).parent_path();
-  if (narrowToOwner(logFolder)) {
+  if (narrowPermissions(logFolder.string(), 0700)) {
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(logFolder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-      narrowToOwner(it->path());
+      narrowPermissions(it->path().string(), 0700);
   }
-  narrowToOwner(dayFolder);
+  narrowPermissions(dayFolder, 0700);
   return true;
 }
 

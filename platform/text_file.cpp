@@ -40,7 +40,7 @@ void writeFileAtomically(const std::string& path, const std::string& content, mo
   struct stat existing {};
   // An existing file keeps its mode, narrowed to `mode`: a file once readable by others that now
   // gets secret content is made private.
-  mode_t finalMode = (::stat(path.c_str(), &existing) == 0) ? (existing.st_mode & 07777 & (mode | ~0777u)) : mode;
+  mode_t finalMode = (::stat(path.c_str(), &existing) == 0) ? narrowedMode(existing.st_mode, mode) : mode;
   const char* data = content.data();
   size_t left = content.size();
   while (left > 0) {
@@ -74,6 +74,15 @@ bool makeFolders(const std::string& path, mode_t mode) {
   if (p.has_parent_path() && p.parent_path() != p) makeFolders(p.parent_path().string(), mode);
   if (::mkdir(path.c_str(), mode) != 0 && errno != EEXIST) return false;
   return fs::is_directory(path, ec);
+}
+
+bool narrowPermissions(const std::string& path, mode_t mode) {
+  struct stat existing {};
+  if (::lstat(path.c_str(), &existing) != 0 || S_ISLNK(existing.st_mode)) return false;
+  const mode_t narrowed = narrowedMode(existing.st_mode, mode);
+  if (narrowed == (existing.st_mode & 07777)) return false;
+  ::chmod(path.c_str(), narrowed);
+  return true;
 }
 
 }  // namespace tabrix

@@ -56,12 +56,15 @@ struct RowsBelowGap {
   int32_t gapRow = 0;
   int32_t count = 0;
 };
-RowsBelowGap rowsBelowGap(const Worksheet& sheet) {
+// `gap`: the first empty row when the caller knows it already.
+RowsBelowGap rowsBelowGap(const Worksheet& sheet, std::optional<int32_t> gap = std::nullopt) {
   const int32_t lastRow = sheet.usedRange().lastRow();
-  int32_t gap = kFirstDataRow;
-  while (gap <= lastRow && !isEndOfData(sheet, gap)) ++gap;
-  RowsBelowGap below{gap, 0};
-  for (int32_t r = gap + 1; r <= lastRow; ++r)
+  if (!gap) {
+    gap = kFirstDataRow;
+    while (*gap <= lastRow && !isEndOfData(sheet, *gap)) ++*gap;
+  }
+  RowsBelowGap below{*gap, 0};
+  for (int32_t r = below.gapRow + 1; r <= lastRow; ++r)
     if (!isEndOfData(sheet, r)) ++below.count;
   return below;
 }
@@ -288,7 +291,7 @@ void WriteBack::btnAddData() {
   if (!target_.previewOnly()) clearFill(sheet, kFirstDataRow, r, getEndColumn(sheet), colour_index::kNone);
   std::string done = kAddedCount + std::to_string(r - kFirstDataRow);
   // Adding stops at the first empty row, as it always has; the rows it left are said.
-  if (const RowsBelowGap below = rowsBelowGap(sheet); below.count > 0)
+  if (const RowsBelowGap below = rowsBelowGap(sheet, r); below.count > 0)
     done += std::string(kCrLf) + "※" + std::to_string(below.gapRow) + "行目が空行のため、その下の " +
             std::to_string(below.count) + " 行は登録していません。";
   finalMessage(done, false);
