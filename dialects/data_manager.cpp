@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/db_session.h"
+#include "host/orv_common.h"
 #include "dialects/dialect.h"
 #include "dialects/identifier_quoting.h"
 #include "dialects/sql_literals.h"
@@ -30,8 +31,6 @@ constexpr int32_t kListComment = 2;
 constexpr int32_t kListType = 3;
 constexpr int32_t kListNullable = 5;
 constexpr int32_t kListDefault = 6;
-
-std::string withoutIdentityMark(std::string_view name) { return removeAll(name, table_sheet::kIdentityMark); }
 
 // A MySQL column type taken from a cell goes into ALTER TABLE unquoted: only words, digits,
 // blanks, parentheses, commas and quoted enum/set members may appear in it.
@@ -131,7 +130,11 @@ std::string DataManager::fillQuery(std::string_view text, const CatalogueNames& 
 }
 
 std::string DataManager::tableReference(const std::string& schemaName, const std::string& tableName) const {
-  return tabrix::tableReference(dialectOf(DbType()), schemaName, tableName);
+  return tabrix::tableReference(dialectOf(DbType()), schemaName, tableName, session_.reservedWords);
+}
+
+std::string DataManager::identifier(std::string_view name) const {
+  return quoteIdentifier(dialectOf(DbType()), name, session_.reservedWords);
 }
 
 std::string DataManager::getDataSql(const Worksheet& wkSheet, const std::string& schemaName,
@@ -139,9 +142,9 @@ std::string DataManager::getDataSql(const Worksheet& wkSheet, const std::string&
   const udDbConnType type = DbType();
   std::string sql = "SELECT ";
   for (int32_t c = 1;; ++c) {
-    std::string name = withoutIdentityMark(wkSheet.text(kNameRow, c));
+    std::string name = columnNameOnSheet(wkSheet.text(kNameRow, c));
     if (name.empty()) break;
-    sql += selectExpression(type, name, wkSheet.text(kTypeRow, c), wkSheet.text(kLengthRow, c),
+    sql += selectExpression(type, identifier(name), wkSheet.text(kTypeRow, c), wkSheet.text(kLengthRow, c),
                             session_.maxCellTextLength);
     sql += ", ";
   }
@@ -156,15 +159,13 @@ std::string DataManager::getDataSql(const Worksheet& wkSheet, const std::string&
 std::string DataManager::getInsertColumnList(const Worksheet& wkSheet, const std::string& schemaName,
                                              const std::string& tableName) const {
   const udDbConnType type = DbType();
-  const Dialect& dialect = dialectOf(type);
   std::string columns;
   for (int32_t c = 1;; ++c) {
     std::string nameCell = wkSheet.text(kNameRow, c);
     if (nameCell.empty()) break;
     if (!takesPartInInsert(type, nameCell, wkSheet.text(kTypeRow, c))) continue;
-    std::string name = withoutIdentityMark(nameCell);
     if (!columns.empty()) columns += ",";
-    columns += quoteIdentifier(dialect, name);
+    columns += identifier(columnNameOnSheet(nameCell));
   }
   return "INSERT INTO " + tableReference(schemaName, tableName) + " (" + columns + ")";
 }
@@ -207,7 +208,7 @@ std::string DataManager::getDeleteDataSql(const Worksheet& wkSheet, int32_t curr
     const bool keyColumn =
         toUpperAscii(wkSheet.text(kNullableRow, c)).find(table_sheet::kPrimaryKeyMark) != std::string::npos;
     if (isPkExist && !keyColumn) continue;
-    if (auto condition = deleteCondition(type, withoutIdentityMark(nameCell), wkSheet.text(kTypeRow, c),
+    if (auto condition = deleteCondition(type, identifier(columnNameOnSheet(nameCell)), wkSheet.text(kTypeRow, c),
                                          cellValueText(wkSheet, currentRowIdx, c)))
       conditions += *condition;
   }
@@ -218,6 +219,10 @@ std::string DataManager::getDeleteDataSql(const Worksheet& wkSheet, int32_t curr
   return "DELETE FROM " + tableReference(schemaName, tableName) + " WHERE " + conditions + ";";
 }
 
+std::string DataManager::getDeleteAllDataSql(const std::string& schemaName, const std::string& tableName) const {
+  return "DELETE FROM " + tableReference(schemaName, tableName);
+}
+
 std::string DataManager::getChangeTableCommentSql(const Worksheet& wkSheet, int32_t currentRowIdx,
                                                   const std::string& schemaName,
                                                   const std::string& tableName) const {
@@ -225,9 +230,9 @@ std::string DataManager::getChangeTableCommentSql(const Worksheet& wkSheet, int3
   const std::string comment = commentText(wkSheet, currentRowIdx);
   switch (dialectOf(type).commentStatements) {
     case CommentStatements::CommentOn:
-      return "COMMENT ON TABLE " + schemaName + "." + tableName + " IS " + plainLiteral(type, comment);
+      return "COMMENT ON TABLE " + tableReference(schemaName, tableName) + " IS " + plainLiteral(type, comment);
     case CommentStatements::AlterTable:
-      return "ALTER TABLE " + schemaName + "." + tableName + " COMMENT=" + plainLiteral(type, comment);
+      return "ALTER TABLE " + tableReference(schemaName, tableName) + " COMMENT=" + plainLiteral(type, comment);
     case CommentStatements::None: return {};
   }
   return {};
@@ -237,11 +242,14 @@ std::string DataManager::getChangeColumnCommentSql(const Worksheet& wkSheet, int
                                                    const std::string& tableName,
                                                    const std::string& /*columnName: column A is read*/) const {
   const udDbConnType type = DbType();
-  const std::string column = cellValueText(wkSheet, currentRowIdx, kListName);
+  if (dialectOf(type).commentStatements == CommentStatements::None) return {};
+  // The list sheet's A1 names the table as "schema.table"; each part is quoted on its own.
+  const std::string table = tableReference(getSchemaName(tableName, type), getTableName(tableName));
+  const std::string column = identifier(columnNameOnSheet(cellValueText(wkSheet, currentRowIdx, kListName)));
   const std::string comment = commentText(wkSheet, currentRowIdx);
   switch (dialectOf(type).commentStatements) {
     case CommentStatements::CommentOn:
-      return "COMMENT ON COLUMN " + tableName + "." + column + " IS " + plainLiteral(type, comment);
+      return "COMMENT ON COLUMN " + table + "." + column + " IS " + plainLiteral(type, comment);
     case CommentStatements::None: return {};
     case CommentStatements::AlterTable: break;
   }
@@ -251,7 +259,7 @@ std::string DataManager::getChangeColumnCommentSql(const Worksheet& wkSheet, int
     throw host_errors::invalidArgument("列の型として使えない文字があります: " + columnType,
                                        "DataManager.getChangeColumnCommentSql");
   std::string nullable = toUpperAscii(trimBlanks(cellValueText(wkSheet, currentRowIdx, kListNullable)));
-  std::string sql = "ALTER TABLE " + tableName + " CHANGE " + column + " " + column + " " + columnType;
+  std::string sql = "ALTER TABLE " + table + " CHANGE " + column + " " + column + " " + columnType;
   if (nullable.starts_with("NO")) sql += " NOT NULL";
   sql += mysqlDefaultClause(cellValueText(wkSheet, currentRowIdx, kListDefault));
   return sql + " COMMENT " + plainLiteral(type, comment);

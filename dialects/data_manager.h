@@ -50,12 +50,17 @@ class DataManager {
   // "INSERT INTO table (columns)".
   std::string getInsertColumnList(const Worksheet& wkSheet, const std::string& schemaName,
                                   const std::string& tableName) const;
+  // A column, schema or table name as statements write it: quoted by the database's rule when it
+  // is a reserved word or not a plain name.
+  std::string identifier(std::string_view name) const;
   // Whether row 6 marks a primary-key column.
   bool isPkExist(const Worksheet& wkSheet) const;
   // DELETE of one data row, by the key columns when isPkExist, else by every column. Throws
   // HostError when no column can be compared: a DELETE without condition would empty the table.
   std::string getDeleteDataSql(const Worksheet& wkSheet, int32_t currentRowIdx, const std::string& schemaName,
                                const std::string& tableName, bool isPkExist) const;
+  // DELETE of every row of the table, as the replace commands send it before the sheet's rows.
+  std::string getDeleteAllDataSql(const std::string& schemaName, const std::string& tableName) const;
   // Comment statements for Oracle, PostgreSQL and MySQL; empty for the other types.
   std::string getChangeTableCommentSql(const Worksheet& wkSheet, int32_t currentRowIdx, const std::string& schemaName,
                                        const std::string& tableName) const;

@@ -16,9 +16,12 @@ namespace tabrix {
 // A text as an SQL literal of the database.
 using LiteralRule = std::string (*)(std::string_view text);
 
+// How a name that must be quoted is written in a statement; the closing character is doubled
+// inside the name.
 enum class IdentifierQuoting {
-  AsWritten,  // names go into statements as written
-  Brackets,   // [name]
+  DoubleQuotes,  // "name"
+  Backticks,     // `name`
+  Brackets,      // [name]
 };
 
 // How table and column comments are changed.
@@ -86,7 +89,10 @@ struct Dialect {
   // The column query is assembled from pieces at start-up and kept in the session (Oracle).
   bool assemblesColumnQuery = false;
 
-  IdentifierQuoting identifierQuoting = IdentifierQuoting::AsWritten;
+  // Names that are reserved words or not plain (ASCII letters, digits and underscore, not starting
+  // with a digit) are quoted with these characters; plain names go in as written, so the
+  // database's letter-case folding applies to them.
+  IdentifierQuoting identifierQuoting = IdentifierQuoting::DoubleQuotes;
   LiteralRule textLiteral;        // a cell's text in INSERT and DELETE
   LiteralRule plainTextLiteral;   // one literal token: COMMENT ... IS, names in catalogue queries
   LiteralRule unprefixedLiteral;  // dates, times and raw texts: no national prefix

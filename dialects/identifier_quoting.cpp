@@ -3,41 +3,45 @@
 #include "dialects/dialect.h"
 #include "dialects/sql_literals.h"
 #include "host/orv_common.h"
+#include "host/table_sheet_layout.h"
+#include "platform/text_encoding.h"
 
 namespace tabrix {
 
 namespace {
 
-enum class Closing { Doubled, AsWritten };
-
-std::string quoted(IdentifierQuoting quoting, std::string_view name, Closing closing) {
-  switch (quoting) {
-    case IdentifierQuoting::AsWritten: return std::string(name);
-    case IdentifierQuoting::Brackets:
-      return closing == Closing::Doubled ? bracketed(name) : "[" + std::string(name) + "]";
-  }
-  return std::string(name);
-}
-
-std::string ownerDotTable(const Dialect& dialect, std::string_view schema, std::string_view table, Closing closing) {
-  if (!dialect.hasOwners) return std::string(table);
-  return quoted(dialect.identifierQuoting, schema, closing) + "." + quoted(dialect.identifierQuoting, table, closing);
+std::string between(char open, char close, std::string_view name) {
+  const std::string closing(1, close);
+  return open + replaceAll(name, closing, closing + closing) + close;
 }
 
 }  // namespace
 
-std::string bracketed(std::string_view name) { return "[" + replaceAll(name, "]", "]]") + "]"; }
+std::string bracketed(std::string_view name) { return between('[', ']', name); }
 
-std::string quoteIdentifier(const Dialect& dialect, std::string_view name) {
-  return quoted(dialect.identifierQuoting, name, Closing::Doubled);
+bool needsQuoting(std::string_view name, const ReservedWords& reservedWords) {
+  if (!isPlainIdentifier(name)) return true;
+  const std::string upper = toUpperAscii(name);
+  for (const std::string& word : reservedWords)
+    if (toUpperAscii(word) == upper) return true;
+  return false;
 }
 
-std::string tableReference(const Dialect& dialect, std::string_view schema, std::string_view table) {
-  return ownerDotTable(dialect, schema, table, Closing::Doubled);
+std::string quoteIdentifier(const Dialect& dialect, std::string_view name, const ReservedWords& reservedWords) {
+  if (!needsQuoting(name, reservedWords)) return std::string(name);
+  switch (dialect.identifierQuoting) {
+    case IdentifierQuoting::DoubleQuotes: return between('"', '"', name);
+    case IdentifierQuoting::Backticks: return between('`', '`', name);
+    case IdentifierQuoting::Brackets: return bracketed(name);
+  }
+  return between('"', '"', name);
 }
 
-std::string tableReferenceInQuoteCharacters(const Dialect& dialect, std::string_view schema, std::string_view table) {
-  return ownerDotTable(dialect, schema, table, Closing::AsWritten);
+std::string tableReference(const Dialect& dialect, std::string_view schema, std::string_view table,
+                           const ReservedWords& reservedWords) {
+  const std::string quotedTable = quoteIdentifier(dialect, table, reservedWords);
+  if (!dialect.hasOwners || schema.empty()) return quotedTable;
+  return quoteIdentifier(dialect, schema, reservedWords) + "." + quotedTable;
 }
 
 std::string plainTableReference(const Dialect& dialect, std::string_view schema, std::string_view table) {
@@ -52,6 +56,13 @@ std::string sheetTableReference(const Dialect& dialect, std::string_view schema,
 
 std::string quoteIfKeyword(SessionState& state, const std::string& name) {
   return isReservedWord(state, name) ? "\"" + name + "\"" : name;
+}
+
+std::string columnNameOnSheet(std::string_view cellText) {
+  std::string name = removeAll(cellText, table_sheet::kIdentityMark);
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+    name = replaceAll(std::string_view(name).substr(1, name.size() - 2), "\"\"", "\"");
+  return name;
 }
 
 }  // namespace tabrix

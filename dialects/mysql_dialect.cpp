@@ -13,6 +13,7 @@ const Dialect kMySqlDialect{
     .keywordFile = "mysql_keywords.txt",
     .choosesSchemaForSheetNames = true,
     .typeTextHoldsLength = true,
+    .identifierQuoting = IdentifierQuoting::Backticks,
     .textLiteral = mysqlEscapedText,
     .plainTextLiteral = mysqlEscapedText,
     .unprefixedLiteral = mysqlEscapedText,

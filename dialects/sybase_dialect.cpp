@@ -12,6 +12,7 @@ const Dialect kSybaseDialect{
     .displayName = "SYBASE",
     .keywordFile = "sybase_keywords.txt",
     .columnQueryOwner = "dbo",
+    .identifierQuoting = IdentifierQuoting::Brackets,
     .textLiteral = sybaseQuotedText,
     .plainTextLiteral = sybaseQuotedText,
     .unprefixedLiteral = sybaseQuotedText,

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "dialects/dialect.h"
-#include "dialects/identifier_quoting.h"
 #include "dialects/sql_literals.h"
 #include "dialects/type_match.h"
 #include "platform/text_encoding.h"
@@ -243,10 +242,10 @@ std::string lobAmount(std::string_view digits, int64_t cap) {
 
 }  // namespace
 
-std::string selectExpression(udDbConnType type, std::string_view name, std::string_view typeText,
+std::string selectExpression(udDbConnType type, std::string_view identifier, std::string_view typeText,
                              std::string_view digits, int32_t maxCellTextLength) {
   const Dialect& dialect = dialectOf(type);
-  const std::string n = quoteIdentifier(dialect, name);
+  const std::string n(identifier);
   switch (*firstMatch(dialect.valueRules->select, typeSubject(typeText))) {
     case SelectAction::Name: return n;
     case SelectAction::OracleClob: return "DBMS_LOB.SUBSTR(" + n + "," + lobAmount(digits, maxCellTextLength) + ")";
@@ -322,13 +321,12 @@ std::string insertValue(udDbConnType type, std::string_view typeText, std::strin
 
 // ---- DELETE ----
 
-std::optional<std::string> deleteCondition(udDbConnType type, std::string_view name, std::string_view typeText,
+std::optional<std::string> deleteCondition(udDbConnType type, std::string_view identifier, std::string_view typeText,
                                            std::string_view value) {
-  const std::string n(name);
-  if (typeText == "''") return n + " = '' AND ";
-  if (value.empty() || isNullWord(value)) return n + " IS NULL AND ";
+  const std::string target(identifier);
+  if (typeText == "''") return target + " = '' AND ";
+  if (value.empty() || isNullWord(value)) return target + " IS NULL AND ";
   const Dialect& dialect = dialectOf(type);
-  const std::string target = quoteIdentifier(dialect, name);
   switch (*firstMatch(dialect.valueRules->remove, typeSubject(typeText, value))) {
     case DeleteAction::Out: return std::nullopt;
     case DeleteAction::Bare:

@@ -13,9 +13,9 @@
 
 namespace tabrix {
 
-// The select-list expression of a column. name is row 2 without "(I)", typeText row 4 as shown,
-// digits row 5.
-std::string selectExpression(udDbConnType type, std::string_view name, std::string_view typeText,
+// The select-list expression of a column. identifier is the column as the statement names it
+// (quoteIdentifier), typeText row 4 as shown, digits row 5.
+std::string selectExpression(udDbConnType type, std::string_view identifier, std::string_view typeText,
                              std::string_view digits, int32_t maxCellTextLength);
 
 // Whether INSERT writes the column; nameCell is row 2 as shown (with any "(I)").
@@ -24,8 +24,9 @@ bool takesPartInInsert(udDbConnType type, std::string_view nameCell, std::string
 // The INSERT value for a cell text of a column that takes part.
 std::string insertValue(udDbConnType type, std::string_view typeText, std::string_view text);
 
-// The DELETE condition for one column, ending in " AND "; none when the column is left out.
-std::optional<std::string> deleteCondition(udDbConnType type, std::string_view name, std::string_view typeText,
+// The DELETE condition for one column (identifier as for selectExpression), ending in " AND ";
+// none when the column is left out.
+std::optional<std::string> deleteCondition(udDbConnType type, std::string_view identifier, std::string_view typeText,
                                            std::string_view value);
 
 // Each database's rules, for its dialect record.

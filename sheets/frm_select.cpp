@@ -6,6 +6,7 @@
 #include "db/orv_ado.h"
 #include "dialects/data_manager.h"
 #include "dialects/dialect.h"
+#include "dialects/identifier_quoting.h"
 #include "dialects/sql_literals.h"
 #include "host/context.h"
 #include "host/error_report.h"
@@ -99,7 +100,12 @@ void frmSelect::Form_Load() {
     if (!book) throw host_errors::objectNotSet();
     Worksheet& sheet = book->activeSheet();
     txtTable.Text = cellValueText(sheet, table_sheet::kReferenceRow, 1);
-    listField.List = getColumnNameList(sheet);
+    // A double click puts the name into the condition, so it is offered as the statement writes it.
+    const Dialect& dialect =
+        dialectOf(context_.session.currentSession ? context_.session.currentSession->DbType() : dct_none);
+    listField.List.clear();
+    for (const std::string& shown : getColumnNameList(sheet))
+      listField.List.push_back(quoteIdentifier(dialect, columnNameOnSheet(shown), context_.session.reservedWords));
     size_t widest = 0;
     for (const std::string& name : listField.List) widest = std::max(widest, utf8Length(name));
     listField.HorizontalExtent = static_cast<int>(widest) * kPixelsPerCharacter + 40;

@@ -250,12 +250,6 @@ int32_t WriteBack::insertRows(Worksheet& sheet, const std::string& schema, const
   return r;
 }
 
-std::string WriteBack::wholeTableDelete(const std::string& schema, const std::string& table, bool bracketed) const {
-  const Dialect& dialect = dialectOf(dataManager_.DbType());
-  return "DELETE FROM " + (bracketed ? tableReferenceInQuoteCharacters(dialect, schema, table)
-                                     : plainTableReference(dialect, schema, table));
-}
-
 // ---- one sheet ----
 
 void WriteBack::endAfterFailure(TransactionScope& transaction, int32_t row) {
@@ -348,7 +342,7 @@ void WriteBack::btnReplaceData() {
   TransactionScope transaction(target_);
   // A refused DELETE would leave the old rows beside the new ones: it is answered like a
   // refused INSERT, naming row 1, where the table reference stands.
-  if (!target_.execute(wholeTableDelete(schema, table, false))) {
+  if (!target_.execute(dataManager_.getDeleteAllDataSql(schema, table))) {
     endAfterFailure(transaction, 1);
   }
   bool failed = false;
@@ -413,7 +407,7 @@ void WriteBack::runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork w
       TransactionScope transaction(target_);
       bool failed = false;
       int32_t r = 1;
-      if (work != SheetWork::Add && !target_.execute(wholeTableDelete(schema, table, work == SheetWork::ReplaceBracketed)))
+      if (work != SheetWork::Add && !target_.execute(dataManager_.getDeleteAllDataSql(schema, table)))
         failed = true;
       else
         r = insertRows(*sheet, schema, table, failed);
@@ -478,7 +472,7 @@ void WriteBack::btnReplaceDataAllSheets() {
 void WriteBack::btnReplaceDataSelectedSheets() {
   Workbook* workbook = context_.application->activeWorkbook();
   if (!workbook) return;
-  runOverSheets(workbook->selectedSheets(), SheetWork::ReplaceBracketed,
+  runOverSheets(workbook->selectedSheets(), SheetWork::Replace,
                 {kNoSchema, replaceConfirmation("選択された全てのシートのデータを入れ換えますか？"),
                  "選択された全てのシートのデータをDBに登録しました。",
                  "選択された全てのシートのデータをDBに登録しました。一部のレコードでエラーが発生しましたが、無視しました。"});

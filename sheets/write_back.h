@@ -36,7 +36,7 @@ class WriteBack {
 
  private:
   // What a multi-sheet command does to each sheet.
-  enum class SheetWork { Add, Replace, ReplaceBracketed };
+  enum class SheetWork { Add, Replace };
   struct SheetTexts;
   struct TableSheet {
     Worksheet* sheet;
@@ -62,7 +62,6 @@ class WriteBack {
   void pollStop(Worksheet& sheet, int32_t row);
   // Whether INSERTs go out as multi-row statements (SQLite, PostgreSQL, MySQL).
   bool sendsBatches() const;
-  std::string wholeTableDelete(const std::string& schema, const std::string& table, bool bracketed) const;
 
   Context& context_;
   DataManager& dataManager_;

@@ -58,21 +58,26 @@ TEST_F(DataManagerTest, OracleSelectConvertsDatesAndLobs) {
             "SELECT EMPNO, TO_CHAR(HIREDATE,'yyyy-mm-dd hh24:mi:ss'), DBMS_LOB.SUBSTR(NOTE,4000) FROM SCOTT.EMP");
 }
 
+// Row 2 shows a reserved word in double quotes; the statement quotes it, and any name that is not
+// plain, by the database's own characters.
 TEST_F(DataManagerTest, SelectPerTypeAndItsFromClause) {
-  Worksheet& ws = tableSheet("dbo.T", {{"ID(I)", "", "int", "", "NO(P)", ""}, {"NAME", "", "nvarchar", "", "YES", ""}});
-  ws.setValue(2, 4, std::string("AFTER_GAP"));  // row 2 ends at its first empty cell
+  session_.reservedWords = {"ORDER"};
+  Worksheet& ws = tableSheet("dbo.emp old", {{"ID(I)", "", "int", "", "NO(P)", ""},
+                                             {"\"ORDER\"", "", "int", "", "YES", ""},
+                                             {"unit price", "", "nvarchar", "", "YES", ""}});
+  ws.setValue(2, 5, std::string("AFTER_GAP"));  // row 2 ends at its first empty cell
   struct Case {
     udDbConnType type;
     const char* want;
   } cases[] = {
-      {dct_sqlsrv, "SELECT [ID], [NAME] FROM [dbo].[T]"},
-      {dct_sqlite, "SELECT ID, NAME FROM T"},
-      {dct_mysql, "SELECT ID, NAME FROM dbo.T"},
-      {dct_postgre, "SELECT ID, NAME FROM dbo.T"},
+      {dct_sqlsrv, "SELECT ID, [ORDER], [unit price] FROM dbo.[emp old]"},
+      {dct_sqlite, "SELECT ID, \"ORDER\", \"unit price\" FROM \"emp old\""},
+      {dct_mysql, "SELECT ID, `ORDER`, `unit price` FROM dbo.`emp old`"},
+      {dct_postgre, "SELECT ID, \"ORDER\", \"unit price\" FROM dbo.\"emp old\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    EXPECT_EQ(manager(c.type).getDataSql(ws, "dbo", "T"), c.want);
+    EXPECT_EQ(manager(c.type).getDataSql(ws, "dbo", "emp old"), c.want);
   }
 }
 
@@ -88,9 +93,9 @@ TEST_F(DataManagerTest, InsertLeavesOutIdentityAndUnwritableColumns) {
                                            {"NAME", "", "nvarchar", "", "YES", ""},
                                            {"a]b", "", "int", "", "YES", ""}},
                                  {{1.0, std::string("x"), 2.0}});
-  EXPECT_EQ(manager(dct_sqlsrv).getInsertColumnList(sqlsrv, "dbo", "T"), "INSERT INTO [dbo].[T] ([NAME],[a]]b])");
+  EXPECT_EQ(manager(dct_sqlsrv).getInsertColumnList(sqlsrv, "dbo", "T"), "INSERT INTO dbo.T (NAME,[a]]b])");
   EXPECT_EQ(manager(dct_sqlsrv).getInsertDataSql(sqlsrv, 8, "dbo", "T"),
-            "INSERT INTO [dbo].[T] ([NAME],[a]]b]) VALUES (N'x',2);");
+            "INSERT INTO dbo.T (NAME,[a]]b]) VALUES (N'x',2);");
 
   Worksheet& mysql = tableSheet("db.T", {{"ID", "", "int unsigned", "11", "NO(P)", ""},
                                          {"PIC", "", "blob", "", "YES", ""},
@@ -126,10 +131,24 @@ TEST_F(DataManagerTest, DeleteByKeyOrByEveryColumn) {
 TEST_F(DataManagerTest, DeleteOnSqlServerAndMysqlKeys) {
   Worksheet& sqlsrv = tableSheet("dbo.T", {{"ID(I)", "", "int", "", "NO(P)", ""}, {"NAME", "", "nvarchar", "", "YES", ""}},
                                  {{5.0, std::string("x")}});
-  EXPECT_EQ(manager(dct_sqlsrv).getDeleteDataSql(sqlsrv, 8, "dbo", "T", true), "DELETE FROM [dbo].[T] WHERE [ID]=5 ;");
+  EXPECT_EQ(manager(dct_sqlsrv).getDeleteDataSql(sqlsrv, 8, "dbo", "T", true), "DELETE FROM dbo.T WHERE ID=5 ;");
 
   Worksheet& mysql = tableSheet("db.T", {{"NAME", "", "varchar", "20", "NO(P)", ""}}, {{std::string("O'Brien")}});
   EXPECT_EQ(manager(dct_mysql).getDeleteDataSql(mysql, 8, "db", "T", true), "DELETE FROM db.T WHERE NAME='O\\'Brien' ;");
+}
+
+// A reserved word shown in double quotes and a name holding SQL each stay one column name, in the
+// comparison and in the IS NULL test alike: "order" would be a text on MySQL and match every row.
+TEST_F(DataManagerTest, DeleteConditionsNameTheColumnsOnly) {
+  session_.reservedWords = {"ORDER"};
+  Worksheet& ws = tableSheet("tb.k", {{"\"order\"", "", "varchar", "10", "YES", ""},
+                                      {"k<>k OR 1=1 OR k", "", "varchar", "10", "YES", ""}},
+                             {{std::string("a"), std::string("")}});
+  EXPECT_EQ(manager(dct_mysql).getDeleteDataSql(ws, 8, "tb", "k", false),
+            "DELETE FROM tb.k WHERE `order`='a' AND `k<>k OR 1=1 OR k` IS NULL ;");
+  EXPECT_EQ(manager(dct_sqlite).getDeleteDataSql(ws, 8, "", "k", false),
+            "DELETE FROM k WHERE \"order\"='a' AND \"k<>k OR 1=1 OR k\" IS NULL ;");
+  EXPECT_EQ(manager(dct_mysql).getDeleteAllDataSql("tb", "order"), "DELETE FROM tb.`order`");
 }
 
 // With nothing to compare, a DELETE would lose its WHERE (or leave "WH", read as an alias) and
@@ -165,6 +184,19 @@ TEST_F(DataManagerTest, CommentStatements) {
             "COMMENT ON TABLE s.dept IS E'O''Brienの\\n部署'");
   EXPECT_EQ(manager(dct_mysql).getChangeTableCommentSql(tables, 4, "db", "DEPT"),
             "ALTER TABLE db.DEPT COMMENT='O\\'Brienの\\n部署'");
+  // Names that are not plain, in the list's A1 and column A, are quoted part by part.
+  session_.reservedWords = {"ORDER"};
+  Worksheet& odd = sheet();
+  odd.setValue(1, 1, std::string("s.emp old"));
+  odd.setValue(3, 1, std::string("order"));
+  odd.setValue(3, 2, std::string("順"));
+  odd.setValue(3, 3, std::string("int(11)"));
+  EXPECT_EQ(manager(dct_postgre).getChangeColumnCommentSql(odd, 3, "s.emp old", "order"),
+            "COMMENT ON COLUMN s.\"emp old\".\"order\" IS E'順'");
+  EXPECT_EQ(manager(dct_mysql).getChangeColumnCommentSql(odd, 3, "s.emp old", "order"),
+            "ALTER TABLE s.`emp old` CHANGE `order` `order` int(11) COMMENT '順'");
+  EXPECT_EQ(manager(dct_postgre).getChangeTableCommentSql(odd, 3, "my schema", "x\"y"),
+            "COMMENT ON TABLE \"my schema\".\"x\"\"y\" IS E'順'");
   for (udDbConnType type : {dct_db2, dct_sybase, dct_sqlsrv, dct_sqlite}) {
     SCOPED_TRACE(type);
     EXPECT_EQ(manager(type).getChangeTableCommentSql(tables, 3, "SCOTT", "EMP"), "");

@@ -151,7 +151,7 @@ TEST(SelectExpression, OracleAndDb2ConvertWhatACellCannotHold) {
       {dct_db2, "VARGRAPHIC", "", "C"},
       {dct_db2, "ROWID", "", "'' AS C"},
       {dct_mysql, "blob", "", "C"},
-      {dct_sqlsrv, "image", "", "[C]"},
+      {dct_sqlsrv, "image", "", "C"},
       {dct_sqlite, "", "", "C"},
   };
   for (const auto& c : cases) {
@@ -185,9 +185,9 @@ TEST(DeleteCondition, EveryTypeByItsRules) {
       {dct_sybase, "bit", "1", "C=1 AND "},
       {dct_postgre, "int4", "5", "C=E'5' AND "},
       {dct_postgre, "text", "a\\b\n", "C=E'a\\\\b\\n' AND "},
-      {dct_sqlsrv, "int", "5", "[C]=5 AND "},
-      {dct_sqlsrv, "nvarchar", "日本\n語", "[C]=N'日本' + Char(10) + N'語' AND "},
-      {dct_sqlsrv, "datetime", "2020-01-01", "[C]='2020-01-01' AND "},
+      {dct_sqlsrv, "int", "5", "C=5 AND "},
+      {dct_sqlsrv, "nvarchar", "日本\n語", "C=N'日本' + Char(10) + N'語' AND "},
+      {dct_sqlsrv, "datetime", "2020-01-01", "C='2020-01-01' AND "},
       {dct_sqlsrv, "ntext", "x", std::nullopt},
       {dct_sqlsrv, "uniqueidentifier", "x", std::nullopt},
       {dct_sqlite, "", "a'b", "C='a''b' AND "},

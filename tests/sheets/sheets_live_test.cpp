@@ -1,5 +1,5 @@
-// The get-data commands and the loader on real databases: SQLite always, PostgreSQL and MariaDB
-// when scripts/test-servers.sh has started them.
+// The get-data commands and the loader on real databases, and deleting rows of tables with unusual
+// names: SQLite always, PostgreSQL and MariaDB when scripts/test-servers.sh has started them.
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,17 @@
 #include <memory>
 #include <string>
 
+#include "db/login_files.h"
 #include "db/orv_ado.h"
 #include "dialects/data_manager.h"
+#include "dialects/dialect.h"
 #include "host/connect.h"
 #include "host/context.h"
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
 #include "sheets/data_loader.h"
 #include "sheets/get_data_commands.h"
+#include "sheets/write_back.h"
 #include "tests/platform/odbc/test_databases.h"
 #include "tests/sheets/sheets_fixture.h"
 #include "tests/support/memory_settings.h"
@@ -40,6 +43,9 @@ class SheetsLive : public ::testing::TestWithParam<TestDb> {
     context_.settings = &settings_;
     context_.connections = &factory_;
     context_.resourceFolder = TABRIX_SOURCE_RESOURCES;
+    // As a login does: the database type's reserved words.
+    context_.session.reservedWords = readKeywordFile(std::string(TABRIX_SOURCE_RESOURCES) + "/" +
+                                                     std::string(dialectOf(type_).keywordFile));
     book_ = &app_.addWorkbook();
 
     auto session = std::make_shared<ORVAdo>(context_);
@@ -68,6 +74,7 @@ class SheetsLive : public ::testing::TestWithParam<TestDb> {
     connect_host_.OnConnection(app_, 1);
     context_.session.userDataFolder = folder_.path().string();
     registerSheetLoadCommands(connect_host_);
+    registerWriteBackCommands(connect_host_);
   }
 
   void TearDown() override {
@@ -196,6 +203,105 @@ TEST_P(SheetsLive, AMissingTableIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SheetsLive, ::testing::ValuesIn(testing::allTestDbs()),
+                         [](const auto& info) { return testing::testDbName(info.param); });
+
+// "old" makes the unquoted name read as the table tbx_qemp with an alias.
+constexpr const char* kQuotedTable = "tbx_qemp old";
+constexpr const char* kNeighbour = "tbx_qemp";
+
+// Tables and columns whose names are reserved words or not plain names: the rows are read from
+// and deleted in the named table and column only, and a column name that holds SQL stays a name.
+class QuotedNamesLive : public SheetsLive {
+ protected:
+  void SetUp() override {
+    SheetsLive::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const char* table : {kQuotedTable, kNeighbour}) {
+      run("DROP TABLE IF EXISTS " + q(table));
+      run("CREATE TABLE " + q(table) + " (id int, " + q("order") + " varchar(10))");
+    }
+    run("INSERT INTO " + q(kQuotedTable) + " (id, " + q("order") + ") VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+    run("INSERT INTO " + q(kNeighbour) + " (id, " + q("order") + ") VALUES (1, 'x'), (2, 'y')");
+    sheet_ = &book_->sheet(1);
+    sheet_->setName(kQuotedTable);
+  }
+
+  void TearDown() override {
+    if (context_.session.currentSession)
+      for (const char* table : {kQuotedTable, kNeighbour}) run("DROP TABLE IF EXISTS " + q(table));
+    SheetsLive::TearDown();
+  }
+
+  // A name quoted by hand for the test's own statements.
+  std::string q(const std::string& name) const {
+    return GetParam() == TestDb::MariaDB ? "`" + name + "`" : "\"" + name + "\"";
+  }
+  // The rows of a table as "id:order", read by the test's own statement.
+  std::vector<std::string> rowsOf(const std::string& table) {
+    std::vector<std::string> rows;
+    auto rs = context_.session.currentSession->DBConnection()->execute(
+        "SELECT id, " + q("order") + " FROM " + q(table) + " ORDER BY id");
+    for (; rs && !rs->eof(); rs->moveNext()) {
+      const DbValue& id = rs->value(0);
+      const DbValue& order = rs->value(1);
+      std::string row = std::holds_alternative<int64_t>(id) ? std::to_string(std::get<int64_t>(id)) : "?";
+      row += ":" + (std::holds_alternative<std::string>(order) ? std::get<std::string>(order) : std::string("?"));
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  // The sheet's data rows as "id:order".
+  std::vector<std::string> sheetRows() {
+    std::vector<std::string> rows;
+    for (int32_t r = 8; !sheet_->text(r, 1).empty(); ++r)
+      rows.push_back(cell(*sheet_, r, 1) + ":" + cell(*sheet_, r, 2));
+    return rows;
+  }
+  std::string lastMessage() const { return ui_.messages.empty() ? "" : ui_.lastMessage().text; }
+
+  // The definition block and the rows, as the user reads them: by the sheet's name, then get-data.
+  void loadTheSheet() {
+    ASSERT_EQ(connect_host_.runCommand("btnGetAllSheetsSchemaBySheetName"), CommandOutcome::Done) << lastMessage();
+    ASSERT_EQ(sheet_->text(2, 2), "\"order\"");  // the sheet still shows the reserved word readably
+    ASSERT_EQ(connect_host_.runCommand("btnGetData"), CommandOutcome::Done) << lastMessage();
+  }
+
+  Worksheet* sheet_ = nullptr;
+};
+
+TEST_P(QuotedNamesLive, RowsComeFromTheNamedTableAndColumn) {
+  ASSERT_NO_FATAL_FAILURE(loadTheSheet());
+  EXPECT_EQ(sheetRows(), (std::vector<std::string>{"1:a", "2:b", "3:c"}));
+}
+
+// No key: the DELETE compares every column, the reserved one included.
+TEST_P(QuotedNamesLive, DeletingOneRowDeletesThatRowOfThatTableOnly) {
+  ASSERT_NO_FATAL_FAILURE(loadTheSheet());
+  sheet_->setSelection({CellRect{9, 1, 1, 1}});
+  ui_.answers = {Answer::Ok, Answer::Ok};
+  EXPECT_EQ(connect_host_.runCommand("btnDeleteSelectData"), CommandOutcome::Done) << lastMessage();
+  EXPECT_EQ(rowsOf(kQuotedTable), (std::vector<std::string>{"1:a", "3:c"}));
+  EXPECT_EQ(rowsOf(kNeighbour), (std::vector<std::string>{"1:x", "2:y"}));
+}
+
+// A workbook whose row 2 was edited to hold SQL: the text stays one column name, so the DELETE
+// names a column that does not exist and deletes no row, where it once read
+// "WHERE id<>id OR 1=1 OR id=1" and emptied the table.
+TEST_P(QuotedNamesLive, ColumnNameHoldingSqlDeletesNoOtherRow) {
+  Worksheet& sheet = app_.addWorkbook().sheet(1);
+  sheet.setValue(1, 1, schema_.empty() ? std::string(kNeighbour) : schema_ + "." + kNeighbour);
+  sheet.setValue(2, 1, std::string("id<>id OR 1=1 OR id"));
+  sheet.setValue(4, 1, std::string("int"));
+  sheet.setValue(6, 1, std::string("YES"));
+  sheet.setValue(8, 1, std::string("1"));
+  sheet.setValue(9, 1, std::string("2"));
+  sheet.setSelection({CellRect{8, 1, 1, 1}});
+  ui_.answers = {Answer::Ok, Answer::Ok, Answer::No};
+  connect_host_.runCommand("btnDeleteSelectData");
+  EXPECT_EQ(rowsOf(kNeighbour), (std::vector<std::string>{"1:x", "2:y"})) << lastMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, QuotedNamesLive, ::testing::ValuesIn(testing::allTestDbs()),
                          [](const auto& info) { return testing::testDbName(info.param); });
 
 }  // namespace
