@@ -139,6 +139,31 @@ bool isHexLiteralText(std::string_view text) {
   return true;
 }
 
+std::optional<std::string> withoutThousandsSeparators(std::string_view text) {
+  text = trimBlanks(text);
+  auto isDigit = [&](size_t i) { return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); };
+  std::string number;
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+  size_t lead = 0;
+  while (isDigit(i) && lead < 4) number += text[i++], ++lead;
+  if (lead == 0 || lead > 3) return std::nullopt;
+  size_t groups = 0;
+  while (i < text.size() && text[i] == ',') {
+    if (!(isDigit(i + 1) && isDigit(i + 2) && isDigit(i + 3)) || isDigit(i + 4)) return std::nullopt;
+    number.append(text.substr(i + 1, 3));
+    i += 4;
+    ++groups;
+  }
+  if (groups == 0) return std::nullopt;
+  if (i < text.size() && text[i] == '.') {
+    number += text[i++];
+    while (isDigit(i)) number += text[i++];
+  }
+  if (i != text.size()) return std::nullopt;
+  return number;
+}
+
 bool isPlainIdentifier(std::string_view name) {
   if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
   for (char ch : name) {

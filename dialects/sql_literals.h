@@ -4,6 +4,7 @@
 // characters a cell, comment or name holds reach the database exactly.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,9 @@ std::string plainLiteral(udDbConnType type, std::string_view text);
 // A text the databases read as a number: blanks around, an optional sign, digits with at most
 // one decimal point, an optional exponent.
 bool isNumberText(std::string_view text);
+// A number written with thousands separators ("1,234,567.89", "-1,234"): the number without them.
+// None for any other text, "1,2,3" and "12,34" included, so only a true grouping loses its commas.
+std::optional<std::string> withoutThousandsSeparators(std::string_view text);
 // 0x followed by hexadecimal digits.
 bool isHexLiteralText(std::string_view text);
 // Letters, digits and underscores, not beginning with a digit (ASCII only).

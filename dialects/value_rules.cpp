@@ -23,6 +23,9 @@ const std::vector<std::string_view> kDb2Numbers{"SMALLINT", "INTEGER", "INT",   
 const std::vector<std::string_view> kMysqlNumbers{"BIT",     "TINYINT", "BOOLEAN", "BOOL",   "SMALLINT", "MEDIUMINT",
                                                   "INTEGER", "BIGINT",  "REAL",    "INT",    "SERIAL",   "FLOAT",
                                                   "NUMERIC", "DOUBLE",  "DECIMAL", "DEC"};
+const std::vector<std::string_view> kPostgreNumbers{"INT2",     "INT4",    "INT8",    "NUMERIC", "DECIMAL",
+                                                   "FLOAT4",   "FLOAT8",  "SMALLINT", "INTEGER", "BIGINT",
+                                                   "REAL",     "DOUBLE PRECISION"};
 const std::vector<std::string_view> kMysqlBinaries{"BINARY", "BLOB"};
 const std::vector<std::string_view> kMysqlTexts{"VARCHAR", "CHAR", "TINYTEXT", "TEXT", "MEDIUMTEXT", "LONGTEXT"};
 
@@ -48,9 +51,10 @@ enum class InsertAction {
   Bit,                   // TRUE 1, FALSE 0, else bare
   Xml,                   // CONVERT(XML,'...',2)
   Guid,                  // CAST('...' AS UNIQUEIDENTIFIER)
+  UngroupedText,         // the text literal, a number's thousands separators dropped
 };
 
-enum class DeleteAction { Out, Bare, Text, Plain };
+enum class DeleteAction { Out, Bare, Text, Plain, UngroupedText };
 
 const std::vector<TypeRule<SelectAction>> kSelectByName{{TypeTest::Always, {}, SelectAction::Name}};
 
@@ -179,13 +183,19 @@ const ValueRuleSet kSybaseValueRules{
     },
 };
 
+// A numeric column takes its value as a text literal, which PostgreSQL reads by the column's type
+// (so 12.5 is refused by an integer column, not rounded); separators would make it refuse 1,234.5.
 const ValueRuleSet kPostgreValueRules{
     .select = kSelectByName,
     .insert = {
         {TypeTest::ValueBlank, {}, InsertAction::Null},
+        {TypeTest::Is, kPostgreNumbers, InsertAction::UngroupedText},
         {TypeTest::Always, {}, InsertAction::Text},
     },
-    .remove = {{TypeTest::Always, {}, DeleteAction::Text}},
+    .remove = {
+        {TypeTest::Is, kPostgreNumbers, DeleteAction::UngroupedText},
+        {TypeTest::Always, {}, DeleteAction::Text},
+    },
 };
 
 const ValueRuleSet kSqlServerValueRules{
@@ -267,8 +277,8 @@ bool takesPartInInsert(udDbConnType type, std::string_view nameCell, std::string
 }
 
 std::string bareOrQuoted(std::string_view text, const std::string& quotedFallback, bool allowHex) {
-  std::string number = removeAll(text, ",");
-  if (isNumberText(number)) return number;
+  if (auto number = withoutThousandsSeparators(text)) return *number;
+  if (isNumberText(text)) return std::string(text);
   if (allowHex && isHexLiteralText(trimBlanks(text))) return std::string(text);
   return quotedFallback;
 }
@@ -315,6 +325,7 @@ std::string insertValue(udDbConnType type, std::string_view typeText, std::strin
       return "CONVERT(XML," + plainQuoted(body) + ",2)";
     }
     case A::Guid: return "CAST(" + plainQuoted(text) + " AS UNIQUEIDENTIFIER)";
+    case A::UngroupedText: return textLiteral(withoutThousandsSeparators(text).value_or(std::string(text)));
   }
   return "NULL";
 }
@@ -333,6 +344,9 @@ std::optional<std::string> deleteCondition(udDbConnType type, std::string_view i
       return target + "=" + bareOrQuoted(value, dialect.textLiteral(value), dialect.writesHexBare) + " AND ";
     case DeleteAction::Text: return target + "=" + dialect.textLiteral(value) + " AND ";
     case DeleteAction::Plain: return target + "=" + dialect.unprefixedLiteral(value) + " AND ";
+    case DeleteAction::UngroupedText:
+      return target + "=" + dialect.textLiteral(withoutThousandsSeparators(value).value_or(std::string(value))) +
+             " AND ";
   }
   return std::nullopt;
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "dialects/identifier_quoting.h"
 
 namespace tabrix {
@@ -57,6 +61,30 @@ TEST(SqlLiterals, NumberText) {
   EXPECT_TRUE(isHexLiteralText("0x0AFF"));
   EXPECT_TRUE(isHexLiteralText("0X"));
   EXPECT_FALSE(isHexLiteralText("0x0G"));
+}
+
+// Only a true grouping of three digits loses its commas; any other comma keeps the text as it is.
+TEST(SqlLiterals, ThousandsSeparators) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"1,234.5", "1234.5"},
+      {"1,234,567.89", "1234567.89"},
+      {"-1,234", "-1234"},
+      {"+12,345", "+12345"},
+      {" 999,000 ", "999000"},
+      {"1,000.", "1000."},
+      {"1234", std::nullopt},       // nothing to drop
+      {"1,2,3", std::nullopt},
+      {"12,34", std::nullopt},
+      {"1,2345", std::nullopt},
+      {"1234,567", std::nullopt},
+      {",123", std::nullopt},
+      {"1,234,", std::nullopt},
+      {"1,234.5.6", std::nullopt},
+      {"1,234e5", std::nullopt},
+      {"1,234 OR 1=1", std::nullopt},
+      {"１,２３４", std::nullopt},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(withoutThousandsSeparators(text), want) << text;
 }
 
 TEST(SqlLiterals, PlainIdentifier) {

@@ -67,6 +67,11 @@ TEST(InsertValue, EveryTypeByItsRules) {
       // PostgreSQL
       {dct_postgre, "int4", "", "NULL"},
       {dct_postgre, "int4", "12", "E'12'"},
+      {dct_postgre, "numeric", "1,234.5", "E'1234.5'"},
+      {dct_postgre, "int8", "-1,234,567", "E'-1234567'"},
+      {dct_postgre, "numeric", "1,2,3", "E'1,2,3'"},  // not a grouping: PostgreSQL refuses it
+      {dct_postgre, "varchar", "1,234.5", "E'1,234.5'"},
+      {dct_postgre, "money", "1,234.5", "E'1,234.5'"},
       {dct_postgre, "text", "null", "E'null'"},
       {dct_postgre, "text", "a\\b'c\r\nd", "E'a\\\\b''c\\r\\nd'"},
       // SQL Server
@@ -74,6 +79,9 @@ TEST(InsertValue, EveryTypeByItsRules) {
       {dct_sqlsrv, "varchar", "O'Brien", "N'O''Brien'"},
       {dct_sqlsrv, "varbinary", "0x0AFF", "0x0AFF"},
       {dct_sqlsrv, "int", "1,000", "1000"},
+      {dct_sqlsrv, "int", "1,2,3", "N'1,2,3'"},
+      {dct_mysql, "int", "12,34", "'12,34'"},
+      {dct_sqlite, "REAL", "1,234,567.89", "1234567.89"},
       {dct_sqlsrv, "bit", "True", "N'True'"},
       {dct_sqlsrv, "int", "NULL", "NULL"},
       {dct_sqlsrv, "datetime", "2020/01/02", "'2020-01-02'"},
@@ -184,6 +192,8 @@ TEST(DeleteCondition, EveryTypeByItsRules) {
       {dct_sybase, "varchar", "O'Brien", "C='O''Brien' AND "},
       {dct_sybase, "bit", "1", "C=1 AND "},
       {dct_postgre, "int4", "5", "C=E'5' AND "},
+      {dct_postgre, "numeric", "1,234.5", "C=E'1234.5' AND "},
+      {dct_postgre, "text", "1,234.5", "C=E'1,234.5' AND "},
       {dct_postgre, "text", "a\\b\n", "C=E'a\\\\b\\n' AND "},
       {dct_sqlsrv, "int", "5", "C=5 AND "},
       {dct_sqlsrv, "nvarchar", "日本\n語", "C=N'日本' + Char(10) + N'語' AND "},

@@ -139,6 +139,45 @@ TEST_P(WriteBackLive, DeleteSelectedRowsByKey) {
   EXPECT_EQ(storedIds(), (std::vector<std::string>{"2"}));
 }
 
+// Amounts typed with thousands separators into a numeric column are stored as those numbers, by
+// add and by replace; PostgreSQL once refused them as texts.
+TEST_P(WriteBackLive, ThousandsSeparatorsLeaveNumericColumns) {
+  Connection& db = *context_.session.currentSession->DBConnection();
+  db.execute("DROP TABLE IF EXISTS tbx_wb_amount");
+  db.execute("CREATE TABLE tbx_wb_amount (id int PRIMARY KEY, amount decimal(12,2))");
+  Worksheet& sheet = book_->addSheet();
+  sheet.activate();
+  sheet.setValue(1, 1, std::string(GetParam() == TestDb::SQLite ? "tbx_wb_amount" : schema() + ".tbx_wb_amount"));
+  // Row 4 as each database's column query reports the type.
+  const std::string amountType = GetParam() == TestDb::PostgreSQL ? "numeric" : "decimal(12,2)";
+  const std::string names[] = {"id", "amount"};
+  const std::string types[] = {GetParam() == TestDb::PostgreSQL ? "int4" : "int", amountType};
+  for (int c = 0; c < 2; ++c) {
+    sheet.setValue(2, c + 1, names[c]);
+    sheet.setValue(4, c + 1, types[c]);
+    sheet.setValue(6, c + 1, std::string(c == 0 ? "NO(P)" : "YES"));
+  }
+  auto rowsHolding = [&](const std::string& first, const std::string& second) {
+    return idsOf("SELECT id FROM tbx_wb_amount WHERE (id = 1 AND amount = " + first + ") OR (id = 2 AND amount = " +
+                 second + ") ORDER BY id");
+  };
+
+  sheet.setValue(8, 1, std::string("1"));
+  sheet.setValue(8, 2, std::string("1,234.5"));
+  sheet.setValue(9, 1, std::string("2"));
+  sheet.setValue(9, 2, std::string("-1,234,567.89"));
+  ui_.answers = {Answer::Ok, Answer::Ok};
+  EXPECT_EQ(connect_.runCommand("btnAddData"), CommandOutcome::Done) << ui_.lastMessage().text;
+  EXPECT_EQ(rowsHolding("1234.5", "-1234567.89"), (std::vector<std::string>{"1", "2"}));
+
+  sheet.setValue(8, 2, std::string("2,000"));
+  sheet.setValue(9, 2, std::string("12,345,678"));
+  ui_.answers = {Answer::Ok, Answer::Ok};
+  EXPECT_EQ(connect_.runCommand("btnReplaceData"), CommandOutcome::Done) << ui_.lastMessage().text;
+  EXPECT_EQ(rowsHolding("2000", "12345678"), (std::vector<std::string>{"1", "2"}));
+  db.execute("DROP TABLE tbx_wb_amount");
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, WriteBackLive, ::testing::ValuesIn(testing::allTestDbs()),
                          [](const auto& info) { return testing::testDbName(info.param); });
 
