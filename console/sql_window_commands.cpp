@@ -7,6 +7,9 @@
 #include "db/login_files.h"
 #include "db/orv_ado.h"
 #include "dialects/data_manager.h"
+#include "dialects/dialect.h"
+#include "dialects/identifier_quoting.h"
+#include "host/orv_common.h"
 #include "host/connect.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_file.h"
@@ -56,6 +59,15 @@ void btnExecuteSql(Connect& connect, SqlWindows& windows) {
   context.ui->showDialog(window);
 }
 
+// The table a table sheet's A1 names, as a statement writes it; nothing when A1 is empty.
+std::string preparedTable(const Context& context, const std::string& a1) {
+  if (a1.empty()) return a1;
+  const udDbConnType type = context.session.currentSession ? context.session.currentSession->DbType() : dct_none;
+  const Dialect& dialect = dialectOf(type);
+  const std::string schema = a1.find('.') != std::string::npos ? getSchemaName(a1, type) : std::string();
+  return tableReference(dialect, schema, getTableName(a1), context.session.reservedWords);
+}
+
 void btnDeleteDataByCondition(Connect& connect, SqlWindows& windows) {
   Context& context = connect.context();
   Workbook* workbook = context.application->activeWorkbook();
@@ -63,7 +75,7 @@ void btnDeleteDataByCondition(Connect& connect, SqlWindows& windows) {
   if (!previewWithoutSession(context) && !connect.requireSession()) return;
   frmSql& window = openWindow(connect, windows);
   window.Caption = "DELETE文を入力して実行してください。";
-  window.rtSql.Text = "DELETE FROM " + workbook->activeSheet().text(1, 1) + " " + "WHERE ";
+  window.rtSql.Text = "DELETE FROM " + preparedTable(context, workbook->activeSheet().text(1, 1)) + " WHERE ";
   context.ui->showDialog(window);
 }
 

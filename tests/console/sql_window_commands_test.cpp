@@ -70,6 +70,11 @@ TEST_F(SqlWindowCommandsTest, DeleteByConditionOpensTheWindowWithAPreparedDelete
   EXPECT_EQ(window.rtSql.Text, "DELETE FROM SCOTT.EMP WHERE ");
   EXPECT_EQ(window.workbook(), &book);
   EXPECT_TRUE(database.calls.empty());
+
+  // A name that is not plain is offered quoted, so the prepared text deletes from that table.
+  book.sheet(1).setValue(1, 1, std::string("s.emp old"));
+  EXPECT_EQ(connect.runCommand("btnDeleteDataByCondition"), CommandOutcome::Done);
+  EXPECT_EQ(windows->back()->rtSql.Text, "DELETE FROM s.\"emp old\" WHERE ");
 }
 
 TEST_F(SqlWindowCommandsTest, WhileACellIsEditedTheCommandsSayWhy) {
