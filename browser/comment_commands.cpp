@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "db/login_files.h"
 #include "db/orv_ado.h"
 #include "dialects/data_manager.h"
 #include "dialects/dialect.h"
@@ -34,6 +35,10 @@ std::optional<udDbConnType> targetType(Connect& connect) {
   if (context.options.dryRun && !context.options.dbTypeName.empty()) {
     auto type = dbTypeFromName(context.options.dbTypeName);
     if (!type) throw host_errors::invalidArgument("DBの種類が正しくありません：" + context.options.dbTypeName);
+    // Without a login nothing has read the reserved words the statements quote.
+    if (!context.session.currentSession)
+      context.session.reservedWords =
+          reservedWordsWithoutLogin(*type, context.session.userDataFolder, context.resourceFolder);
     return type;
   }
   if (!connect.requireSession(true)) return std::nullopt;

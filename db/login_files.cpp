@@ -171,6 +171,17 @@ std::vector<std::string> readKeywordFile(const std::string& path) {
   return words;
 }
 
+std::vector<std::string> reservedWordsWithoutLogin(udDbConnType type, const std::string& userDataFolder,
+                                                   const std::string& resourceFolder) {
+  const std::string name(dialectOf(type).keywordFile);
+  if (name.empty()) return {};
+  if (!userDataFolder.empty()) {
+    const std::string own = userDataFolder + "/" + name;
+    if (std::filesystem::exists(own)) return readKeywordFile(own);
+  }
+  return readKeywordFile(resourceFolder + "/" + name);
+}
+
 void upgradeLegacyPasswords(const std::string& userDataFolder, const PasswordStore& passwords) {
   std::string settingsPath = userDataFolder + "/" + kSettingsFileName;
   if (PasswordStore::isLegacy(readIniKey(settingsPath, kSection, "password").value_or("")))

@@ -70,6 +70,10 @@ std::string connectionTemplateOf(const std::string& connectionString, std::strin
 
 // Every non-blank line, trimmed and in upper case, in file order.
 std::vector<std::string> readKeywordFile(const std::string& path);
+// The reserved words of a database type where statements are built without a login (a dry run
+// with --db-type): the user's copy of the list, as a login reads it, else the shipped list.
+std::vector<std::string> reservedWordsWithoutLogin(udDbConnType type, const std::string& userDataFolder,
+                                                   const std::string& resourceFolder);
 
 // Rewrites legacy passwords of orv.ini and users.ini encrypted (nothing when there are none).
 void upgradeLegacyPasswords(const std::string& userDataFolder, const PasswordStore& passwords);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "db/login_files.h"
 #include "db/orv_ado.h"
 #include "dialects/data_manager.h"
 #include "dialects/dialect.h"
-#include "dialects/identifier_quoting.h"
 #include "host/cancellation.h"
 #include "host/connect.h"
 #include "host/context.h"
@@ -515,6 +515,10 @@ void runWriteBack(Connect& connect, Member member) {
   if (options.dryRun && !options.dbTypeName.empty()) {
     auto type = dbTypeFromName(options.dbTypeName);
     if (!type) throw host_errors::invalidArgument("DBの種類が正しくありません：" + options.dbTypeName);
+    // Without a login nothing has read the reserved words the statements quote.
+    if (!context.session.currentSession)
+      context.session.reservedWords =
+          reservedWordsWithoutLogin(*type, context.session.userDataFolder, context.resourceFolder);
     DataManager dataManager(context.session, *type);
     PrintingTarget target(*context.ui);
     WriteBack writeBack(context, dataManager, target);

@@ -297,5 +297,16 @@ TEST_F(WriteBackTest, DryRunWithDatabaseTypePrintsStatementsWithoutSession) {
   EXPECT_EQ(sheet1().style(8, 1).interiorColorIndex, colour_index::kNone);
 }
 
+// Without a login the preview still quotes the type's reserved words, from the shipped list.
+TEST_F(WriteBackTest, DryRunWithDatabaseTypeQuotesItsReservedWords) {
+  makeTableSheet(sheet1(), "shop.order", {{"1", "x", "", ""}});
+  sheet1().setValue(2, 2, std::string("\"key\""));
+  context.resourceFolder = TABRIX_SOURCE_RESOURCES;
+  context.options.dryRun = true;
+  context.options.dbTypeName = "mysql";
+  ASSERT_EQ(connect.runCommand("btnAddData"), CommandOutcome::Done);
+  EXPECT_EQ(ui.printed(), "INSERT INTO shop.`order` (ID,`key`,PRICE,NOTE) VALUES (1,'x',NULL,'');\n\n");
+}
+
 }  // namespace
 }  // namespace tabrix
