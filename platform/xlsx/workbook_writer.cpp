@@ -3,12 +3,14 @@
 // and the replacement of the file by a complete new one.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -184,6 +186,61 @@ std::string parentFolder(const std::string& path) {
   return parent.empty() ? "." : parent;
 }
 
+// The file a path names: a symbolic link is followed (link by link) to the file it points at, so a
+// save replaces that file and leaves the link as it is. A path that is no link comes back as it is.
+std::string followLinks(const std::string& path) {
+  std::filesystem::path p(path);
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec))) return p.string();
+    std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+    if (ec) throw XlsxError("シンボリックリンク " + p.string() + " を読めません（" + ec.message() + "）");
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  throw XlsxError("シンボリックリンクをたどりきれません（輪になっているか、多すぎます）");
+}
+
+// The temporary files of a save are ".NAME.tabrix-PID-N" beside the target (and, while the zip is
+// being written, ".NAME.tabrix-PID-N.XXXXXX"). One left behind by a save that never finished is
+// removed: one whose process no longer runs and that has not been touched for some minutes (a pid
+// may belong to another machine or container sharing the folder), or one untouched for a day.
+void removeStaleTemporaries(const std::string& folder, const std::string& name) {
+  const std::string prefix = "." + name + ".tabrix-";
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::error_code ec;
+  std::filesystem::directory_iterator entries(folder, ec);
+  if (ec) return;
+  for (const auto& entry : entries) {
+    std::string file = entry.path().filename().string();
+    if (file.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string_view rest = std::string_view(file).substr(prefix.size());
+    long long pid = 0;
+    size_t digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9' && digits < 10) {
+      pid = pid * 10 + (rest[digits] - '0');
+      ++digits;
+    }
+    if (digits == 0 || digits >= rest.size() || rest[digits] != '-' || pid <= 0 || pid == ::getpid()) continue;
+    std::error_code statError;
+    if (!std::filesystem::is_regular_file(entry.symlink_status(statError))) continue;
+    auto modified = std::filesystem::last_write_time(entry.path(), statError);
+    if (statError) continue;
+    const auto age = now - modified;
+    bool running = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    if ((!running && age > std::chrono::minutes(5)) || age > std::chrono::hours(24)) {
+      std::filesystem::remove(entry.path(), statError);
+    }
+  }
+}
+
+// Creates the temporary file, readable by its owner alone until it is complete: the zip library
+// writes its own file beside it with the mode of this one.
+void createPrivately(const std::string& temp) {
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw XlsxError("一時ファイル " + temp + " を作れません（" + std::string(std::strerror(errno)) + "）");
+  ::close(fd);
+}
+
 // Reads every part the save generated back from the temporary file: the zip must open and each
 // part must be well-formed XML, or the file is not put in place of the user's.
 void checkWritten(const std::string& temp, const std::vector<std::string>& parts) {
@@ -220,7 +277,7 @@ HostError saveError(const std::string& path, const std::string& why) {
 }
 
 // Writes a temporary file beside the target and renames it over the target once it is complete,
-// read back and on disk.
+// read back and on disk. A path that is a symbolic link saves to the file it points at.
 SaveReport save(Workbook& workbook, const std::string& path, const SaveOptions& options) {
   SaveReport report;
   report.notKept = plannedLosses(workbook);
@@ -231,18 +288,22 @@ SaveReport save(Workbook& workbook, const std::string& path, const SaveOptions& 
   static std::atomic<unsigned> counter{0};
   std::string temp;
   try {
-    const std::string target = path;
+    const std::string target = followLinks(path);
     const std::string folder = parentFolder(target);
     const std::string name = std::filesystem::path(target).filename().string();
     if (name.empty()) throw XlsxError("ファイル名がありません");
-    temp = folder + "/." + name + ".tabrix-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    removeStaleTemporaries(folder, name);
+    std::string candidate =
+        folder + "/." + name + ".tabrix-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    createPrivately(candidate);
+    temp = candidate;
     std::vector<std::string> parts = Saver(workbook, options.compressionLevel).write(temp);
     if (options.whenWritten) options.whenWritten(temp);
     checkWritten(temp, parts);
     syncPath(temp, false);
     struct stat existing {};
     bool exists = ::stat(target.c_str(), &existing) == 0;
-    mode_t mode = exists ? (existing.st_mode & 07777) : 0644;
+    mode_t mode = exists ? (existing.st_mode & 07777) : 0600;
     ::chmod(temp.c_str(), mode);
     if (exists && !report.notKept.empty() && options.backupWhenLosing) {
       std::string backup = path + ".bak";

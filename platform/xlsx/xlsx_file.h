@@ -8,8 +8,9 @@
 // the styles of cells, print settings, ...) is kept beside the model. What cannot be kept at all
 // (pictures, charts, tables, macros, ...) is listed, so a save can say so before it writes.
 //
-// Saving writes a temporary file in the target's folder, reads it back, flushes it and renames it
-// over the target: an interrupted or failed save leaves the old file as it was.
+// Saving writes a temporary file in the target's folder (readable by its owner alone while it is
+// written), reads it back, flushes it and renames it over the target: an interrupted or failed save
+// leaves the old file as it was. A target that is a symbolic link is saved to the file it points at.
 
 #include <cstdint>
 #include <functional>

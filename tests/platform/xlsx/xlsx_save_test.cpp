@@ -1,7 +1,10 @@
-// How a save treats what it writes: texts XML cannot carry, and a file that would not read back.
+// How a save treats what it writes and where: texts XML cannot carry, a file that would not read
+// back, the temporary file's mode and leftovers, and a target that is a symbolic link.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -152,6 +155,124 @@ TEST_F(Save, AFileThatDoesNotReadBackNeverReplacesTheTarget) {
     EXPECT_EQ(readBytes(path), before) << what;
     EXPECT_EQ(folderEntries(folder_.path()), std::vector<std::string>{"book.xlsx"}) << what;
   }
+}
+
+// The temporary file holds the table's rows: while it is written it is readable by its owner
+// alone, whatever the umask; the saved file keeps the target's mode, and a new one is private.
+TEST_F(Save, TemporaryFileIsPrivateAndTheTargetKeepsItsMode) {
+  struct Case {
+    const char* what;
+    bool exists;
+    mode_t targetMode;
+    mode_t savedMode;
+  };
+  const Case cases[] = {{"new file", false, 0, 0600}, {"private file", true, 0600, 0600}, {"shared file", true, 0664, 0664}};
+  const mode_t oldMask = ::umask(0);
+  for (const Case& c : cases) {
+    std::string path = folder_.file(std::string(c.what) + ".xlsx");
+    if (c.exists) {
+      ASSERT_TRUE(saveWorkbook(bookWith("old"), path).saved);
+      ::chmod(path.c_str(), c.targetMode);
+    }
+    SaveOptions options;
+    mode_t tempMode = 07777;
+    options.whenWritten = [&](const std::string& temp) {
+      struct stat st {};
+      if (::stat(temp.c_str(), &st) == 0) tempMode = st.st_mode & 07777;
+    };
+    ASSERT_TRUE(saveWorkbook(bookWith("new"), path, options).saved) << c.what;
+    EXPECT_EQ(tempMode, 0600u) << c.what;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.savedMode) << c.what;
+  }
+  ::umask(oldMask);
+}
+
+// A pid that no process has any more: a child that has exited and been reaped.
+pid_t finishedPid() {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+void setAge(const std::string& path, int seconds) {
+  struct timeval times[2];
+  ::gettimeofday(&times[0], nullptr);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ::utimes(path.c_str(), times);
+}
+
+// Temporary files a crashed save left beside the workbook go at its next save; those of a save
+// that may still run, of another workbook, and other files stay.
+TEST_F(Save, StaleTemporaryFilesGoAtTheNextSave) {
+  std::string path = folder_.file("book.xlsx");
+  ASSERT_TRUE(saveWorkbook(bookWith("old"), path).saved);
+  const std::string dead = std::to_string(finishedPid());
+  const std::string live = std::to_string(::getppid());
+  struct Leftover {
+    std::string name;
+    int age;
+    bool removed;
+  };
+  const std::vector<Leftover> leftovers = {
+      {".book.xlsx.tabrix-" + dead + "-0", 3600, true},
+      {".book.xlsx.tabrix-" + dead + "-7.a1B2c3", 600, true},  // the zip library's own, mid-write
+      {".book.xlsx.tabrix-" + live + "-0", 25 * 3600, true},  // a day old: no save takes that long
+      {".book.xlsx.tabrix-" + live + "-1", 3600, false},       // its process may still be saving
+      {".book.xlsx.tabrix-" + dead + "-2", 10, false},         // just left: maybe another machine's
+      {".other.xlsx.tabrix-" + dead + "-0", 3600, false},
+      {".book.xlsx.tabrix-x-0", 3600, false},
+      {"book.xlsx.bak", 3600, false},
+  };
+  for (const Leftover& l : leftovers) {
+    writeBytes(folder_.file(l.name), "rows of the table");
+    setAge(folder_.file(l.name), l.age);
+  }
+  ASSERT_TRUE(saveWorkbook(bookWith("new"), path).saved);
+  for (const Leftover& l : leftovers) EXPECT_EQ(fs::exists(folder_.file(l.name)), !l.removed) << l.name;
+  EXPECT_EQ(reopen(path).workbook->sheet(1).value(1, 1), CellValue(std::string("new")));
+}
+
+// A workbook named through symbolic links is saved into the file they point at; the links stay.
+TEST_F(Save, ThroughSymbolicLinksToTheTarget) {
+  fs::create_directory(folder_.file("real"));
+  fs::create_directory(folder_.file("links"));
+  const std::string target = folder_.file("real/book.xlsx");
+  ASSERT_TRUE(saveWorkbook(bookWith("old"), target).saved);
+  ::chmod(target.c_str(), 0640);
+  fs::create_symlink("../real/book.xlsx", folder_.file("links/relative.xlsx"));
+  fs::create_symlink(folder_.file("links/relative.xlsx"), folder_.file("links/chain.xlsx"));
+  fs::create_symlink("../real/new.xlsx", folder_.file("links/dangling.xlsx"));
+
+  for (const char* link : {"links/relative.xlsx", "links/chain.xlsx"}) {
+    Workbook& book = bookWith(link);
+    SaveReport report = saveWorkbook(book, folder_.file(link));
+    ASSERT_TRUE(report.saved) << (report.error ? report.error->description() : "");
+    EXPECT_EQ(book.path(), folder_.file(link));
+    EXPECT_TRUE(fs::is_symlink(folder_.file("links/relative.xlsx")));
+    EXPECT_TRUE(fs::is_symlink(folder_.file("links/chain.xlsx")));
+    EXPECT_EQ(reopen(target).workbook->sheet(1).value(1, 1), CellValue(std::string(link)));
+    struct stat st {};
+    ::stat(target.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+  }
+  // A link to a file not yet there makes the file where the link points.
+  ASSERT_TRUE(saveWorkbook(bookWith("made"), folder_.file("links/dangling.xlsx")).saved);
+  EXPECT_TRUE(fs::is_symlink(folder_.file("links/dangling.xlsx")));
+  EXPECT_EQ(reopen(folder_.file("real/new.xlsx")).workbook->sheet(1).value(1, 1), CellValue(std::string("made")));
+  EXPECT_EQ(folderEntries(folder_.file("links")),
+            (std::vector<std::string>{"chain.xlsx", "dangling.xlsx", "relative.xlsx"}));
+
+  // Links that go round in a circle are refused, and nothing is written.
+  fs::create_symlink("loop-b.xlsx", folder_.file("links/loop-a.xlsx"));
+  fs::create_symlink("loop-a.xlsx", folder_.file("links/loop-b.xlsx"));
+  SaveReport loop = saveWorkbook(bookWith("x"), folder_.file("links/loop-a.xlsx"));
+  EXPECT_FALSE(loop.saved);
+  EXPECT_TRUE(loop.error);
+  EXPECT_TRUE(fs::is_symlink(folder_.file("links/loop-a.xlsx")));
 }
 
 }  // namespace
