@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/memory/memory_application.h"
@@ -191,6 +192,7 @@ TEST_F(Save, TemporaryFileIsPrivateAndTheTargetKeepsItsMode) {
 
 // A pid that no process has any more: a child that has exited and been reaped.
 pid_t finishedPid() {
+  std::fflush(nullptr);  // nothing buffered is written twice
   pid_t child = ::fork();
   if (child == 0) ::_exit(0);
   ::waitpid(child, nullptr, 0);
