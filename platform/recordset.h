@@ -80,6 +80,9 @@ class Recordset {
   virtual int fieldCount() const = 0;
   virtual const FieldInfo& field(int index) const = 0;  // zero-based
   virtual const DbValue& value(int index) const = 0;    // of the current record
+  // Text values read so far that were not well-formed (bytes that are not UTF-8, a lone
+  // surrogate) and hold U+FFFD in place of what could not be read.
+  virtual size_t repairedTexts() const { return 0; }
 };
 
 // A failure the connection raises (also recorded in its errors collection).

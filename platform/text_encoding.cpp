@@ -22,6 +22,29 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
+size_t appendRepairedUtf8(std::string& out, std::string_view bytes) {
+  if (isValidUtf8(bytes)) {
+    out.append(bytes);
+    return 0;
+  }
+  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+  int32_t length = static_cast<int32_t>(bytes.size());
+  int32_t i = 0;
+  size_t replaced = 0;
+  while (i < length) {
+    int32_t start = i;
+    UChar32 c;
+    U8_NEXT(s, i, length, c);
+    if (c < 0) {
+      out += "\xEF\xBF\xBD";
+      ++replaced;
+    } else {
+      out.append(bytes.data() + start, static_cast<size_t>(i - start));
+    }
+  }
+  return replaced;
+}
+
 namespace {
 std::string convert(std::string_view bytes, const char* from, const char* to, bool substituteQuestion) {
   UErrorCode status = U_ZERO_ERROR;

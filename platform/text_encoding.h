@@ -9,6 +9,9 @@ namespace tabrix {
 inline constexpr const char* kCrLf = "\r\n";
 
 bool isValidUtf8(std::string_view bytes);
+// Appends bytes as UTF-8, each ill-formed piece (a stray byte, an overlong form, a surrogate, a cut
+// sequence) replaced by U+FFFD; returns how many were replaced.
+size_t appendRepairedUtf8(std::string& out, std::string_view bytes);
 // Shift_JIS (CP932) bytes to UTF-8; bytes that do not convert become U+FFFD.
 std::string cp932ToUtf8(std::string_view bytes);
 // UTF-8 to CP932; characters without a CP932 form become "?".

@@ -255,6 +255,17 @@ void DataLoader::setTableColumnDefinationData(Worksheet& wkSheet, Recordset* rst
   for (int32_t column = 1; column <= 6; ++column) writeText(wkSheet, 2, column, headers[column - 1]);
 }
 
+namespace {
+// Said once a load: the values whose bytes the database gave were not UTF-8 hold U+FFFD there.
+void reportRepairedTexts(UserInterface& ui, const Recordset& rst) {
+  if (const size_t repaired = rst.repairedTexts(); repaired > 0) {
+    ui.showMessage({std::to_string(repaired) +
+                        " 個の値に UTF-8 として読めないバイトがあったため、その部分を置換文字（U+FFFD）にしました。",
+                    MessageButtons::Ok, MessageIcon::Exclamation, "Tabrix"});
+  }
+}
+}  // namespace
+
 void DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCancel, bool isSqlResult) {
   UserInterface& ui = *context_.ui;
   if (!rst) {
@@ -314,7 +325,10 @@ void DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCancel
       if (confirmStopLoading(ui, session)) break;
       isCancel = false;
     }
-    if (escCheck(ui, session.loadCancelRequested)) return;
+    if (escCheck(ui, session.loadCancelRequested)) {
+      reportRepairedTexts(ui, *rst);
+      return;
+    }
     ++r;
     rst->moveNext();
     if (rst->eof()) break;
@@ -325,6 +339,7 @@ void DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCancel
     if ((r - kFirstDataRow) % kProgressEveryRows == 0) bulk.showProgress(r - kFirstDataRow);
   }
   bulk.clearStatus();
+  reportRepairedTexts(ui, *rst);
   if (lastRowWritten >= kFirstDataRow && columns > 0)
     SheetFormatter(sheet).setDataFormat({kFirstDataRow, 1, lastRowWritten - kFirstDataRow + 1, columns});
 }

@@ -2,6 +2,8 @@
 
 #include <unicode/ustring.h>
 
+#include <algorithm>
+
 #include "platform/ado_errors.h"
 #include "platform/text_encoding.h"
 
@@ -117,14 +119,16 @@ std::u16string toUtf16(std::string_view utf8) {
   return out;
 }
 
-void appendUtf8(std::string& out, const char16_t* text, size_t units) {
+size_t appendUtf8(std::string& out, const char16_t* text, size_t units) {
   size_t at = out.size();
   out.resize(at + units * 3);
   int32_t length = 0;
+  int32_t replaced = 0;
   UErrorCode status = U_ZERO_ERROR;
   u_strToUTF8WithSub(out.data() + at, static_cast<int32_t>(units * 3), &length, reinterpret_cast<const UChar*>(text),
-                     static_cast<int32_t>(units), 0xFFFD, nullptr, &status);
+                     static_cast<int32_t>(units), 0xFFFD, &replaced, &status);
   out.resize(U_SUCCESS(status) ? at + static_cast<size_t>(length) : at);
+  return static_cast<size_t>(std::max(0, replaced));
 }
 
 SQLRETURN Link::driverConnect(const std::string& connectionString) {
@@ -205,11 +209,9 @@ std::string Link::infoText(SQLUSMALLINT infoType) {
   return text;
 }
 
-void Link::appendText(std::string& out, const char* data, size_t bytes) const {
-  if (wide)
-    appendUtf8(out, reinterpret_cast<const char16_t*>(data), bytes / sizeof(char16_t));
-  else
-    out.append(data, bytes);
+bool Link::appendText(std::string& out, const char* data, size_t bytes) const {
+  if (wide) return appendUtf8(out, reinterpret_cast<const char16_t*>(data), bytes / sizeof(char16_t)) > 0;
+  return appendRepairedUtf8(out, std::string_view(data, bytes)) > 0;
 }
 
 DbFailure programFailure(long number, const std::string& description) {

@@ -46,8 +46,9 @@ struct Link {
   // Bytes of one character unit in bound text: 2 (UTF-16) or 1 (UTF-8).
   SQLLEN textUnit() const { return wide ? 2 : 1; }
   SQLSMALLINT textCType() const { return wide ? SQL_C_WCHAR : SQL_C_CHAR; }
-  // Appends bound or fetched text (length in bytes) as UTF-8.
-  void appendText(std::string& out, const char* data, size_t bytes) const;
+  // Appends bound or fetched text (length in bytes) as UTF-8. What is not well-formed (bytes that
+  // are not UTF-8, a lone surrogate) becomes U+FFFD; returns true when anything did.
+  bool appendText(std::string& out, const char* data, size_t bytes) const;
 
   // Replaces the errors collection with the diagnostics of a handle and returns a failure
   // carrying the first of them (`what` describes the call when the driver gave none).
@@ -55,7 +56,8 @@ struct Link {
 };
 
 std::u16string toUtf16(std::string_view utf8);
-void appendUtf8(std::string& out, const char16_t* text, size_t units);
+// Returns how many units were replaced by U+FFFD (lone surrogates).
+size_t appendUtf8(std::string& out, const char16_t* text, size_t units);
 inline std::string toUtf8(const char16_t* text, size_t units) {
   std::string out;
   appendUtf8(out, text, units);

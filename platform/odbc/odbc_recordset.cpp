@@ -380,10 +380,10 @@ void OdbcRecordset::decode(const Column& c, const char* element, SQLLEN indicato
     case Kind::Text:
       if (auto* s = std::get_if<std::string>(&out)) {
         s->clear();
-        link_->appendText(*s, element, static_cast<size_t>(indicator));
+        if (link_->appendText(*s, element, static_cast<size_t>(indicator))) ++repairedTexts_;
       } else {
         std::string text;
-        link_->appendText(text, element, static_cast<size_t>(indicator));
+        if (link_->appendText(text, element, static_cast<size_t>(indicator))) ++repairedTexts_;
         out = std::move(text);
       }
       break;
@@ -451,7 +451,7 @@ void OdbcRecordset::readWhole(SQLUSMALLINT number, const Column& c, DbValue& out
       return;
     }
     std::string text;
-    link_->appendText(text, all.data(), all.size());
+    if (link_->appendText(text, all.data(), all.size())) ++repairedTexts_;
     if (c.kind == Kind::UnsignedBig)
       putUnsigned(out, text);
     else

@@ -24,6 +24,7 @@ class OdbcRecordset : public Recordset {
   int fieldCount() const override { return static_cast<int>(columns_.size()); }
   const FieldInfo& field(int index) const override;
   const DbValue& value(int index) const override;
+  size_t repairedTexts() const override { return repairedTexts_; }
 
   enum class Kind { Integer, UnsignedBig, Double, Decimal, Text, Binary, Bit, Date, Time, Timestamp };
 
@@ -61,6 +62,7 @@ class OdbcRecordset : public Recordset {
   bool eof_ = false;
   bool open_ = true;
   bool noMoreBlocks_ = false;
+  mutable size_t repairedTexts_ = 0;  // counted as the values are decoded
 };
 
 }  // namespace tabrix::odbc

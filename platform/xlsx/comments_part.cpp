@@ -9,6 +9,7 @@
 #include "platform/xlsx/string_item.h"
 #include "platform/xlsx/xlsx_error.h"
 #include "platform/xlsx/xml_reader.h"
+#include "platform/xlsx/xml_text.h"
 #include "platform/xlsx/xml_writer.h"
 
 namespace tabrix::xlsx {
@@ -169,10 +170,15 @@ std::string noteShapesXml(const Worksheet& sheet, int sheetNumber, const CellCom
   xml.end();
   const int firstId = sheetNumber * 1024;
   int id = firstId;
+  const double sheetRight = sheet.columnLeft(kMaxColumns), sheetBottom = sheet.rowTop(kMaxRows);
   for (const auto& [cell, note] : comments) {
     auto [row, column] = cell;
-    double left = sheet.columnLeft(column + 1) + 11.25;
+    // The box sits to the right of its cell and a row above it; where that would pass the sheet's
+    // last column or row, it goes to the left of the cell, or ends at the top of the last row.
+    double left = column < kMaxColumns ? sheet.columnLeft(column + 1) + 11.25 : sheetRight;
+    if (left + note.width > sheetRight) left = std::max(0.0, sheet.columnLeft(column) - 11.25 - note.width);
     double top = sheet.rowTop(std::max(1, row - 1)) + 7.5;
+    if (top + note.height > sheetBottom) top = std::max(0.0, sheetBottom - note.height);
     // VML anchors count in pixels (96 per inch, 4/3 of a point).
     CellAnchor from = anchorAt(sheet, left, top, 4.0 / 3.0);
     CellAnchor to = anchorAt(sheet, left + note.width, top + note.height, 4.0 / 3.0);

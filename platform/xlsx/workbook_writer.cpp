@@ -3,13 +3,16 @@
 // and the replacement of the file by a complete new one.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -22,6 +25,7 @@
 #include "platform/xlsx/xlsx_error.h"
 #include "platform/xlsx/xlsx_extras.h"
 #include "platform/xlsx/xlsx_file.h"
+#include "platform/xlsx/xml_reader.h"
 #include "platform/xlsx/xml_writer.h"
 #include "platform/xlsx/zip_archive.h"
 
@@ -44,12 +48,18 @@ class Saver {
     styles_ = std::make_unique<StyleWriter>(bookExtras_ && bookExtras_->hasStyles ? &bookExtras_->styles : nullptr);
   }
 
-  void write(const std::string& zipPath) {
+  // Writes the package; returns the names of the XML parts it generated (kept ones excepted).
+  std::vector<std::string> write(const std::string& zipPath) {
     planSheets();
     ZipWriter zip(zipPath, level_);
-    zip.add("[Content_Types].xml", contentTypes());
-    zip.add("_rels/.rels", relationshipsXml({{"rId1", std::string(ooxml::kRelOfficeDocument), "xl/workbook.xml"}}));
-    zip.add("xl/workbook.xml", workbookXml());
+    std::vector<std::string> generated;
+    auto add = [&](const std::string& part, std::string content) {
+      generated.push_back(part);
+      zip.add(part, std::move(content));
+    };
+    add("[Content_Types].xml", contentTypes());
+    add("_rels/.rels", relationshipsXml({{"rId1", std::string(ooxml::kRelOfficeDocument), "xl/workbook.xml"}}));
+    add("xl/workbook.xml", workbookXml());
     std::vector<Relationship> bookRels;
     for (const SheetPlan& p : plans_) {
       bookRels.push_back({"rId" + std::to_string(p.number), std::string(ooxml::kRelWorksheet),
@@ -60,25 +70,27 @@ class Saver {
       bookRels.push_back({"rId" + std::to_string(plans_.size() + 2), std::string(ooxml::kRelTheme), "theme/theme1.xml"});
       zip.add("xl/theme/theme1.xml", bookExtras_->theme);
     }
-    zip.add("xl/_rels/workbook.xml.rels", relationshipsXml(bookRels));
-    zip.add("xl/styles.xml", styles_->xml());
+    add("xl/_rels/workbook.xml.rels", relationshipsXml(bookRels));
+    add("xl/styles.xml", styles_->xml());
     for (const SheetPlan& p : plans_) {
       std::string n = std::to_string(p.number);
       const SheetPlan* plan = &p;
       const StyleWriter* styles = styles_.get();
-      zip.addStreamed("xl/worksheets/sheet" + n + ".xml",
+      generated.push_back("xl/worksheets/sheet" + n + ".xml");
+      zip.addStreamed(generated.back(),
                       [plan, styles](const std::function<void(const char*, size_t)>& sink) { writeWorksheet(*plan, *styles, sink); });
-      if (!p.rels.empty()) zip.add("xl/worksheets/_rels/sheet" + n + ".xml.rels", relationshipsXml(p.rels));
+      if (!p.rels.empty()) add("xl/worksheets/_rels/sheet" + n + ".xml.rels", relationshipsXml(p.rels));
       if (!p.comments.empty()) {
-        zip.add("xl/comments" + n + ".xml", commentsXml(p.comments));
-        zip.add("xl/drawings/vmlDrawing" + n + ".vml", noteShapesXml(*p.sheet, p.number, p.comments));
+        add("xl/comments" + n + ".xml", commentsXml(p.comments));
+        add("xl/drawings/vmlDrawing" + n + ".vml", noteShapesXml(*p.sheet, p.number, p.comments));
       }
       if (!p.lines.empty()) {
-        zip.add("xl/drawings/drawing" + n + ".xml", drawingXml(*p.sheet, p.lines));
-        zip.add("xl/drawings/_rels/drawing" + n + ".xml.rels", relationshipsXml({}));
+        add("xl/drawings/drawing" + n + ".xml", drawingXml(*p.sheet, p.lines));
+        add("xl/drawings/_rels/drawing" + n + ".xml.rels", relationshipsXml({}));
       }
     }
     zip.finish();
+    return generated;
   }
 
  private:
@@ -150,7 +162,8 @@ class Saver {
     keptUpTo(workbookRank("sheets"));
     xml.start("sheets");
     for (const SheetPlan& p : plans_) {
-      xml.start("sheet").attribute("name", p.sheet->name()).attribute("sheetId", p.number);
+      // A sheet's name is written as it is: readers take the attribute literally, "_x0041_" included.
+      xml.start("sheet").attribute("name", p.sheet->name(), XmlWriter::Escape::xmlOnly).attribute("sheetId", p.number);
       if (!p.sheet->visible()) xml.fixedAttribute("state", "hidden");
       xml.attribute("r:id", "rId" + std::to_string(p.number)).end();
     }
@@ -173,6 +186,80 @@ std::string parentFolder(const std::string& path) {
   return parent.empty() ? "." : parent;
 }
 
+// The file a path names: a symbolic link is followed (link by link) to the file it points at, so a
+// save replaces that file and leaves the link as it is. A path that is no link comes back as it is.
+std::string followLinks(const std::string& path) {
+  std::filesystem::path p(path);
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec))) return p.string();
+    std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+    if (ec) throw XlsxError("シンボリックリンク " + p.string() + " を読めません（" + ec.message() + "）");
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  throw XlsxError("シンボリックリンクをたどりきれません（輪になっているか、多すぎます）");
+}
+
+// The temporary files of a save are ".NAME.tabrix-PID-N" beside the target (and, while the zip is
+// being written, ".NAME.tabrix-PID-N.XXXXXX"). One left behind by a save that never finished is
+// removed: one whose process no longer runs and that has not been touched for some minutes (a pid
+// may belong to another machine or container sharing the folder), or one untouched for a day.
+void removeStaleTemporaries(const std::string& folder, const std::string& name) {
+  const std::string prefix = "." + name + ".tabrix-";
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::error_code ec;
+  std::filesystem::directory_iterator entries(folder, ec);
+  if (ec) return;
+  for (const auto& entry : entries) {
+    std::string file = entry.path().filename().string();
+    if (file.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string_view rest = std::string_view(file).substr(prefix.size());
+    long long pid = 0;
+    size_t digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9' && digits < 10) {
+      pid = pid * 10 + (rest[digits] - '0');
+      ++digits;
+    }
+    if (digits == 0 || digits >= rest.size() || rest[digits] != '-' || pid <= 0 || pid == ::getpid()) continue;
+    std::error_code statError;
+    if (!std::filesystem::is_regular_file(entry.symlink_status(statError))) continue;
+    auto modified = std::filesystem::last_write_time(entry.path(), statError);
+    if (statError) continue;
+    const auto age = now - modified;
+    bool running = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    if ((!running && age > std::chrono::minutes(5)) || age > std::chrono::hours(24)) {
+      std::filesystem::remove(entry.path(), statError);
+    }
+  }
+}
+
+// Creates the temporary file, readable by its owner alone until it is complete: the zip library
+// writes its own file beside it with the mode of this one.
+void createPrivately(const std::string& temp) {
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw XlsxError("一時ファイル " + temp + " を作れません（" + std::string(std::strerror(errno)) + "）");
+  ::close(fd);
+}
+
+// Reads every part the save generated back from the temporary file: the zip must open and each
+// part must be well-formed XML, or the file is not put in place of the user's.
+void checkWritten(const std::string& temp, const std::vector<std::string>& parts) {
+  class Ignore : public XmlHandler {
+    void startElement(std::string_view, const XmlAttributes&) override {}
+    void endElement(std::string_view) override {}
+    void characters(std::string_view) override {}
+  } ignore;
+  try {
+    auto zip = ZipReader::openFile(temp);
+    for (const std::string& part : parts) {
+      if (!zip->has(part)) throw XlsxError("部品 " + part + " がありません");
+      parseXml(zip->open(part, UINT64_MAX), ignore, part);
+    }
+  } catch (const std::exception& e) {
+    throw XlsxError(std::string("書いたファイルを読み直せません。元のファイルはそのままです（") + e.what() + "）");
+  }
+}
+
 void syncPath(const std::string& path, bool directory) {
   int fd = ::open(path.c_str(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -189,8 +276,8 @@ HostError saveError(const std::string& path, const std::string& why) {
   return HostError(kWorkbookFileError, "ブック " + path + " を保存できません: " + why, "Tabrix");
 }
 
-// Writes a temporary file beside the target and renames it over the target once it is complete
-// and on disk.
+// Writes a temporary file beside the target and renames it over the target once it is complete,
+// read back and on disk. A path that is a symbolic link saves to the file it points at.
 SaveReport save(Workbook& workbook, const std::string& path, const SaveOptions& options) {
   SaveReport report;
   report.notKept = plannedLosses(workbook);
@@ -199,33 +286,42 @@ SaveReport save(Workbook& workbook, const std::string& path, const SaveOptions& 
     return report;
   }
   static std::atomic<unsigned> counter{0};
-  std::string name = std::filesystem::path(path).filename().string();
-  std::string temp = parentFolder(path) + "/." + name + ".tabrix-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter++);
+  std::string temp;
   try {
+    const std::string target = followLinks(path);
+    const std::string folder = parentFolder(target);
+    const std::string name = std::filesystem::path(target).filename().string();
     if (name.empty()) throw XlsxError("ファイル名がありません");
-    Saver(workbook, options.compressionLevel).write(temp);
+    removeStaleTemporaries(folder, name);
+    std::string candidate =
+        folder + "/." + name + ".tabrix-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    createPrivately(candidate);
+    temp = candidate;
+    std::vector<std::string> parts = Saver(workbook, options.compressionLevel).write(temp);
+    if (options.whenWritten) options.whenWritten(temp);
+    checkWritten(temp, parts);
     syncPath(temp, false);
     struct stat existing {};
-    bool exists = ::stat(path.c_str(), &existing) == 0;
-    mode_t mode = exists ? (existing.st_mode & 07777) : 0644;
+    bool exists = ::stat(target.c_str(), &existing) == 0;
+    mode_t mode = exists ? (existing.st_mode & 07777) : 0600;
     ::chmod(temp.c_str(), mode);
     if (exists && !report.notKept.empty() && options.backupWhenLosing) {
       std::string backup = path + ".bak";
       std::error_code ec;
-      std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, ec);
+      std::filesystem::copy_file(target, backup, std::filesystem::copy_options::overwrite_existing, ec);
       if (ec) throw XlsxError("元のファイルの控え " + backup + " を作れません（" + ec.message() + "）");
       report.backupPath = backup;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
       throw XlsxError("ファイルを置き換えられません（" + std::string(std::strerror(errno)) + "）");
     }
-    syncPath(parentFolder(path), true);
+    temp.clear();
+    syncPath(folder, true);
     workbook.setPath(path);
     workbook.setSaved(true);
     report.saved = true;
   } catch (const std::exception& e) {
-    ::unlink(temp.c_str());
+    if (!temp.empty()) ::unlink(temp.c_str());
     report.error = saveError(path, e.what());
   }
   return report;

@@ -8,8 +8,9 @@
 // the styles of cells, print settings, ...) is kept beside the model. What cannot be kept at all
 // (pictures, charts, tables, macros, ...) is listed, so a save can say so before it writes.
 //
-// Saving writes a temporary file in the target's folder, flushes it and renames it over the
-// target: an interrupted save leaves the old file as it was.
+// Saving writes a temporary file in the target's folder (readable by its owner alone while it is
+// written), reads it back, flushes it and renames it over the target: an interrupted or failed save
+// leaves the old file as it was. A target that is a symbolic link is saved to the file it points at.
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,9 @@ struct SaveOptions {
   // Keep the replaced file as FILE.bak when the save loses anything of it.
   bool backupWhenLosing = true;
   int compressionLevel = 1;  // deflate level: 1 is several times faster than 6 for little size
+  // Called with the temporary file once it is written, before it is read back and put in place of
+  // the target (a test's view of a save midway).
+  std::function<void(const std::string& temporaryPath)> whenWritten;
 };
 
 struct SaveReport : XlsxResult {

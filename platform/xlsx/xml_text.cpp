@@ -17,13 +17,37 @@ bool looksLikeEscape(std::string_view text, size_t i) {
          isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5]) && text[i + 6] == '_';
 }
 
+// The length of the well-formed UTF-8 sequence at text[i] (a byte of 0x80 or above), 0 when
+// there is none: a stray continuation byte, an overlong form, a surrogate, past U+10FFFF, or cut.
+size_t utf8SequenceLength(std::string_view text, size_t i) {
+  auto byte = [&](size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
+  unsigned lead = byte(0);
+  auto continuation = [&](size_t k) { return (byte(k) & 0xC0) == 0x80; };
+  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    unsigned second = byte(1);
+    if (lead == 0xE0 && second < 0xA0) return 0;   // overlong
+    if (lead == 0xED && second >= 0xA0) return 0;  // a surrogate
+    return continuation(1) && continuation(2) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    unsigned second = byte(1);
+    if (lead == 0xF0 && second < 0x90) return 0;   // overlong
+    if (lead == 0xF4 && second >= 0x90) return 0;  // past U+10FFFF
+    return continuation(1) && continuation(2) && continuation(3) ? 4 : 0;
+  }
+  return 0;
+}
+
 // What each byte needs when escaped: kAlways (markup, and controls XML cannot carry), kInAttribute
-// (what an attribute value cannot hold as it is), kUnderscore (a literal that may read as _xHHHH_).
-enum : uint8_t { kAlways = 1, kInAttribute = 2, kUnderscore = 4 };
+// (what an attribute value cannot hold as it is), kUnderscore (a literal that may read as _xHHHH_),
+// kMultibyte (the start or middle of a multibyte character, checked for a sequence XML can hold).
+enum : uint8_t { kAlways = 1, kInAttribute = 2, kUnderscore = 4, kMultibyte = 8 };
 
 constexpr std::array<uint8_t, 256> kEscapeClass = [] {
   std::array<uint8_t, 256> table{};
   for (int c = 0; c < 0x20; ++c) table[c] = kAlways;
+  for (int c = 0x80; c < 0x100; ++c) table[c] = kMultibyte;
   table['\n'] = table['\t'] = kInAttribute;
   table['&'] = table['<'] = table['>'] = kAlways;
   table['"'] = kInAttribute;
@@ -34,31 +58,50 @@ constexpr std::array<uint8_t, 256> kEscapeClass = [] {
 // Hands the escaped text to emit(pointer, length) in runs: one run for text with nothing to escape.
 template <class Emit>
 void escapeRuns(std::string_view text, bool attribute, bool xstring, Emit&& emit) {
-  const uint8_t mask = kAlways | (attribute ? kInAttribute : 0) | (xstring ? kUnderscore : 0);
+  const uint8_t mask = kAlways | kMultibyte | (attribute ? kInAttribute : 0) | (xstring ? kUnderscore : 0);
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (!(kEscapeClass[c] & mask)) continue;
     std::string_view replacement;
     char hex[8];
-    switch (c) {
-      case '&': replacement = "&amp;"; break;
-      case '<': replacement = "&lt;"; break;
-      case '>': replacement = "&gt;"; break;
-      case '"': replacement = "&quot;"; break;
-      case '\n': replacement = "&#10;"; break;
-      case '\t': replacement = "&#9;"; break;
-      case '_':
-        if (!looksLikeEscape(text, i)) continue;
-        replacement = "_x005F_";
-        break;
-      default:  // a control character, as the file format's escape
-        std::snprintf(hex, sizeof hex, "_x%04X_", static_cast<unsigned>(c));
-        replacement = std::string_view(hex, 7);
-        break;
+    size_t length = 1;  // bytes of text replaced
+    if (c >= 0x80) {
+      length = utf8SequenceLength(text, i);
+      if (length == 0) {
+        // Not UTF-8: the file cannot carry the byte at all, so it becomes the replacement character.
+        replacement = "\xEF\xBF\xBD";
+        length = 1;
+      } else if (length == 3 && c == 0xEF && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                 static_cast<unsigned char>(text[i + 2]) >= 0xBE) {
+        // U+FFFE and U+FFFF are not XML characters: the file format's escape carries them.
+        replacement = static_cast<unsigned char>(text[i + 2]) == 0xBE ? "_xFFFE_" : "_xFFFF_";
+        if (!xstring) replacement = "\xEF\xBF\xBD";
+      } else {
+        i += length - 1;
+        continue;
+      }
+    } else {
+      switch (c) {
+        case '&': replacement = "&amp;"; break;
+        case '<': replacement = "&lt;"; break;
+        case '>': replacement = "&gt;"; break;
+        case '"': replacement = "&quot;"; break;
+        case '\n': replacement = "&#10;"; break;
+        case '\t': replacement = "&#9;"; break;
+        case '_':
+          if (!looksLikeEscape(text, i)) continue;
+          replacement = "_x005F_";
+          break;
+        default:  // a control character, as the file format's escape
+          std::snprintf(hex, sizeof hex, "_x%04X_", static_cast<unsigned>(c));
+          replacement = std::string_view(hex, 7);
+          break;
+      }
     }
     if (i > start) emit(text.data() + start, i - start);
     emit(replacement.data(), replacement.size());
+    i += length - 1;
     start = i + 1;
   }
   if (text.size() > start) emit(text.data() + start, text.size() - start);

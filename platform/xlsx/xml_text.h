@@ -13,8 +13,9 @@
 namespace tabrix::xlsx {
 
 // Escapes text for element content or an attribute value. Characters XML cannot carry
-// (controls other than tab and line feed) are written as the file format's _xHHHH_ escapes,
-// and a literal "_x" that would read as one is protected.
+// (controls other than tab and line feed, U+FFFE, U+FFFF) are written as the file format's
+// _xHHHH_ escapes, and a literal "_x" that would read as one is protected. Bytes that are not
+// UTF-8 (a stray byte, an overlong form, a surrogate) are written as U+FFFD.
 // `xstring` false escapes for XML alone (text read from a file, written back as it was).
 void appendEscaped(std::string& out, std::string_view text, bool attribute = false, bool xstring = true);
 std::string escaped(std::string_view text, bool attribute = false, bool xstring = true);

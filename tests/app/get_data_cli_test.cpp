@@ -108,5 +108,29 @@ TEST_F(GetDataOnTheDemo, EachReloadShowsExactlyTheTablesRows) {
   }
 }
 
+// Bytes in the database that are not UTF-8 load as U+FFFD, the command says so once, and the
+// workbook it saves opens again.
+TEST_F(GetDataOnTheDemo, TextsThatAreNotUtf8LoadAsReplacementCharacters) {
+  execute("DELETE FROM emp");
+  execute("INSERT INTO emp (emp_id, emp_name, note) VALUES (2001, 'a', CAST(X'61FF62' AS TEXT)),"
+          " (2002, 'b', CAST(X'C0AF' AS TEXT)), (2003, 'c', CAST(X'EDA080' AS TEXT)), (2004, 'd', 'ok')");
+
+  ASSERT_EQ(run({"get-data", "-w", book_, "-s", "emp"}), kExitDone) << err_.str();
+  const std::string said = out_.str() + err_.str();
+  const std::string warning = "3 個の値に UTF-8 として読めないバイトがあった";
+  EXPECT_NE(said.find(warning), std::string::npos) << said;
+  EXPECT_EQ(said.find(warning), said.rfind(warning)) << said;
+
+  MemoryApplication app;
+  auto opened = xlsx::openWorkbook(app, book_);
+  ASSERT_TRUE(opened.ok()) << opened.error->description();
+  Worksheet& emp = opened.workbook->sheet("emp");
+  const std::string fffd = "\xEF\xBF\xBD";
+  EXPECT_EQ(emp.text(8, 7), "a" + fffd + "b");
+  EXPECT_EQ(emp.text(9, 7), fffd + fffd);
+  EXPECT_EQ(emp.text(10, 7), fffd + fffd + fffd);
+  EXPECT_EQ(emp.text(11, 7), "ok");
+}
+
 }  // namespace
 }  // namespace tabrix

@@ -32,5 +32,27 @@ TEST(TextEncoding, RejectsMalformedUtf8) {
   EXPECT_TRUE(isValidUtf8("𠮷"));
 }
 
+// Text from a driver: each ill-formed piece becomes one U+FFFD, the rest stays as it was.
+TEST(TextEncoding, RepairsWhatIsNotUtf8AndCountsIt) {
+  const std::string r = "\xEF\xBF\xBD";
+  const struct {
+    std::string bytes, text;
+    size_t replaced;
+  } cases[] = {
+      {"日本語 \xF0\x9F\x98\x80 \xEF\xBF\xBF", "日本語 \xF0\x9F\x98\x80 \xEF\xBF\xBF", 0},
+      {"a\xFF" "b", "a" + r + "b", 1},
+      {"\xC0\xAF", r + r, 2},
+      {"\xED\xA0\x80", r + r + r, 3},
+      {"x\xE6\x97", "x" + r, 1},
+      {"\xF4\x90\x80\x80", r + r + r + r, 4},
+  };
+  for (const auto& c : cases) {
+    std::string out = "kept:";
+    EXPECT_EQ(appendRepairedUtf8(out, c.bytes), c.replaced) << c.bytes;
+    EXPECT_EQ(out, "kept:" + c.text) << c.bytes;
+    EXPECT_TRUE(isValidUtf8(out));
+  }
+}
+
 }  // namespace
 }  // namespace tabrix

@@ -16,6 +16,7 @@
 #include "host/context.h"
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
+#include "platform/xlsx/xlsx_file.h"
 #include "sheets/data_loader.h"
 #include "sheets/get_data_commands.h"
 #include "sheets/write_back.h"
@@ -200,6 +201,31 @@ TEST_P(SheetsLive, AMissingTableIsReported) {
   EXPECT_EQ(connect_host_.runCommand("btnGetData"), CommandOutcome::Failed);
   EXPECT_NE(ui_.lastMessage().text.find("エラー番号："), std::string::npos);
   EXPECT_TRUE(isEmpty(sheet.value(8, 1)));
+}
+
+// A value holding U+FFFF, which XML cannot carry as it is, loads as it is, saves, and opens again.
+TEST_P(SheetsLive, AValueXmlCannotCarryLoadsSavesAndOpens) {
+  std::string awkward;  // "ab", U+FFFF, "cd" in each database's own words
+  switch (GetParam()) {
+    case TestDb::SQLite: awkward = "'ab' || char(65535) || 'cd'"; break;
+    case TestDb::PostgreSQL: awkward = "E'ab\\uFFFFcd'"; break;
+    case TestDb::MariaDB: awkward = "CONCAT('ab', _utf8mb4 X'EFBFBF', 'cd')"; break;
+  }
+  run(std::string("UPDATE ") + kTable + " SET note = " + awkward + " WHERE id = 1");
+  Worksheet& sheet = definedSheet();
+  ASSERT_EQ(connect_host_.runCommand("btnGetData"), CommandOutcome::Done) << ui_.lastMessage().text;
+  const std::string text = "ab\xEF\xBF\xBF" "cd";
+  ASSERT_EQ(rowsOf(sheet)["1"][2], text);
+
+  const std::string path = folder_.path().string() + "/book.xlsx";
+  xlsx::SaveReport saved = xlsx::saveWorkbook(*book_, path);
+  ASSERT_TRUE(saved.saved) << saved.error->description();
+  MemoryApplication reopened;
+  xlsx::OpenResult opened = xlsx::openWorkbook(reopened, path, xlsx::OpenOptions{false});
+  ASSERT_TRUE(opened.ok()) << opened.error->description();
+  auto rows = rowsOf(opened.workbook->sheet(1));
+  EXPECT_EQ(rows["1"][2], text);
+  EXPECT_EQ(rows["2"][0], "'quoted");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SheetsLive, ::testing::ValuesIn(testing::allTestDbs()),

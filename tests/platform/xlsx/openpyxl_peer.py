@@ -83,6 +83,23 @@ def check_roundtrip(path):
     print("ok")
 
 
+def check_awkward(path):
+    """Checks the workbook of awkward texts the C++ test saved: it opens, and each text reads as
+    Tabrix meant it, or (openpyxl leaves the file format's _xHHHH_ escapes as they are) as written."""
+    book = openpyxl.load_workbook(path)
+    ws = book.active
+    expect(ws["A1"].value, "a\ufffdb", "bytes that are not UTF-8")
+    expect(ws["A2"].value, "\U0001F600 日本語", "characters beyond U+FFFF")
+    for cell, meant, written in [("A3", "ab\uffffcd", "ab_xFFFF_cd"), ("A4", "a\x01b", "a_x0001_b"),
+                                 ("A5", "_x0041_", "_x005F_x0041_")]:
+        if ws[cell].value not in (meant, written):
+            print(f"{cell}: {ws[cell].value!r} is neither {meant!r} nor {written!r}")
+            sys.exit(1)
+    expect(ws["B1"].comment.text.strip(), "a\ufffdb", "note")
+    print("ok")
+
+
 if __name__ == "__main__":
     command, path = sys.argv[1], sys.argv[2]
-    {"check-tabrix": check_tabrix, "write": write_peer, "check-roundtrip": check_roundtrip}[command](path)
+    {"check-tabrix": check_tabrix, "write": write_peer, "check-roundtrip": check_roundtrip,
+     "check-awkward": check_awkward}[command](path)

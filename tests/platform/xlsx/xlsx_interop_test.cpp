@@ -73,6 +73,25 @@ TEST(Interop, OpenpyxlReadsWhatTabrixWrites) {
   EXPECT_EQ(status, 0) << output;
 }
 
+// Texts XML cannot carry as they are: the saved file still opens in openpyxl.
+TEST(Interop, OpenpyxlOpensAWorkbookOfAwkwardTexts) {
+  if (!haveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh installs it)";
+  TempFolder folder;
+  MemoryApplication app;
+  Workbook& book = app.addWorkbook();
+  Worksheet& sheet = book.sheet(1);
+  sheet.setValue(1, 1, std::string("a\xFF" "b"));
+  sheet.setValue(2, 1, std::string("\xF0\x9F\x98\x80 日本語"));
+  sheet.setValue(3, 1, std::string("ab\xEF\xBF\xBF" "cd"));
+  sheet.setValue(4, 1, std::string("a\x01" "b"));
+  sheet.setValue(5, 1, std::string("_x0041_"));
+  sheet.setComment(1, 2, CellComment{"a\xFF" "b"});
+  std::string path = folder.file("awkward.xlsx");
+  ASSERT_TRUE(saveWorkbook(book, path).saved);
+  auto [status, output] = run(peer("check-awkward", path));
+  EXPECT_EQ(status, 0) << output;
+}
+
 TEST(Interop, TabrixReadsAndKeepsWhatOpenpyxlWrites) {
   if (!haveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh installs it)";
   TempFolder folder;

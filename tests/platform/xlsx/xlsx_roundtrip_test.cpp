@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/memory/memory_application.h"
 #include "platform/xlsx/xlsx_file.h"
+#include "platform/xlsx/xml_text.h"
 #include "tests/platform/xlsx/xlsx_test_support.h"
 
 namespace tabrix::xlsx {
@@ -252,6 +255,38 @@ TEST_F(RoundTrip, LastRowAndColumnOfTheSheet) {
   EXPECT_EQ(back.value(100000, 3), CellValue(std::string("row number with zeros")));
   EXPECT_EQ(back.value(1048576, 16384), CellValue(7.0));
   EXPECT_EQ(back.value(1, 1), CellValue(std::string("first")));
+}
+
+// A note's box is drawn to the right of and above its cell; at the sheet's edges there is no
+// room, and the box still has to be placed inside the sheet.
+TEST_F(RoundTrip, NotesOnTheEdgesOfTheSheet) {
+  const std::vector<std::pair<int32_t, int32_t>> cells = {{1, 16384}, {1048576, 16384}, {1048576, 1}, {1, 16383}};
+  Workbook& book = app_.addWorkbook();
+  for (auto [row, column] : cells) {
+    book.sheet(1).setComment(row, column, CellComment{"端のメモ " + cellRef(row, column), true, 200, 80});
+  }
+  Worksheet& back = saveAndReopen(book).sheet(1);
+  for (auto [row, column] : cells) {
+    auto note = back.comment(row, column);
+    ASSERT_TRUE(note) << cellRef(row, column);
+    EXPECT_EQ(note->text, "端のメモ " + cellRef(row, column));
+    EXPECT_TRUE(note->visible);
+  }
+  EXPECT_EQ(back.comments().size(), cells.size());
+  // Every anchor of the drawing names a cell of the sheet.
+  std::string vml = test::zipPart(folder_.file("book.xlsx"), "xl/drawings/vmlDrawing1.vml");
+  for (size_t at = vml.find("<x:Anchor>"); at != std::string::npos; at = vml.find("<x:Anchor>", at + 1)) {
+    std::string numbers = vml.substr(at + 10, vml.find("</x:Anchor>", at) - at - 10);
+    int64_t v[8];
+    ASSERT_EQ(std::sscanf(numbers.c_str(), "%ld, %ld, %ld, %ld, %ld, %ld, %ld, %ld", &v[0], &v[1], &v[2], &v[3], &v[4],
+                          &v[5], &v[6], &v[7]), 8) << numbers;
+    for (int corner : {0, 4}) {
+      EXPECT_GE(v[corner], 0) << numbers;
+      EXPECT_LT(v[corner], 16384) << numbers;
+      EXPECT_GE(v[corner + 2], 0) << numbers;
+      EXPECT_LT(v[corner + 2], 1048576) << numbers;
+    }
+  }
 }
 
 }  // namespace
