@@ -132,6 +132,9 @@ std::string mysqlTableReference(std::string_view reference) {
 }
 
 std::optional<std::string> mysqlColumnDefinition(std::string_view createTable, std::string_view column) {
+  // A view's text (SHOW CREATE TABLE answers for views too) holds a query, not column definitions.
+  const std::string head = toUpperAscii(createTable.substr(0, 32));
+  if (!head.starts_with("CREATE TABLE ") && !head.starts_with("CREATE TEMPORARY TABLE ")) return std::nullopt;
   for (std::string_view element : tableElements(createTable)) {
     element = trimmed(element);
     auto name = leadingName(element);

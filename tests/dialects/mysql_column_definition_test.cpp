@@ -55,6 +55,10 @@ TEST(MysqlColumnDefinition, KeysAndMissingColumnsAreNoColumns) {
     EXPECT_FALSE(mysqlColumnDefinition(kCreate, name).has_value());
   }
   EXPECT_FALSE(mysqlColumnDefinition("not a table", "id").has_value());
+  EXPECT_FALSE(mysqlColumnDefinition("CREATE ALGORITHM=UNDEFINED DEFINER=`u`@`%` SQL SECURITY DEFINER VIEW `v` AS "
+                                     "select concat(`t`.`id`,`t`.`b`) AS `id` from `t`",
+                                     "t")
+                   .has_value());
   EXPECT_FALSE(mysqlColumnDefinition("CREATE TABLE `t` (`id` int", "id").has_value());
 }
 
