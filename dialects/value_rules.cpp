@@ -151,10 +151,12 @@ const ValueRuleSet kMySqlValueRules{
         {TypeTest::Contains, kMysqlNumbers, InsertAction::NumberOrNull},
         {TypeTest::Contains, kMysqlBinaries, InsertAction::Null},  // not reached: such columns do not take part
         {TypeTest::Contains, kMysqlTexts, InsertAction::Text},
+        {TypeTest::Contains, {"ENUM", "SET"}, InsertAction::Text},
+        // A date or time loaded from NULL shows as an empty cell, which no such column takes as ''.
+        {TypeTest::ValueBlankOrNullWord, {}, InsertAction::Null},
         {TypeTest::Contains, {"TIMESTAMP"}, InsertAction::SlashToDash},
         {TypeTest::Contains, {"DATETIME"}, InsertAction::Plain},
         {TypeTest::Contains, {"DATE", "TIME", "YEAR"}, InsertAction::SlashToDash},
-        {TypeTest::Contains, {"ENUM", "SET"}, InsertAction::Text},
         {TypeTest::Always, {}, InsertAction::Null},
     },
     .remove = {

@@ -51,6 +51,10 @@ TEST(InsertValue, EveryTypeByItsRules) {
       {dct_mysql, "date", "2020/01/02", "'2020-01-02'"},
       {dct_mysql, "date", "2020'01", "'2020\\'01'"},
       {dct_mysql, "geometry", "x", "NULL"},
+      {dct_mysql, "time", "", "NULL"},
+      {dct_mysql, "datetime", "NULL", "NULL"},
+      {dct_mysql, "time", "-838:59:59.123", "'-838:59:59.123'"},
+      {dct_mysql, "set", "", "''"},
       // BIT: a number bare; the words a sheet loaded earlier shows for a single bit; a bit literal.
       {dct_mysql, "bit", "165", "165"},
       {dct_mysql, "bit", "True", "1"},

@@ -1,5 +1,6 @@
-// Bit and boolean columns loaded into a sheet and written back from it on the command line: every
-// value, NULL included, reaches the table again exactly as it was.
+// Columns loaded into a sheet and written back from it on the command line: every value, NULL
+// included, reaches the table again exactly as it was. Bits, booleans and times are the values a
+// driver hands over in forms of its own (a flag, bytes, a time structure).
 
 #include <string>
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr const char* kTable = "cc7_flags";
 
-class BitValues : public ServerCommandLine {
+class ValueRoundTrip : public ServerCommandLine {
  protected:
   void TearDown() override {
     if (admin_) execute(std::string("DROP TABLE IF EXISTS ") + kTable);
@@ -29,7 +30,7 @@ class BitValues : public ServerCommandLine {
   }
 };
 
-TEST_F(BitValues, MariaDbBitAndBooleanColumnsRoundTrip) {
+TEST_F(ValueRoundTrip, MariaDbBitAndBooleanColumnsRoundTrip) {
   start(testing::TestDb::MariaDB, "mysql");
   if (IsSkipped()) return;
   execute(std::string("DROP TABLE IF EXISTS ") + kTable);
@@ -46,17 +47,34 @@ TEST_F(BitValues, MariaDbBitAndBooleanColumnsRoundTrip) {
             "1:165:18446744073709551615");
 }
 
-TEST_F(BitValues, PostgreSqlBooleanAndBitColumnsRoundTrip) {
+// MySQL's TIME holds fractions, negative times and hours past 23.
+TEST_F(ValueRoundTrip, MariaDbTimeColumnsRoundTrip) {
+  start(testing::TestDb::MariaDB, "mysql");
+  if (IsSkipped()) return;
+  execute(std::string("DROP TABLE IF EXISTS ") + kTable);
+  execute(std::string("CREATE TABLE ") + kTable + " (id INT PRIMARY KEY, t3 TIME(3), t0 TIME)");
+  execute(std::string("INSERT INTO ") + kTable +
+          " VALUES (1, '12:34:56.789', '30:00:00'), (2, '-838:59:59.123', '-01:00:00'), (3, NULL, '00:00:00')");
+  roundTrip(connectionStringValue(connect_, "Database").value_or(""),
+            std::string("SELECT GROUP_CONCAT(CONCAT_WS('/', id, IFNULL(t3,'N'), IFNULL(t0,'N')) ORDER BY id SEPARATOR ' ') "
+                        "FROM ") +
+                kTable);
+  EXPECT_EQ(value(std::string("SELECT CONCAT_WS('/', t3, t0) FROM ") + kTable + " WHERE id = 2"),
+            "-838:59:59.123/-01:00:00");
+}
+
+TEST_F(ValueRoundTrip, PostgreSqlBooleanBitAndTimeColumnsRoundTrip) {
   start(testing::TestDb::PostgreSQL, "postgresql");
   if (IsSkipped()) return;
   execute(std::string("DROP TABLE IF EXISTS ") + kTable);
-  execute(std::string("CREATE TABLE ") + kTable + " (id int PRIMARY KEY, f boolean, g bit(3))");
+  execute(std::string("CREATE TABLE ") + kTable + " (id int PRIMARY KEY, f boolean, g bit(3), t time(3))");
   execute(std::string("INSERT INTO ") + kTable +
-          " VALUES (1, true, B'101'), (2, false, B'000'), (3, NULL, NULL)");
-  roundTrip("public", std::string("SELECT string_agg(concat_ws(':', id, coalesce(f::text, 'N'), coalesce(g::text, 'N')),"
+          " VALUES (1, true, B'101', '12:34:56.789'), (2, false, B'000', '24:00:00'), (3, NULL, NULL, NULL)");
+  roundTrip("public", std::string("SELECT string_agg(concat_ws(':', id, coalesce(f::text, 'N'), coalesce(g::text, 'N'),"
+                                  " coalesce(t::text, 'N')),"
                                   " ' ' ORDER BY id) FROM ") +
                           kTable);
-  EXPECT_EQ(value(std::string("SELECT concat_ws(':', f, g) FROM ") + kTable + " WHERE id = 1"), "t:101");
+  EXPECT_EQ(value(std::string("SELECT concat_ws('/', f, g, t) FROM ") + kTable + " WHERE id = 1"), "t/101/12:34:56.789");
 }
 
 }  // namespace
