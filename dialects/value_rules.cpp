@@ -151,9 +151,11 @@ const ValueRuleSet kMySqlValueRules{
         {TypeTest::Contains, kMysqlNumbers, InsertAction::NumberOrNull},
         {TypeTest::Contains, kMysqlBinaries, InsertAction::Null},  // not reached: such columns do not take part
         {TypeTest::Contains, kMysqlTexts, InsertAction::Text},
-        {TypeTest::Contains, {"ENUM", "SET"}, InsertAction::Text},
-        // A date or time loaded from NULL shows as an empty cell, which no such column takes as ''.
+        {TypeTest::Contains, {"SET"}, InsertAction::Text},
+        // A date, time or ENUM loaded from NULL shows as an empty cell, which no such column takes
+        // as '' (an empty SET is a value of its own).
         {TypeTest::ValueBlankOrNullWord, {}, InsertAction::Null},
+        {TypeTest::Contains, {"ENUM"}, InsertAction::Text},
         {TypeTest::Contains, {"TIMESTAMP"}, InsertAction::SlashToDash},
         {TypeTest::Contains, {"DATETIME"}, InsertAction::Plain},
         {TypeTest::Contains, {"DATE", "TIME", "YEAR"}, InsertAction::SlashToDash},

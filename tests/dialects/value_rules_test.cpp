@@ -55,6 +55,7 @@ TEST(InsertValue, EveryTypeByItsRules) {
       {dct_mysql, "datetime", "NULL", "NULL"},
       {dct_mysql, "time", "-838:59:59.123", "'-838:59:59.123'"},
       {dct_mysql, "set", "", "''"},
+      {dct_mysql, "enum", "", "NULL"},
       // BIT: a number bare; the words a sheet loaded earlier shows for a single bit; a bit literal.
       {dct_mysql, "bit", "165", "165"},
       {dct_mysql, "bit", "True", "1"},
