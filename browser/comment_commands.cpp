@@ -8,6 +8,7 @@
 #include "db/orv_ado.h"
 #include "dialects/data_manager.h"
 #include "dialects/dialect.h"
+#include "dialects/mysql_column_definition.h"
 #include "host/connect.h"
 #include "host/context.h"
 #include "platform/host_error.h"
@@ -69,14 +70,40 @@ bool checkListSheet(Context& context, Worksheet& sheet, CommentList list) {
   return false;
 }
 
-std::string questionText(Context& context, CommentList list, udDbConnType type) {
+std::string questionText(Context& context, CommentList list) {
   if (list == CommentList::Tables)
     return std::string("選択された行のテーブルコメントを変更しますか？") + kCrLf + context.session.connectionSummary;
-  std::string text = "選択された行の論理名(カラムコメント)を変更しますか？";
-  // Only MySQL's statement restates the column, type and all.
-  if (dialectOf(type).commentStatements == CommentStatements::AlterTable)
-    text += std::string(kCrLf) + "※MySQLの場合、型も一緒に変更します。";
-  return text + kCrLf + context.session.connectionSummary;
+  // MySQL's statement restates the column, but from the server's own definition, so only the
+  // comment changes there too and there is nothing more to warn about.
+  return std::string("選択された行の論理名(カラムコメント)を変更しますか？") + kCrLf + context.session.connectionSummary;
+}
+
+// MySQL restates a column to change its comment.
+bool needsCreateTable(CommentList list, udDbConnType type) {
+  return list == CommentList::Columns && dialectOf(type).commentStatements == CommentStatements::AlterTable;
+}
+
+// The table's definition as the server states it now, read once the user has confirmed. Empty
+// where the statements need no such text.
+std::string currentCreateTable(Context& context, CommentList list, udDbConnType type, const std::string& reference) {
+  if (!needsCreateTable(list, type)) return {};
+  DbSession& session = *context.session.currentSession;
+  std::unique_ptr<Recordset> rs = session.GetRecordset("SHOW CREATE TABLE " + mysqlTableReference(reference), "0");
+  std::string text;
+  if (rs && !rs->eof() && rs->fieldCount() >= 2) {
+    if (const auto* value = std::get_if<std::string>(&rs->value(1))) text = *value;
+  }
+  if (rs) rs->close();
+  if (text.empty()) {
+    std::string error = session.ErrorText();
+    session.InitError();
+    inform(context,
+           "テーブル「" + reference + "」の定義を取得できないため、コメントを変更できません。" +
+               (error.empty() ? "" : std::string(kCrLf) + "エラー内容：" + error),
+           "");
+    throw CommandRefused{};
+  }
+  return text;
 }
 
 // Asks what to do after a failed statement. The statements are not in a transaction (the
@@ -107,21 +134,37 @@ void modifyComments(Connect& connect, CommentList list) {
     const bool dryRun = context.options.dryRun;
     // A dry run changes nothing, so there is nothing to confirm.
     if (!dryRun) {
-      Message ask{questionText(context, list, *type), MessageButtons::OkCancel, MessageIcon::Question, "DB変更確認"};
+      Message ask{questionText(context, list), MessageButtons::OkCancel, MessageIcon::Question, "DB変更確認"};
       if (context.ui->showMessage(ask) != Answer::Ok) return;
     }
 
     DataManager dataManager(context.session, *type);
     PrintingTarget preview(*context.ui);
     const std::string reference = cellValueText(sheet, 1, 1);
+    // A preview for a database type given on the command line reads from the server only when a
+    // connection was given as well; without one the statements are built from the sheet alone.
+    bool connected = !(dryRun && !context.options.dbTypeName.empty());
+    if (!connected && !context.options.connectString.empty() && needsCreateTable(list, *type)) {
+      if (!connect.requireSession(true)) return;
+      connected = true;
+    }
+    const std::string createTable = connected ? currentCreateTable(context, list, *type, reference) : std::string();
     for (const CellRect& area : sheet.selection()) {
       for (int32_t row = area.firstRow; row <= area.lastRow(); ++row) {
         const std::string name = cellValueText(sheet, row, 1);
         if (name.empty() && cellValueText(sheet, row, 2).empty()) break;
         if (row <= 2) continue;
-        const std::string sql = list == CommentList::Tables
-                                    ? dataManager.getChangeTableCommentSql(sheet, row, reference, name)
-                                    : dataManager.getChangeColumnCommentSql(sheet, row, reference, name);
+        std::string sql;
+        try {
+          sql = list == CommentList::Tables
+                    ? dataManager.getChangeTableCommentSql(sheet, row, reference, name)
+                    : dataManager.getChangeColumnCommentSql(sheet, row, reference, name, createTable);
+        } catch (const HostError& error) {
+          // A column the table no longer has: asked about like a statement the server refused.
+          if (dryRun || createTable.empty()) throw;
+          if (!ignoreFailure(context, row, error.description())) return;
+          continue;
+        }
         if (dryRun) {
           preview.execute(sql);
           continue;

@@ -458,9 +458,7 @@ void frmSelectTable::TableListButton_Click() {
   trapped(context_, "TableListButton_Click", [&] {
     if (!workbook_) throw host_errors::applicationDefined("ブックが開かれていません。");
     CatalogueNames names;
-    names.schema = dialect.listsTablesByLoginUser && context_.session.currentSession
-                       ? context_.session.currentSession->Userid()
-                       : schemaText();
+    names.schema = schemaText();
     std::unique_ptr<Recordset> rs = query(dataManager().fillQuery(dataManager().GET_ALL_TABLES_SQL(), names), true);
 
     Worksheet& sheet = workbook_->addSheet(nullptr);

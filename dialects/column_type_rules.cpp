@@ -80,6 +80,7 @@ const ColumnTypeRuleSet kMySqlColumnTypeRules{
     },
     .cells = {
         {TypeTest::Contains, {"BLOB", "BINARY"}, CellRule::BytesText},
+        {TypeTest::Contains, {"BIT"}, CellRule::MySqlBit},
         {TypeTest::ContainsAsWritten, {"zerofill"}, CellRule::Zerofill},
         {TypeTest::Always, {}, CellRule::Text},
     },

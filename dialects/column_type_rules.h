@@ -24,6 +24,7 @@ enum class CellRule {
   Zerofill,    // text padded on the left with zeros to the width in row 5
   SybaseBit,   // "TRUE" → "1", "FALSE" → "0", else text
   SqlServerBit,  // the number 1 or 0; null writes nothing
+  MySqlBit,    // the bits as an unsigned number ("0"/"1" for a single bit), which the column takes back bare
 };
 
 // The rule for a column, from its row-4 text as written (MySQL's "zerofill" is lower case).

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "host/orv_common.h"
 #include "dialects/dialect.h"
 #include "dialects/identifier_quoting.h"
+#include "dialects/mysql_column_definition.h"
 #include "dialects/sql_literals.h"
 #include "dialects/value_rules.h"
 #include "platform/host_error.h"
@@ -240,7 +242,8 @@ std::string DataManager::getChangeTableCommentSql(const Worksheet& wkSheet, int3
 
 std::string DataManager::getChangeColumnCommentSql(const Worksheet& wkSheet, int32_t currentRowIdx,
                                                    const std::string& tableName,
-                                                   const std::string& /*columnName: column A is read*/) const {
+                                                   const std::string& /*columnName: column A is read*/,
+                                                   std::string_view createTable) const {
   const udDbConnType type = DbType();
   if (dialectOf(type).commentStatements == CommentStatements::None) return {};
   // The list sheet's A1 names the table as "schema.table"; each part is quoted on its own.
@@ -253,7 +256,18 @@ std::string DataManager::getChangeColumnCommentSql(const Worksheet& wkSheet, int
     case CommentStatements::None: return {};
     case CommentStatements::AlterTable: break;
   }
-  // CHANGE restates the column: same name, the type MySQL reported, its nullability and default.
+  if (!createTable.empty()) {
+    // The server's own definition of the column, with only its comment replaced.
+    const std::optional<std::string> definition = mysqlColumnDefinition(createTable, column);
+    if (!definition)
+      throw host_errors::invalidArgument("カラム「" + column + "」はテーブル「" + tableName + "」にありません。",
+                                         "DataManager.getChangeColumnCommentSql");
+    const std::string quoted = mysqlBacktickQuoted(column);
+    return "ALTER TABLE " + mysqlTableReference(tableName) + " CHANGE " + quoted + " " + quoted + " " +
+           mysqlDefinitionWithComment(*definition, plainLiteral(type, comment));
+  }
+  // Without the server's text (a preview with no connection) the column is restated from the
+  // sheet: same name, the type MySQL reported, its nullability and default.
   const std::string columnType(trimBlanks(cellValueText(wkSheet, currentRowIdx, kListType)));
   if (!isColumnTypeText(columnType))
     throw host_errors::invalidArgument("列の型として使えない文字があります: " + columnType,

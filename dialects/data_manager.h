@@ -64,8 +64,11 @@ class DataManager {
   // Comment statements for Oracle, PostgreSQL and MySQL; empty for the other types.
   std::string getChangeTableCommentSql(const Worksheet& wkSheet, int32_t currentRowIdx, const std::string& schemaName,
                                        const std::string& tableName) const;
+  // MySQL: `createTable` is the table's SHOW CREATE TABLE text, from which the column is restated
+  // with only its comment changed (HostError when the column is not in it); without it the column
+  // is restated from the sheet, which is right only for a preview.
   std::string getChangeColumnCommentSql(const Worksheet& wkSheet, int32_t currentRowIdx, const std::string& tableName,
-                                        const std::string& columnName) const;
+                                        const std::string& columnName, std::string_view createTable = {}) const;
 
  private:
   std::string tableReference(const std::string& schemaName, const std::string& tableName) const;

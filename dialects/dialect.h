@@ -75,8 +75,6 @@ struct Dialect {
   // MySQL): there the user chooses the schema. This is not the browser's fact above: SQL Server
   // lists schemas in the browser but takes the login user here.
   bool choosesSchemaForSheetNames = false;
-  // PostgreSQL's table list query finds tables by their owning user, not by schema.
-  bool listsTablesByLoginUser = false;
   // SYBASE reads column definitions from the system tables of this owner, whatever the owner box says.
   std::string_view columnQueryOwner = {};
   // The column query is Sqlite's PRAGMA table_info: fields by name, and none at all for a

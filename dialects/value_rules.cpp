@@ -49,12 +49,13 @@ enum class InsertAction {
   Bare,
   Hex,                   // 0x... bare
   Bit,                   // TRUE 1, FALSE 0, else bare
+  BitOrNull,             // NULL when blank or NULL, else as Bit, a b'0101' literal kept as written
   Xml,                   // CONVERT(XML,'...',2)
   Guid,                  // CAST('...' AS UNIQUEIDENTIFIER)
   UngroupedText,         // the text literal, a number's thousands separators dropped
 };
 
-enum class DeleteAction { Out, Bare, Text, Plain, UngroupedText };
+enum class DeleteAction { Out, Bare, Text, Plain, UngroupedText, Bit /* as InsertAction::BitOrNull */ };
 
 const std::vector<TypeRule<SelectAction>> kSelectByName{{TypeTest::Always, {}, SelectAction::Name}};
 
@@ -149,16 +150,22 @@ const ValueRuleSet kMySqlValueRules{
     },
     .select = kSelectByName,
     .insert = {
+        {TypeTest::Contains, {"BIT"}, InsertAction::BitOrNull},
         {TypeTest::Contains, kMysqlNumbers, InsertAction::NumberOrNull},
         {TypeTest::Contains, kMysqlBinaries, InsertAction::Null},  // not reached: such columns do not take part
         {TypeTest::Contains, kMysqlTexts, InsertAction::Text},
+        {TypeTest::Contains, {"SET"}, InsertAction::Text},
+        // A date, time or ENUM loaded from NULL shows as an empty cell, which no such column takes
+        // as '' (an empty SET is a value of its own).
+        {TypeTest::ValueBlankOrNullWord, {}, InsertAction::Null},
+        {TypeTest::Contains, {"ENUM"}, InsertAction::Text},
         {TypeTest::Contains, {"TIMESTAMP"}, InsertAction::SlashToDash},
         {TypeTest::Contains, {"DATETIME"}, InsertAction::Plain},
         {TypeTest::Contains, {"DATE", "TIME", "YEAR"}, InsertAction::SlashToDash},
-        {TypeTest::Contains, {"ENUM", "SET"}, InsertAction::Text},
         {TypeTest::Always, {}, InsertAction::Null},
     },
     .remove = {
+        {TypeTest::Contains, {"BIT"}, DeleteAction::Bit},
         {TypeTest::Contains, kMysqlNumbers, DeleteAction::Bare},
         {TypeTest::Contains, kMysqlBinaries, DeleteAction::Out},
         {TypeTest::Contains, kMysqlTexts, DeleteAction::Text},
@@ -283,6 +290,22 @@ std::string bareOrQuoted(std::string_view text, const std::string& quotedFallbac
   return quotedFallback;
 }
 
+namespace {
+
+// A value for a BIT column: the words TRUE and FALSE (as sheets loaded earlier show a single bit)
+// as 1 and 0, a bit literal b'0101' as written, anything else as a number.
+std::string bitValue(std::string_view text, const std::string& quotedFallback, bool allowHex) {
+  const std::string upper = toUpperAscii(trimBlanks(text));
+  if (upper == "TRUE") return "1";
+  if (upper == "FALSE") return "0";
+  if (upper.size() >= 3 && upper.starts_with("B'") && upper.back() == '\'' &&
+      upper.find_first_not_of("01", 2) == upper.size() - 1)
+    return "b" + upper.substr(1);
+  return bareOrQuoted(text, quotedFallback, allowHex);
+}
+
+}  // namespace
+
 std::string insertValue(udDbConnType type, std::string_view typeText, std::string_view text) {
   using A = InsertAction;
   if (typeText == "''") return "''";
@@ -320,6 +343,7 @@ std::string insertValue(udDbConnType type, std::string_view typeText, std::strin
       if (upper == "FALSE") return "0";
       return bare(text);
     }
+    case A::BitOrNull: return blankOrNull ? "NULL" : bitValue(text, textLiteral(text), dialect.writesHexBare);
     case A::Xml: {
       std::string body = (!text.empty() && text[0] != '<') ? utf8Mid(text, 1, std::string::npos) : std::string(text);
       return "CONVERT(XML," + plainQuoted(body) + ",2)";
@@ -342,6 +366,8 @@ std::optional<std::string> deleteCondition(udDbConnType type, std::string_view i
     case DeleteAction::Out: return std::nullopt;
     case DeleteAction::Bare:
       return target + "=" + bareOrQuoted(value, dialect.textLiteral(value), dialect.writesHexBare) + " AND ";
+    case DeleteAction::Bit:
+      return target + "=" + bitValue(value, dialect.textLiteral(value), dialect.writesHexBare) + " AND ";
     case DeleteAction::Text: return target + "=" + dialect.textLiteral(value) + " AND ";
     case DeleteAction::Plain: return target + "=" + dialect.unprefixedLiteral(value) + " AND ";
     case DeleteAction::UngroupedText:

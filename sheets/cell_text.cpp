@@ -1,7 +1,9 @@
 #include "sheets/cell_text.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "platform/text_encoding.h"
 
@@ -54,6 +56,18 @@ std::string hexDigits(const DbValue& value) {
   return hex;
 }
 
+// A BIT value as the unsigned number its bits make: the driver hands a single bit over as a flag,
+// wider ones as their bytes, most significant first. Anything else (a number, or a text a driver
+// made of it) is left to show as it came.
+std::optional<std::string> bitNumber(const DbValue& value) {
+  if (const auto* flag = std::get_if<bool>(&value)) return std::string(*flag ? "1" : "0");
+  const auto* bytes = std::get_if<Bytes>(&value);
+  if (!bytes || bytes->size() > 8) return std::nullopt;
+  uint64_t bits = 0;
+  for (uint8_t byte : *bytes) bits = (bits << 8) | byte;
+  return std::to_string(bits);
+}
+
 }  // namespace
 
 std::string toCellText(const DbValue& value, int32_t maxLength) { return cutText(plainText(value), maxLength); }
@@ -101,6 +115,11 @@ CellValue tableCellValue(CellRule rule, const DbValue& value, int adoType, int32
       const std::string text = toUpperAscii(toCellText(value, maxLength));
       if (text == "TRUE") return CellValue(std::string("1"));
       if (text == "FALSE") return CellValue(std::string("0"));
+      return exactText(toCellText(value, maxLength));
+    }
+    case CellRule::MySqlBit: {
+      if (isNull(value)) return {};
+      if (auto number = bitNumber(value)) return CellValue(std::move(*number));
       return exactText(toCellText(value, maxLength));
     }
     case CellRule::SqlServerBit:

@@ -19,6 +19,8 @@ constexpr SQLULEN kLongBoundChars = 256;   // first part of long text, bound
 constexpr SQLULEN kMaxBoundBytes = 8000;
 constexpr SQLULEN kLongBoundBytes = 1024;
 constexpr int64_t kLongDefinedSize = 2147483647;
+// Room for a time as text: sign, hours, minutes, seconds and a fraction of up to nine digits.
+constexpr SQLLEN kTimeTextChars = 32;
 
 // SQL Server's time and datetimeoffset types as FreeTDS reports them.
 constexpr SQLSMALLINT kSsTime2 = -154;
@@ -270,8 +272,10 @@ void OdbcRecordset::bind() {
         c.width = sizeof(SQL_DATE_STRUCT);
         break;
       case Kind::Time:
-        c.cType = SQL_C_TYPE_TIME;
-        c.width = sizeof(SQL_TIME_STRUCT);
+        // As the driver writes it: the time structure has no fraction, no sign and no hour past
+        // 23, all of which a time column may hold (MySQL's TIME spans -838:59:59 to 838:59:59).
+        c.cType = link_->textCType();
+        c.width = link_->wide ? (kTimeTextChars + 1) * 2 : kTimeTextChars + 1;
         break;
       case Kind::Timestamp:
         c.cType = SQL_C_TYPE_TIMESTAMP;
@@ -358,7 +362,8 @@ bool OdbcRecordset::truncated(const Column& c, SQLLEN indicator) const {
   if (indicator == SQL_NULL_DATA) return false;
   if (indicator == SQL_NO_TOTAL) return true;
   switch (c.kind) {
-    case Kind::Text: return indicator > c.width - link_->textUnit();
+    case Kind::Text:
+    case Kind::Time: return indicator > c.width - link_->textUnit();
     case Kind::Decimal:
     case Kind::UnsignedBig: return indicator > c.width - 1;
     case Kind::Binary: return indicator > c.width;
@@ -396,10 +401,9 @@ void OdbcRecordset::decode(const Column& c, const char* element, SQLLEN indicato
       break;
     }
     case Kind::Time: {
-      auto* t = reinterpret_cast<const SQL_TIME_STRUCT*>(element);
-      char buf[24];
-      int n = std::snprintf(buf, sizeof buf, "%02u:%02u:%02u", t->hour, t->minute, t->second);
-      putAscii(out, buf, static_cast<size_t>(n));
+      std::string text;
+      link_->appendText(text, element, static_cast<size_t>(indicator));
+      out = std::move(text);
       break;
     }
     case Kind::Timestamp: {
@@ -413,7 +417,8 @@ void OdbcRecordset::decode(const Column& c, const char* element, SQLLEN indicato
 }
 
 void OdbcRecordset::readWhole(SQLUSMALLINT number, const Column& c, DbValue& out) {
-  if (c.kind == Kind::Text || c.kind == Kind::Decimal || c.kind == Kind::UnsignedBig || c.kind == Kind::Binary) {
+  if (c.kind == Kind::Text || c.kind == Kind::Time || c.kind == Kind::Decimal || c.kind == Kind::UnsignedBig ||
+      c.kind == Kind::Binary) {
     const bool binary = c.kind == Kind::Binary;
     const SQLSMALLINT cType = binary ? SQL_C_BINARY : link_->textCType();
     const SQLLEN unit = binary ? 1 : link_->textUnit();

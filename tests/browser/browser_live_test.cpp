@@ -406,7 +406,7 @@ TEST_P(BrowserLive, CommentCommandsChangeTheSelectedRowsOnly) {
   EXPECT_EQ(columnComment(p + "emp", "name"), "名前");
   EXPECT_NE(columnComment(p + "emp", "id"), "番号");
   if (type == dct_mysql) {
-    EXPECT_NE(ui.messages[ui.messages.size() - 2].text.find("※MySQLの場合、型も一緒に変更します。"), std::string::npos);
+    EXPECT_EQ(ui.messages[ui.messages.size() - 2].text.find("※MySQLの場合"), std::string::npos);
     // The column keeps its type and nullability.
     EXPECT_EQ(comment("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() AND "
                       "TABLE_NAME='" + p + "emp' AND COLUMN_NAME='name'"),

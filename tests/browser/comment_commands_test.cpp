@@ -184,23 +184,57 @@ TEST_F(CommentCommands, DatabasesWithoutCommentStatementsAreRefusedBeforeTheQues
   }
 }
 
-TEST_F(CommentCommands, MySqlColumnQuestionWarnsThatTheTypeIsRestated) {
+// MySQL restates the column from the server's definition read after the question, not from the
+// sheet (whose type and default cells are only what was listed): only the comment changes.
+TEST_F(CommentCommands, MySqlColumnIsRestatedFromTheServersDefinition) {
   login(dct_mysql);
+  database.executed.clear();
+  database.answer("SHOW CREATE TABLE `shop`.`items`",
+                  {textFields({"Table", "Create Table"}),
+                   {{std::string("items"),
+                     std::string("CREATE TABLE `items` (\n  `id` int(11) NOT NULL AUTO_INCREMENT,\n"
+                                 "  `price` decimal(10,2) NOT NULL DEFAULT 0.00 COMMENT 'old',\n"
+                                 "  PRIMARY KEY (`id`)\n) ENGINE=InnoDB")}}});
+  sheet->setValue(1, 1, std::string("shop.items"));
+  sheet->setValue(2, 1, std::string("列名"));
+  for (int32_t row : {3, 4, 5}) {
+    const char* names[] = {"id", "price", "gone"};
+    sheet->setValue(row, 1, std::string(names[row - 3]));
+    sheet->setValue(row, 2, std::string("値段's ") + std::to_string(row));
+    sheet->setValue(row, 3, std::string("varchar(1)"));  // stale cells the statement must not use
+  }
+  sheet->setSelection({CellRect{3, 1, 3, 1}});
+  ui.answers = {Answer::Ok, Answer::Yes};  // go on past the column the table no longer has
+  EXPECT_EQ(connect->runCommand("btnModifyAllColumnsDefine"), CommandOutcome::Done);
+  EXPECT_EQ(ui.messages[0].text, "選択された行の論理名(カラムコメント)を変更しますか？\r\n" +
+                                     context.session.connectionSummary);
+  EXPECT_EQ(database.executed,
+            (std::vector<std::string>{
+                "SHOW CREATE TABLE `shop`.`items`",
+                "ALTER TABLE `shop`.`items` CHANGE `id` `id` int(11) NOT NULL AUTO_INCREMENT COMMENT '値段\\'s 3'",
+                "ALTER TABLE `shop`.`items` CHANGE `price` `price` decimal(10,2) NOT NULL DEFAULT 0.00 COMMENT "
+                "'値段\\'s 4'"}));
+  ASSERT_EQ(ui.messages.size(), 3u);
+  EXPECT_NE(ui.messages[1].text.find("エラー発生行数：5"), std::string::npos);
+  EXPECT_NE(ui.messages[1].text.find("カラム「gone」はテーブル「shop.items」にありません。"), std::string::npos);
+  EXPECT_EQ(ui.lastMessage().text, "選択された行の論理名(カラムコメント)を変更しました。");
+}
+
+// Without the table's definition nothing is changed: a restatement from the sheet would drop
+// what the sheet does not show.
+TEST_F(CommentCommands, MySqlColumnCommentNeedsTheTablesDefinition) {
+  login(dct_mysql);
+  database.executed.clear();
+  database.refuse("SHOW CREATE TABLE", missingTable());
   sheet->setValue(1, 1, std::string("shop.items"));
   sheet->setValue(2, 1, std::string("列名"));
   sheet->setValue(3, 1, std::string("price"));
   sheet->setValue(3, 2, std::string("値段"));
-  sheet->setValue(3, 3, std::string("decimal(10,2)"));
-  sheet->setValue(3, 5, std::string("NO"));
   sheet->setSelection({CellRect{3, 1, 1, 1}});
   ui.answers = {Answer::Ok};
-  connect->runCommand("btnModifyAllColumnsDefine");
-  EXPECT_EQ(ui.messages[0].text, "選択された行の論理名(カラムコメント)を変更しますか？\r\n※MySQLの場合、型も一緒に変更します。\r\n" +
-                                     context.session.connectionSummary);
-  ASSERT_EQ(database.executed.size(), 1u);
-  EXPECT_EQ(database.executed[0],
-            "ALTER TABLE shop.items CHANGE price price decimal(10,2) NOT NULL COMMENT '値段'");
-  EXPECT_EQ(ui.lastMessage().text, "選択された行の論理名(カラムコメント)を変更しました。");
+  EXPECT_EQ(connect->runCommand("btnModifyAllColumnsDefine"), CommandOutcome::Failed);
+  EXPECT_EQ(database.executed, (std::vector<std::string>{"SHOW CREATE TABLE `shop`.`items`"}));
+  EXPECT_NE(ui.lastMessage().text.find("テーブル「shop.items」の定義を取得できないため"), std::string::npos);
 }
 
 TEST_F(CommentCommands, DryRunPrintsTheStatementsWithoutAConnection) {

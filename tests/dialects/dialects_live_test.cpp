@@ -119,10 +119,7 @@ TEST_P(DialectsLive, CatalogueQueriesRunAndFindATableWithAnAwkwardName) {
     }
   }
 
-  // The PostgreSQL table list is filtered by the owning user.
-  CatalogueNames tableList = names;
-  if (GetParam() == TestDb::PostgreSQL) tableList.schema = user_;
-  std::vector<std::string> tables = firstColumn(dm.fillQuery(dm.GET_ALL_TABLES_SQL(), tableList));
+  std::vector<std::string> tables = firstColumn(dm.fillQuery(dm.GET_ALL_TABLES_SQL(), names));
   EXPECT_NE(std::find(tables.begin(), tables.end(), table), tables.end());
 
   std::vector<std::string> columns;

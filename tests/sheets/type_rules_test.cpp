@@ -93,6 +93,8 @@ TEST(TableCellRule, FirstMatchingLineWins) {
       {dct_mysql, "int unsigned zerofill", CellRule::Zerofill},
       {dct_mysql, "INT ZEROFILL", CellRule::Text},
       {dct_mysql, "varbinary", CellRule::BytesText},
+      {dct_mysql, "bit", CellRule::MySqlBit},
+      {dct_mysql, "tinyint", CellRule::Text},
       {dct_sybase, "bit", CellRule::SybaseBit},
       {dct_sybase, "varbinary", CellRule::HexLiteral},
       {dct_postgre, "bytea", CellRule::HexLiteral},
