@@ -259,7 +259,13 @@ std::string WriteBack::wholeTableDelete(const std::string& schema, const std::st
 // ---- one sheet ----
 
 void WriteBack::endAfterFailure(TransactionScope& transaction, int32_t row) {
-  askAfterFailure(row, true) ? transaction.commit() : transaction.rollback();
+  if (askAfterFailure(row, true)) {
+    transaction.commit();
+    // The rows before the failure are in the database now, and the sheet marks them so.
+    context_.session.committedBeforeEnd = true;
+  } else {
+    transaction.rollback();
+  }
   throw CommandStopped{};
 }
 
@@ -425,6 +431,7 @@ void WriteBack::runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork w
         continue;
       }
       transaction.commit();
+      context_.session.committedBeforeEnd = true;
       if (work == SheetWork::Add && !target_.previewOnly())
         clearFill(*sheet, kFirstDataRow, r, getEndColumn(*sheet), colour_index::kNone);
     } catch (const CommandStopped&) {
