@@ -120,6 +120,9 @@ void driveSqlWindow(frmSql& window, const CommandArguments& options, UserInterfa
 void driveConditionWindow(frmSelect& window, const CommandArguments& options) {
   if (options.has("where")) window.rtSql.Text = options.value("where");
   window.mnuRun_Click();
+  // The window has said why it did not finish; the command ends the same way.
+  if (window.stopped()) throw CommandStopped{};
+  if (!window.finished()) throw CommandRefused{};
 }
 
 }  // namespace

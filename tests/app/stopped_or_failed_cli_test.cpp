@@ -48,6 +48,8 @@ TEST_F(UnfinishedCommands, AStoppedLoadExitsThreeAndLeavesTheFileAsItWas) {
       {"get-data-all-sheets", {"get-data-all-sheets", "-w", book_, "--answers", "y"}},
       {"sql into the workbook", {"sql", "-w", book_, "--answers", "y", "SELECT * FROM emp"}},
       {"select-table --data", {"select-table", "-w", book_, "--tables", "emp", "--data", "--answers", "y"}},
+      {"get-data-by-condition",
+       {"get-data-by-condition", "-w", book_, "-s", "emp", "--where", "WHERE emp_id > 0", "--answers", "y"}},
   };
   execute("UPDATE emp SET note = 'changed since the workbook was saved'");
   for (const Case& c : cases) {
@@ -116,6 +118,10 @@ TEST_F(UnfinishedCommands, AFailedFetchLeavesNoSheetAndTheFileAsItWas) {
        {"select-table", "-w", book_, "--tables", "emp", "--definitions"},
        "",
        true},
+      {"a condition the database refuses",
+       {"get-data-by-condition", "-w", book_, "-s", "emp", "--where", "WHERE no_such_column = 1"},
+       "no_such_column",
+       false},
       {"a statement that fails after a result sheet",
        {"sql", "-w", book_, "SELECT * FROM dept; SELECT * FROM nosuch"},
        "nosuch",
