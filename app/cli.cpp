@@ -268,11 +268,20 @@ int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream
   applySelection(*workbook, g, run.application());
   connect.WorkbookActivate(*workbook);
 
+  run.context().session.committedBeforeEnd = false;
   CommandOutcome outcome = connect.runCommand(info.name);
 
   if (!g.workbook.empty() && !workbook->saved()) {
-    saveWorkbookFile(*workbook, g.workbook, run.ui());
-    workbook->setSaved(true);
+    // A command that did not finish leaves the file as it was: a load cut short or a sheet half
+    // made would otherwise be saved as if complete (and a later replace would delete the rows it
+    // lacks). What it committed to the database before ending is kept with its marks.
+    if (outcome == CommandOutcome::Done || run.context().session.committedBeforeEnd) {
+      saveWorkbookFile(*workbook, g.workbook, run.ui());
+      workbook->setSaved(true);
+    } else {
+      err << (outcome == CommandOutcome::Stopped ? "中止したため" : "最後まで実行できなかったため")
+          << "、ブック「" << g.workbook << "」は保存していません（ファイルは実行前のままです）。\n";
+    }
   }
   switch (outcome) {
     case CommandOutcome::Done: return kExitDone;

@@ -260,6 +260,9 @@ int runDemo(Connect& connect, std::ostream& out, std::ostream& err) {
           << "   （サンプルDBへのログインを保存します）\n";
     out << "  tabrix --data-dir " << dataFolder << " sql -w " << workbookPath << " \"select * from item\"\n";
     return kExitDone;
+  } catch (const CommandStopped&) {
+    err << "デモを中止しました。ブックは保存していません。\n";
+    return kExitStopped;
   } catch (const std::exception& e) {
     err << "デモを完了できませんでした：" << e.what() << "\n";
     return kExitFailed;

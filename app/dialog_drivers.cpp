@@ -11,6 +11,7 @@
 #include "browser/frm_select_table.h"
 #include "console/frm_sql.h"
 #include "console/sql_window_commands.h"
+#include "host/connect.h"
 #include "platform/host_error.h"
 #include "platform/text_file.h"
 #include "sheets/frm_select.h"
@@ -59,6 +60,15 @@ void selectTables(frmSelectTable& browser, const CommandArguments& options) {
   }
 }
 
+// The window reports a failed fetch itself and stays open; the command it ran for ends with it,
+// so the command line neither reports success nor saves the sheets it half made.
+void endAsTheFetchEnded(frmSelectTable& browser) {
+  const frmSelectTable::FetchEnd end = browser.lastFetchEnd;
+  browser.lastFetchEnd = frmSelectTable::FetchEnd::None;
+  if (end == frmSelectTable::FetchEnd::Failed) throw CommandRefused{};
+  if (end == frmSelectTable::FetchEnd::Stopped) throw CommandStopped{};
+}
+
 // The table list, the column lists and table selection all open the browser; each works it
 // its own way.
 void driveTableBrowser(frmSelectTable& browser, const CommandArguments& options, UserInterface& ui) {
@@ -70,6 +80,7 @@ void driveTableBrowser(frmSelectTable& browser, const CommandArguments& options,
     chooseListing(browser, options);
     selectTables(browser, options);
     browser.ColumnListButton_Click();
+    endAsTheFetchEnded(browser);
   } else if (options.command == "btnSelectTable") {
     chooseListing(browser, options);
     if (!options.has("tables")) {
@@ -82,6 +93,7 @@ void driveTableBrowser(frmSelectTable& browser, const CommandArguments& options,
     else if (options.has("column-lists")) browser.ColumnListButton_Click();
     else throw optionError("--definitions、--data または --column-lists を指定してください。");
   }
+  endAsTheFetchEnded(browser);
 }
 
 // The window's text is run at once, or with --dry-run only shown; failures go to the command's
@@ -108,6 +120,9 @@ void driveSqlWindow(frmSql& window, const CommandArguments& options, UserInterfa
 void driveConditionWindow(frmSelect& window, const CommandArguments& options) {
   if (options.has("where")) window.rtSql.Text = options.value("where");
   window.mnuRun_Click();
+  // The window has said why it did not finish; the command ends the same way.
+  if (window.stopped()) throw CommandStopped{};
+  if (!window.finished()) throw CommandRefused{};
 }
 
 }  // namespace

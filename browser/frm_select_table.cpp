@@ -9,12 +9,14 @@
 #include "dialects/data_manager.h"
 #include "dialects/dialect.h"
 #include "dialects/sql_literals.h"
+#include "host/connect.h"
 #include "host/context.h"
 #include "host/error_trap.h"
 #include "host/orv_common.h"
 #include "platform/host_error.h"
 #include "platform/recordset.h"
 #include "platform/spreadsheet.h"
+#include "platform/text_encoding.h"
 #include "platform/text_file.h"
 #include "platform/user_interface.h"
 #include "sheets/cell_text.h"
@@ -359,6 +361,8 @@ void frmSelectTable::runFetch(const FetchPlan& plan, const std::vector<std::stri
   } reenable{*plan.button};
   plan.button->Enabled = false;
   bool done = false;
+  bool stopped = false;
+  lastFetchEnd = FetchEnd::Failed;
   trapped(context_, plan.handlerName, [&] {
     try {
       if (!workbook_) throw host_errors::applicationDefined("ブックが開かれていません。");
@@ -368,7 +372,11 @@ void frmSelectTable::runFetch(const FetchPlan& plan, const std::vector<std::stri
       }
       for (const std::string& table : tables) {
         fetchTable(plan, table);
-        if (withRows && context_.session.loadCancelRequested) break;
+        if (withRows && context_.session.loadCancelRequested) {
+          context_.session.loadCancelRequested = false;
+          stopped = true;
+          break;
+        }
       }
       app.setStatusBar("");
     } catch (...) {
@@ -378,8 +386,10 @@ void frmSelectTable::runFetch(const FetchPlan& plan, const std::vector<std::stri
     done = true;
   });
   if (!done) return;
+  lastFetchEnd = stopped ? FetchEnd::Stopped : FetchEnd::Done;
   hide();
-  if (withRows) inform(kFetched);
+  // A stopped fetch left its last table part loaded: it is no fetch to announce.
+  if (withRows && !stopped) inform(kFetched);
 }
 
 Worksheet& frmSelectTable::newSheet(Where where) {
@@ -405,15 +415,52 @@ void frmSelectTable::fetchTable(const FetchPlan& plan, const std::string& table)
   std::unique_ptr<Recordset> columns = query(dataManager().fillQuery(dataManager().GET_ALL_COLUMNS_SQL(), names), false);
 
   Worksheet* sheet = nullptr;
-  if (plan.fetch == Fetch::DefinitionsAndRows && activateSheetByName(*workbook_, table)) sheet = &workbook_->activeSheet();
-  if (!sheet) sheet = &newSheet(plan.where);
-
-  if (plan.fetch == Fetch::ColumnList) {
-    loader().setTableColumnDefinationData(*sheet, columns.get(), schemaText(), table);
-  } else {
-    loader().setTableMetaData(*sheet, columns.get(), schemaText(), table);
+  if (plan.fetch == Fetch::DefinitionsAndRows) sheet = existingTableSheet(table);
+  Worksheet* added = sheet ? nullptr : &newSheet(plan.where);
+  if (added) sheet = added;
+  try {
+    fillTableSheet(plan, table, *sheet, *columns);
+  } catch (...) {
+    // A sheet this fetch added and could not fill is not left behind in the workbook.
+    if (added) {
+      try {
+        workbook_->deleteSheet(*added);
+      } catch (...) {
+      }
+    }
+    throw;
   }
-  columns->close();
+}
+
+Worksheet* frmSelectTable::existingTableSheet(const std::string& table) {
+  // The sheet the load would name, found as the host compares names (letter case ignored).
+  const std::string name = tableSheetName(table);
+  Worksheet* found = workbook_->findSheet(name);
+  if (!found) return nullptr;
+  const std::string a1 = cellValueText(*found, table_sheet::kReferenceRow, 1);
+  if (found->name() != table && getTableName(a1) != table) {
+    // A cut or case-folded name that belongs to another sheet: loading here would overwrite it.
+    found->activate();
+    context_.ui->showMessage({"シート「" + found->name() + "」が既にあるため、テーブル「" + table +
+                                  "」のシートを作れません。" + kCrLf +
+                                  "シート名を変えてから、もう一度取得してください。",
+                              MessageButtons::Ok, MessageIcon::Exclamation, "Tabrix"});
+    throw CommandRefused{};
+  }
+  found->activate();
+  return found;
+}
+
+void frmSelectTable::fillTableSheet(const FetchPlan& plan, const std::string& table, Worksheet& target,
+                                    Recordset& columns) {
+  const udDbConnType type = dataManager().DbType();
+  Worksheet* sheet = &target;
+  if (plan.fetch == Fetch::ColumnList) {
+    loader().setTableColumnDefinationData(*sheet, &columns, schemaText(), table);
+  } else {
+    loader().setTableMetaData(*sheet, &columns, schemaText(), table);
+  }
+  columns.close();
   if (plan.fetch != Fetch::DefinitionsAndRows) return;
 
   // The SELECT is built from what the sheet now says; a table the column query did not find

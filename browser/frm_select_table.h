@@ -103,6 +103,11 @@ class frmSelectTable : public OwnedWindow, public std::enable_shared_from_this<f
   // The workbook the sheets go to.
   Workbook* workbook() const { return workbook_; }
 
+  // How the last fetch of the four buttons ended, for a front end that owes an exit status: a
+  // failure has been reported, a stop answered.
+  enum class FetchEnd { None, Done, Failed, Stopped };
+  FetchEnd lastFetchEnd = FetchEnd::None;
+
   // The login check every listing runs first; Connect's requireSession when opened by a command.
   std::function<bool()> requireSession;
 
@@ -134,6 +139,10 @@ class frmSelectTable : public OwnedWindow, public std::enable_shared_from_this<f
   void hide();
   void runFetch(const FetchPlan& plan, const std::vector<std::string>& tables);
   void fetchTable(const FetchPlan& plan, const std::string& table);
+  // The sheet a table's rows are loaded into again, found by the name the load gives it; null
+  // when there is none. A sheet of that name that holds another table is refused.
+  Worksheet* existingTableSheet(const std::string& table);
+  void fillTableSheet(const FetchPlan& plan, const std::string& table, Worksheet& sheet, Recordset& columns);
   std::unique_ptr<Recordset> query(const std::string& sql, bool logged);
   Worksheet& newSheet(Where where);
   std::string sqlSuffix(const std::string& table) const;

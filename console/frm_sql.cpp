@@ -146,7 +146,10 @@ bool frmSql::run() {
 }
 
 void frmSql::menuRun_Click() {
-  trapErrors(connect_.context(), kOperationName, [&] { run(); });
+  // A stop ends the run here: the window stays open for the next one.
+  TrapRules rules;
+  rules.endStop = true;
+  trapErrors(connect_.context(), kOperationName, [&] { run(); }, rules);
 }
 
 void frmSql::menuStop_Click() { connect_.context().session.loadCancelRequested = true; }

@@ -22,6 +22,10 @@ struct SessionState {
   int32_t maxCellTextLength = sheet_limits::kMaxCellCharacters;
   bool loadCancelRequested = false;
   bool progressCancelled = false;
+  // Set by a command that ends early (failed or stopped) after committing work whose marks it
+  // left on the workbook (greyed or cleared rows): the front end keeps those changes. Without
+  // it, what a command that did not finish changed in the workbook is half made and dropped.
+  bool committedBeforeEnd = false;
   std::string connectionSummary;
   std::vector<std::string> reservedWords;  // upper case
   std::shared_ptr<OwnedWindow> tableBrowserWindow;  // the table browser, once opened

@@ -10,6 +10,7 @@
 #include "dialects/identifier_quoting.h"
 #include "dialects/sql_literals.h"
 #include "host/cancellation.h"
+#include "host/connect.h"
 #include "host/context.h"
 #include "host/error_report.h"
 #include "host/orv_common.h"
@@ -189,7 +190,7 @@ void DataLoader::setTableMetaData(Worksheet& wkSheet, Recordset* rst, const std:
     if (place.first >= kNameRow && place.first <= kDefaultRow) wkSheet.deleteComment(place.first, place.second);
 
   if (schemaName && tableName) {
-    wkSheet.setName(utf8Left(*tableName, 30));
+    wkSheet.setName(tableSheetName(*tableName));
     writeText(wkSheet, kReferenceRow, 1, sheetTableReference(dialect, *schemaName, *tableName));
   }
 
@@ -393,10 +394,27 @@ void DataLoader::GetDataBySQL(const std::string& SQL, Workbook& wrkDatabook) {
     if (!rst) continue;
     const std::string name = resultSheetName(normalForm, wrkDatabook);
     Worksheet* sheet = wrkDatabook.findSheet(name);
-    if (!sheet) sheet = &wrkDatabook.addSheet(nullptr, name);
-    setSqlResultHeader(*sheet, *rst, name, statement);
-    setTableData(sheet, rst.get(), context_.session.loadCancelRequested, true);
+    Worksheet* added = sheet ? nullptr : &wrkDatabook.addSheet(nullptr, name);
+    if (added) sheet = added;
+    try {
+      setSqlResultHeader(*sheet, *rst, name, statement);
+      setTableData(sheet, rst.get(), context_.session.loadCancelRequested, true);
+    } catch (...) {
+      // A result sheet this run added and could not fill is not left behind.
+      if (added) {
+        try {
+          wrkDatabook.deleteSheet(*added);
+        } catch (...) {
+        }
+      }
+      throw;
+    }
     rst->close();
+    // A result cut short is no result: the statements after it are not run either.
+    if (context_.session.loadCancelRequested) {
+      context_.session.loadCancelRequested = false;
+      throw CommandStopped{};
+    }
   }
 }
 

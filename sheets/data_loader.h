@@ -39,7 +39,8 @@ class DataLoader {
   void setSqlResultHeader(Worksheet& wkSheet, const Recordset& rst, const std::string& sheetName,
                           const std::string& SQL);
   // Runs a text of one or more statements; the rows of every query go to a result sheet of
-  // the workbook. Failures are raised to the caller.
+  // the workbook. Failures are raised to the caller; a load the user stopped ends the run with
+  // CommandStopped.
   void GetDataBySQL(const std::string& SQL, Workbook& wrkDatabook);
 
  private:

@@ -172,6 +172,7 @@ void frmSelect::mnuRun_Click() { trapErrors(context_, kRunOperation, [&] { runCo
 
 void frmSelect::runCondition() {
   finished_ = false;
+  stopped_ = false;
   context_.session.loadCancelRequested = false;
   Worksheet& sheet = targetSheet();
   UserInterface& ui = *context_.ui;
@@ -200,6 +201,12 @@ void frmSelect::runCondition() {
   }
   loader_->setTableData(&sheet, rst.get(), context_.session.loadCancelRequested, false);
   rst->close();
+  if (context_.session.loadCancelRequested) {
+    // Part of the rows is no result: not announced, and the condition is not kept as the sheet's.
+    context_.session.loadCancelRequested = false;
+    stopped_ = true;
+    return;
+  }
 
   if (!wholeTable) {
     CellComment note = sheet.comment(table_sheet::kReferenceRow, 1).value_or(CellComment{});

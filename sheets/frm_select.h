@@ -66,6 +66,8 @@ class frmSelect : public OwnedWindow {
 
   // Whether the last run loaded rows (the window is hidden afterwards).
   bool finished() const { return finished_; }
+  // Whether the last run was stopped by the user part way through the rows.
+  bool stopped() const { return stopped_; }
 
   // OwnedWindow.
   intptr_t windowHandle() const override { return reinterpret_cast<intptr_t>(this); }
@@ -92,6 +94,7 @@ class frmSelect : public OwnedWindow {
   intptr_t owner_ = 0;
   intptr_t previousOwner_ = 0;
   bool finished_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace tabrix

@@ -192,9 +192,7 @@ void SheetLoadCommands::btnGetData() {
     return;
   }
   context_.session.loadCancelRequested = false;
-  bool ownStop = false;
-  loadSheet(sheet, false, ownStop);
-  context_.session.loadCancelRequested = false;
+  loadSheetOrStop(sheet, false);
   inform("データを取得しました。");
 }
 

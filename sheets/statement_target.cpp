@@ -2,6 +2,7 @@
 
 #include "db/orv_ado.h"
 #include "platform/host_error.h"
+#include "platform/recordset.h"
 #include "platform/ado_errors.h"
 #include "platform/user_interface.h"
 
@@ -18,7 +19,17 @@ Connection& connectionOf(DbSession& session) {
 void SessionTarget::beginTrans() { connectionOf(session_).beginTrans(); }
 void SessionTarget::commitTrans() { connectionOf(session_).commitTrans(); }
 void SessionTarget::rollbackTrans() { connectionOf(session_).rollbackTrans(); }
-bool SessionTarget::execute(const std::string& sql) { return session_.ExecuteSql(sql) != -1; }
+bool SessionTarget::execute(const std::string& sql) {
+  affected_ = -1;
+  try {
+    // Logged, and a failure recorded for errorText(), as every statement of the session.
+    session_.ExecuteAllSql(sql, &affected_);
+    return true;
+  } catch (const DbFailure&) {
+    affected_ = -1;
+    return false;
+  }
+}
 std::string SessionTarget::errorText() const { return session_.ErrorText(); }
 void SessionTarget::clearError() { session_.InitError(); }
 bool SessionTarget::connected() const { return session_.DBConnection() != nullptr; }

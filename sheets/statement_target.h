@@ -24,9 +24,13 @@ class StatementTarget {
   virtual bool connected() const = 0;
   // True for a dry run: nothing reaches a database, so nothing is confirmed or coloured.
   virtual bool previewOnly() const { return false; }
+  // The rows the last statement taken changed, as the database counted them; -1 when it did not
+  // say (a dry run, a driver without the count).
+  virtual long lastAffected() const { return -1; }
 };
 
-// The session: each statement through ExecuteSql (which logs it), transactions on its connection.
+// The session: each statement logged and run with its count of changed rows, transactions on
+// its connection.
 class SessionTarget : public StatementTarget {
  public:
   explicit SessionTarget(DbSession& session) : session_(session) {}
@@ -37,9 +41,11 @@ class SessionTarget : public StatementTarget {
   std::string errorText() const override;
   void clearError() override;
   bool connected() const override;
+  long lastAffected() const override { return affected_; }
 
  private:
   DbSession& session_;
+  long affected_ = -1;
 };
 
 // A dry run: every statement a result of its own, followed by an empty line. Write-backs,

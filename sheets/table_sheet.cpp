@@ -4,8 +4,11 @@
 #include "dialects/sql_literals.h"
 #include "platform/host_error.h"
 #include "platform/spreadsheet.h"
+#include "platform/text_encoding.h"
 
 namespace tabrix {
+
+std::string tableSheetName(const std::string& tableName) { return utf8Left(tableName, 30); }
 
 int16_t getEndColumn(const Worksheet& wkSheet) {
   int32_t column = 0;

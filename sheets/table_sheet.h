@@ -12,6 +12,10 @@ namespace tabrix {
 
 class Worksheet;
 
+// The name a table's sheet gets: the table name cut to 30 characters. Finding a table's sheet
+// and naming it use this one name, so a long name finds the sheet it made before.
+std::string tableSheetName(const std::string& tableName);
+
 // The number of table columns: consecutive non-empty cells of row 2 from column A.
 int16_t getEndColumn(const Worksheet& wkSheet);
 // A sheet laid out as a table sheet: a reference in A1 and column names in row 2, and not a

@@ -250,10 +250,30 @@ int32_t WriteBack::insertRows(Worksheet& sheet, const std::string& schema, const
   return r;
 }
 
+long WriteBack::rowsChanged(std::vector<int32_t>& unmatched, int32_t row) const {
+  const long changed = target_.lastAffected();
+  // A database that does not say (and a dry run) is taken at its word: the row's statement was
+  // taken.
+  if (changed < 0) return 1;
+  if (changed == 0) unmatched.push_back(row);
+  return changed;
+}
+
+std::string WriteBack::unmatchedRowsNote(const std::vector<int32_t>& unmatched, const char* what) {
+  if (unmatched.empty()) return {};
+  return std::string(kCrLf) + rowsText(unmatched) + "：" + what;
+}
+
 // ---- one sheet ----
 
 void WriteBack::endAfterFailure(TransactionScope& transaction, int32_t row) {
-  askAfterFailure(row, true) ? transaction.commit() : transaction.rollback();
+  if (askAfterFailure(row, true)) {
+    transaction.commit();
+    // The rows before the failure are in the database now, and the sheet marks them so.
+    context_.session.committedBeforeEnd = true;
+  } else {
+    transaction.rollback();
+  }
   throw CommandStopped{};
 }
 
@@ -304,16 +324,18 @@ void WriteBack::btnAddSelectData() {
   ProgressLine progress{*context_.ui};
   TransactionScope transaction(target_);
   long count = 0;
+  std::vector<int32_t> unmatched;
   for (int32_t r : rows) {
     pollStop(sheet, r);
     if (!target_.execute(dataManager_.getInsertDataSql(sheet, r, schema, table))) {
       endAfterFailure(transaction, r);
     }
-    if (!target_.previewOnly()) clearFill(sheet, r, r, endColumn, colour_index::kNone);
-    ++count;
+    const long added = rowsChanged(unmatched, r);
+    if (added > 0 && !target_.previewOnly()) clearFill(sheet, r, r, endColumn, colour_index::kNone);
+    count += added;
   }
   transaction.commit();
-  finalMessage(kAddedCount + std::to_string(count), false);
+  finalMessage(kAddedCount + std::to_string(count) + unmatchedRowsNote(unmatched, "DBに追加されませんでした。"), false);
 }
 
 void WriteBack::refuseReplaceOverGap(Worksheet& sheet) {
@@ -375,16 +397,20 @@ void WriteBack::btnDeleteSelectData() {
   ProgressLine progress{*context_.ui};
   TransactionScope transaction(target_);
   long count = 0;
+  std::vector<int32_t> unmatched;
   for (int32_t r : rows) {
     pollStop(sheet, r);
     if (!target_.execute(dataManager_.getDeleteDataSql(sheet, r, schema, table, keyed))) {
       endAfterFailure(transaction, r);
     }
-    if (!target_.previewOnly()) clearFill(sheet, r, r, endColumn, colour_index::kGrey);
-    ++count;
+    // Counted and greyed as the database deleted: a row it did not find is named, not greyed.
+    const long deleted = rowsChanged(unmatched, r);
+    if (deleted > 0 && !target_.previewOnly()) clearFill(sheet, r, r, endColumn, colour_index::kGrey);
+    count += deleted;
   }
   transaction.commit();
-  finalMessage("データを削除しました。件数：" + std::to_string(count));
+  finalMessage("データを削除しました。件数：" + std::to_string(count) +
+               unmatchedRowsNote(unmatched, "該当する行がありませんでした。"));
 }
 
 // ---- several sheets ----
@@ -419,6 +445,7 @@ void WriteBack::runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork w
         continue;
       }
       transaction.commit();
+      context_.session.committedBeforeEnd = true;
       if (work == SheetWork::Add && !target_.previewOnly())
         clearFill(*sheet, kFirstDataRow, r, getEndColumn(*sheet), colour_index::kNone);
     } catch (const CommandStopped&) {

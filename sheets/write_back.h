@@ -60,6 +60,12 @@ class WriteBack {
   int32_t insertRows(Worksheet& sheet, const std::string& schema, const std::string& table, bool& failed);
   void runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork work, const SheetTexts& texts);
   void pollStop(Worksheet& sheet, int32_t row);
+  // The rows the last statement, the one of sheet row `row`, changed in the database; a row
+  // whose statement changed nothing is added to `unmatched`.
+  long rowsChanged(std::vector<int32_t>& unmatched, int32_t row) const;
+  // The line of the final message naming the rows that changed nothing, with `what` befell
+  // them; empty when none.
+  static std::string unmatchedRowsNote(const std::vector<int32_t>& unmatched, const char* what);
   // Whether INSERTs go out as multi-row statements (SQLite, PostgreSQL, MySQL).
   bool sendsBatches() const;
 

@@ -57,13 +57,21 @@ class DemoCommandLine : public ::testing::Test {
   // first empty row below its data, and the workbook is saved.
   template <typename Edit>
   void editEmpSheet(Edit&& edit) {
+    editWorkbook([&](Workbook& workbook) {
+      Worksheet& emp = workbook.sheet("emp");
+      int32_t row = 8;
+      while (!emp.text(row, 1).empty()) ++row;
+      edit(emp, row);
+    });
+  }
+  // Edits the demo's workbook as a user does between two runs; `edit` gets the workbook, which
+  // is saved afterwards.
+  template <typename Edit>
+  void editWorkbook(Edit&& edit) {
     MemoryApplication app;
     auto opened = xlsx::openWorkbook(app, book_);
     ASSERT_TRUE(opened.ok());
-    Worksheet& emp = opened.workbook->sheet("emp");
-    int32_t row = 8;
-    while (!emp.text(row, 1).empty()) ++row;
-    edit(emp, row);
+    edit(*opened.workbook);
     ASSERT_TRUE(xlsx::saveWorkbook(*opened.workbook, book_).saved);
   }
   std::vector<std::string> empIds() { return column("SELECT emp_id FROM emp ORDER BY emp_id"); }

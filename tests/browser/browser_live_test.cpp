@@ -320,8 +320,10 @@ TEST_P(BrowserLive, StopEndsTheWorkingListFetchAfterTheCurrentTable) {
 
   EXPECT_EQ(book->sheetCount(), 2);  // the first table only
   EXPECT_EQ(cellValueText(book->sheet(2), 2, 1), "id");
-  ASSERT_EQ(ui.messages.size(), 2u);
+  // A stopped fetch is not announced as fetched.
+  ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "データ取得を中止しますか。");
+  EXPECT_EQ(browser.lastFetchEnd, frmSelectTable::FetchEnd::Stopped);
 }
 
 TEST_P(BrowserLive, EmptySelectionsAreRefusedWithTheirMessages) {

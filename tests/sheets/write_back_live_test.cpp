@@ -178,6 +178,48 @@ TEST_P(WriteBackLive, ThousandsSeparatorsLeaveNumericColumns) {
   db.execute("DROP TABLE tbx_wb_amount");
 }
 
+// The count and the grey follow what the database deleted: a row gone from the table since the
+// sheet was loaded is named, not greyed, and not counted.
+TEST_P(WriteBackLive, DeleteCountsAndGreysOnlyTheRowsTheDatabaseDeleted) {
+  book_->sheet(1).setValue(9, 3, std::string("5"));
+  ui_.answers = {Answer::Ok, Answer::Ok};
+  ASSERT_EQ(connect_.runCommand("btnAddData"), CommandOutcome::Done);
+  context_.session.currentSession->DBConnection()->execute("DELETE FROM tbx_wb_item WHERE id = 2");
+  Worksheet& sheet = book_->sheet(1);
+  sheet.setSelection({CellRect{8, 1, 3, 1}});
+  ui_.answers = {Answer::Ok};
+  EXPECT_EQ(connect_.runCommand("btnDeleteSelectData"), CommandOutcome::Done);
+  EXPECT_EQ(ui_.lastMessage().text, "データを削除しました。件数：2\r\n行 9：該当する行がありませんでした。");
+  EXPECT_TRUE(storedIds().empty());
+  for (const auto& [row, grey] : {std::pair{8, true}, std::pair{9, false}, std::pair{10, true}})
+    EXPECT_EQ(sheet.style(row, 1).interiorColorIndex == colour_index::kGrey, grey) << "row " << row;
+}
+
+// Without a key every column is compared, and a cell reading "null" is sent as NULL: the row
+// holding the text "null" is not matched, and the count says so.
+TEST_P(WriteBackLive, DeleteWithoutKeyNamesTheRowThatMatchedNothing) {
+  Connection& db = *context_.session.currentSession->DBConnection();
+  db.execute("DROP TABLE IF EXISTS tbx_wb_note");
+  db.execute("CREATE TABLE tbx_wb_note (id int, note varchar(40))");
+  db.execute("INSERT INTO tbx_wb_note (id, note) VALUES (1, 'a'), (2, 'null'), (3, 'c')");
+  Worksheet& sheet = book_->addSheet();
+  sheet.setValue(1, 1, std::string(GetParam() == TestDb::SQLite ? "tbx_wb_note" : schema() + ".tbx_wb_note"));
+  const std::vector<std::vector<std::string>> cells = {
+      {"id", "note"}, {}, {"int", "varchar"}, {}, {"YES", "YES"}, {}, {"1", "a"}, {"2", "null"}, {"3", "c"}};
+  for (size_t r = 0; r < cells.size(); ++r)
+    for (size_t c = 0; c < cells[r].size(); ++c)
+      sheet.setValue(static_cast<int32_t>(r + 2), static_cast<int32_t>(c + 1), cells[r][c]);
+  sheet.activate();
+  sheet.setSelection({CellRect{8, 1, 3, 2}});
+  ui_.answers = {Answer::Ok, Answer::Ok};  // no primary key, then the deletion
+
+  EXPECT_EQ(connect_.runCommand("btnDeleteSelectData"), CommandOutcome::Done);
+  EXPECT_EQ(ui_.lastMessage().text, "データを削除しました。件数：2\r\n行 9：該当する行がありませんでした。");
+  EXPECT_EQ(idsOf("SELECT id FROM tbx_wb_note ORDER BY id"), (std::vector<std::string>{"2"}));
+  EXPECT_NE(sheet.style(9, 1).interiorColorIndex, colour_index::kGrey);
+  EXPECT_EQ(sheet.style(10, 1).interiorColorIndex, colour_index::kGrey);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, WriteBackLive, ::testing::ValuesIn(testing::allTestDbs()),
                          [](const auto& info) { return testing::testDbName(info.param); });
 

@@ -94,6 +94,24 @@ TEST_F(WriteBackTest, AddDataWritesRowsUpToTheFirstEmptyRowInOneTransaction) {
   EXPECT_EQ(sheet1().style(7, 1).interiorColorIndex, colour_index::kGrey);
 }
 
+// A row whose INSERT the database reports as adding nothing (a view whose rule drops it) keeps
+// its colour, is left out of the count and is named.
+TEST_F(WriteBackTest, AddSelectDataCountsWhatTheDatabaseAdded) {
+  login();
+  makeTableSheet(sheet1(), "ITEM", kThreeRows);
+  sheet1().setInteriorColorIndex(CellRect{8, 1, 3, 4}, colour_index::kLightYellow);
+  sheet1().setSelection({CellRect{8, 1, 3, 1}});
+  database.reportAffected("VALUES (2,", 0);
+  ui.answers = {Answer::Ok};
+
+  EXPECT_EQ(connect.runCommand("btnAddSelectData"), CommandOutcome::Done);
+
+  EXPECT_EQ(ui.lastMessage().text, "データをDBに追加しました。件数：2\r\n行 9：DBに追加されませんでした。");
+  EXPECT_EQ(sheet1().style(8, 1).interiorColorIndex, colour_index::kNone);
+  EXPECT_EQ(sheet1().style(9, 1).interiorColorIndex, colour_index::kLightYellow);
+  EXPECT_EQ(sheet1().style(10, 1).interiorColorIndex, colour_index::kNone);
+}
+
 TEST_F(WriteBackTest, CancelledConfirmationSendsNothing) {
   login();
   makeTableSheet(sheet1(), "ITEM", kThreeRows);

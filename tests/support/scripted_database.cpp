@@ -51,7 +51,10 @@ std::unique_ptr<Recordset> ScriptedConnection::execute(const std::string& sql, l
   database_.calls.push_back(sql);
   if (const Refusal* refusal = firstMatch(database_.refusals, sql)) fail(*refusal);
   (database_.inTransaction ? database_.pending : database_.committed).push_back(sql);
-  if (recordsAffected) *recordsAffected = database_.recordsAffected;
+  if (recordsAffected) {
+    const long* rows = firstMatch(database_.affectedCounts, sql);
+    *recordsAffected = rows ? *rows : database_.recordsAffected;
+  }
   if (const ScriptedResult* result = firstMatch(database_.answers, sql)) return std::make_unique<ScriptedRecordset>(*result);
   if (database_.otherAnswer) return std::make_unique<ScriptedRecordset>(*database_.otherAnswer);
   return nullptr;

@@ -70,6 +70,8 @@ class ScriptedDatabase {
   void refuse(std::string text, Refusal refusal) { refusals.push_back({std::move(text), std::move(refusal)}); }
   void refuseOpen(std::string text, Refusal refusal) { openRefusals.push_back({std::move(text), std::move(refusal)}); }
   void refuseCommit(Refusal refusal) { commitRefusal = std::move(refusal); }
+  // The rows a statement containing `text` reports as changed, instead of recordsAffected.
+  void reportAffected(std::string text, long rows) { affectedCounts.push_back({std::move(text), rows}); }
 
   template <typename Outcome>
   struct Rule {
@@ -81,7 +83,8 @@ class ScriptedDatabase {
   std::vector<Rule<Refusal>> refusals;
   std::vector<Rule<Refusal>> openRefusals;
   std::optional<Refusal> commitRefusal;
-  long recordsAffected = 0;  // what every statement reports
+  std::vector<Rule<long>> affectedCounts;
+  long recordsAffected = 1;  // what every other statement reports: one row, as a row's INSERT or DELETE
 
   // --- what reached it.
   std::vector<std::string> opened;     // connection strings, refused ones included
