@@ -2,10 +2,12 @@
 
 // Compact sparse storage of one sheet's cells. Each row keeps a vector of the cells it holds,
 // sorted by column; a cell takes 24 bytes, short texts live inside the cell and longer ones in a
-// pool of the store, so ten million short text cells stay well under a gigabyte.
+// pool of the store, so ten million short text cells stay well under a gigabyte. A longer text
+// held by many cells (a repeated description, a text a file names from every cell) is kept once.
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,14 +71,34 @@ class CellStore {
   void dropTrailingEmptyRows();
 
   size_t cellCount() const;
+  // Bytes of the longer texts the store holds, each counted once however many cells hold it.
+  size_t longTextBytes() const { return longTextBytes_; }
 
  private:
   void release(StoredCell& cell);
   void releaseRow(CellRow& row);
 
   std::vector<CellRow> rows_;
-  std::vector<std::string> longTexts_;
+  uint32_t keepLongText(std::string_view text);
+  // The slot of the index holding the text, or the empty slot where it would go.
+  size_t findSlot(std::string_view text, size_t hash) const;
+  void growIndex();
+
+  struct LongText {
+    std::string text;
+    size_t hash = 0;
+    uint32_t cells = 0;  // holding it; none for a free entry
+  };
+  std::deque<LongText> longTexts_;  // grows without moving its texts
   std::vector<uint32_t> freeLongTexts_;
+  // The longer texts by content, by open addressing: a slot holds 1 + the text's number in its
+  // low half and the high half of its hash in the other (0 is an empty slot, kRemovedSlot one
+  // whose text went), so that a load adds no allocation per text and rarely looks at a text
+  // that is not the one it seeks.
+  static constexpr uint64_t kRemovedSlot = UINT64_MAX;
+  std::vector<uint64_t> longTextIndex_;
+  size_t indexUsed_ = 0;  // slots not empty (removed ones included)
+  size_t longTextBytes_ = 0;
 };
 
 template <class Keep>

@@ -112,6 +112,8 @@ class MemoryWorksheet : public Worksheet {
   void assignVisible(bool visible) { visible_ = visible; }
   // Cells stored and distinct formats; for tests and measurements.
   size_t storedCellCount() const { return cells_.cellCount(); }
+  // Bytes of the longer texts the sheet holds, a text held by many cells counted once.
+  size_t storedTextBytes() const { return cells_.longTextBytes(); }
   size_t styleCount() const { return styles_.size(); }
 
  private:

@@ -10,7 +10,7 @@ namespace {
 
 class SharedStringsHandler : public XmlHandler {
  public:
-  explicit SharedStringsHandler(SharedStrings& out) : out_(out) {}
+  SharedStringsHandler(SharedStrings& out, ReadBudget& budget) : out_(out), budget_(budget) {}
 
   void startElement(std::string_view qname, const XmlAttributes&) override {
     std::string_view name = localName(qname);
@@ -26,6 +26,7 @@ class SharedStringsHandler : public XmlHandler {
     if (name == "si") {
       std::string text = unescapeXString(collector_.text);
       checkCellText(text, "共有文字列 " + std::to_string(out_.strings.size()));
+      budget_.addSharedString(text.size());
       out_.rich = out_.rich || collector_.rich;
       out_.strings.push_back(std::move(text));
       inItem_ = false;
@@ -42,15 +43,16 @@ class SharedStringsHandler : public XmlHandler {
 
  private:
   SharedStrings& out_;
+  ReadBudget& budget_;
   TextCollector collector_;
   bool inItem_ = false;
 };
 
 }  // namespace
 
-SharedStrings readSharedStrings(const ByteSource& part, const std::string& partName) {
+SharedStrings readSharedStrings(const ByteSource& part, const std::string& partName, ReadBudget& budget) {
   SharedStrings out;
-  SharedStringsHandler handler(out);
+  SharedStringsHandler handler(out, budget);
   parseXml(part, handler, partName);
   return out;
 }

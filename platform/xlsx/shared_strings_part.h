@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/xlsx/read_budget.h"
 #include "platform/xlsx/xml_reader.h"
 
 namespace tabrix::xlsx {
@@ -14,7 +15,8 @@ struct SharedStrings {
   bool rich = false;  // some item has runs with formats of their own (the model keeps only the text)
 };
 
-// Throws XlsxError when the part is not well-formed or an item is longer than a cell can hold.
-SharedStrings readSharedStrings(const ByteSource& part, const std::string& partName);
+// Throws XlsxError when the part is not well-formed, an item is longer than a cell can hold or
+// the texts pass the budget.
+SharedStrings readSharedStrings(const ByteSource& part, const std::string& partName, ReadBudget& budget);
 
 }  // namespace tabrix::xlsx

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/xlsx/package_reader.h"
+#include "platform/xlsx/read_budget.h"
 #include "platform/xlsx/relationships.h"
 #include "platform/xlsx/shared_strings_part.h"
 #include "platform/xlsx/worksheet_reader.h"
@@ -33,7 +34,7 @@ struct SheetEntry {
 
 class WorkbookHandler : public XmlHandler {
  public:
-  explicit WorkbookHandler(BookExtras& extras) : extras_(extras) {}
+  WorkbookHandler(BookExtras& extras, ReadBudget& budget) : extras_(extras), budget_(budget) {}
   std::vector<SheetEntry> sheets;
   int64_t activeTab = 0;
   std::set<std::string> lost;
@@ -42,11 +43,13 @@ class WorkbookHandler : public XmlHandler {
     ++depth_;
     if (recorder_.active()) {
       recorder_.start(qname, a);
+      budget_.checkKeptXml(recorder_.size());
       return;
     }
     std::string_view name = localName(qname);
     if (depth_ == 1) {
       keepNamespaceDeclarations(a, extras_.namespaces);
+      budget_.addKeptXml(extras_.namespaces.size());
     } else if (depth_ == 2) {
       if (name == "workbookPr" || name == "workbookProtection" || name == "definedNames" || name == "calcPr" ||
           name == "fileSharing") {
@@ -60,6 +63,7 @@ class WorkbookHandler : public XmlHandler {
         lost.insert("ユーザー設定のビュー");
       }
     } else if (depth_ == 3 && name == "sheet") {
+      budget_.addSheets(sheets.size() + 1);
       SheetEntry e;
       const char* n = a.get("name");
       const char* id = a.get("id");
@@ -77,14 +81,21 @@ class WorkbookHandler : public XmlHandler {
   }
   void endElement(std::string_view qname) override {
     --depth_;
-    if (recorder_.active() && recorder_.end(qname)) extras_.elements.push_back({recording_, recorder_.take()});
+    if (recorder_.active() && recorder_.end(qname)) {
+      budget_.addKeptXml(recorder_.size());
+      extras_.elements.push_back({recording_, recorder_.take()});
+    }
   }
   void characters(std::string_view text) override {
-    if (recorder_.active()) recorder_.characters(text);
+    if (recorder_.active()) {
+      recorder_.characters(text);
+      budget_.checkKeptXml(recorder_.size());
+    }
   }
 
  private:
   BookExtras& extras_;
+  ReadBudget& budget_;
   XmlRecorder recorder_;
   std::string recording_;
   int depth_ = 0;
@@ -93,7 +104,7 @@ class WorkbookHandler : public XmlHandler {
 
 class Loader {
  public:
-  Loader(const ZipReader& zip, const OpenOptions& options) : package_(zip, options) {}
+  Loader(const ZipReader& zip, const OpenOptions& options) : package_(zip, options), budget_(options) {}
 
   // Builds the file's sheets into `book` (after the sheets it has), or streams the cells to `sink`.
   void load(Workbook* book, CellSink* sink) {
@@ -108,7 +119,7 @@ class Loader {
     }
     if (package_.has("xl/vbaProject.bin")) extras->notKept.push_back("マクロ（VBA）");
 
-    WorkbookHandler bookHandler(*extras);
+    WorkbookHandler bookHandler(*extras, budget_);
     parseXml(package_.read(bookPart), bookHandler, bookPart);
     for (const auto& what : bookHandler.lost) extras->notKept.push_back(what);
     if (bookHandler.sheets.empty()) throw XlsxError("シートが一つもありません");
@@ -125,13 +136,16 @@ class Loader {
         }
       } else if (type == "sharedStrings") {
         if (package_.has(r.target)) {
-          SharedStrings shared = readSharedStrings(package_.stream(r.target), r.target);
+          SharedStrings shared = readSharedStrings(package_.stream(r.target), r.target, budget_);
           strings = std::move(shared.strings);
           if (shared.rich) extras->notKept.push_back("文字ごとの書式（セル内の一部の文字の書式）");
         }
       } else if (type == "theme") {
         // Kept formats may name the theme's colours and fonts.
-        if (auto xml = package_.readIfPresent(r.target)) extras->theme = std::move(*xml);
+        if (auto xml = package_.readIfPresent(r.target)) {
+          budget_.addKeptXml(xml->size());
+          extras->theme = std::move(*xml);
+        }
       } else if (type == "worksheet" || type == "calcChain" || type == "chartsheet" || type == "dialogsheet" ||
                  type == "macrosheet") {
       } else if (type == "vbaProject") {
@@ -142,7 +156,7 @@ class Loader {
         extras->notKept.push_back("部品 " + r.target);
       }
     }
-    const WorksheetContext context{package_, extras->styles, strings};
+    const WorksheetContext context{package_, extras->styles, strings, budget_};
 
     std::vector<Worksheet*> created;
     std::vector<Worksheet*> selected;
@@ -184,6 +198,7 @@ class Loader {
 
  private:
   PackageReader package_;
+  ReadBudget budget_;
 };
 
 HostError openError(const std::string& path, const std::string& why) {

@@ -50,10 +50,11 @@ struct LinkRead {
 class WorksheetHandler : public XmlHandler {
  public:
   // Cells go to the sink when there is one, else to the sheet.
-  WorksheetHandler(Worksheet* sheet, std::string sheetName, SheetExtras& extras, const StylesPart& styles,
-                   const std::vector<std::string>& strings, int32_t maxRows, int32_t maxColumns, CellSink* sink)
-      : sheet_(sheet), sheetName_(std::move(sheetName)), extras_(extras), styles_(styles), strings_(strings),
-        maxRows_(maxRows), maxColumns_(maxColumns), sink_(sink) {}
+  WorksheetHandler(Worksheet* sheet, std::string sheetName, SheetExtras& extras, const WorksheetContext& context,
+                   int32_t maxRows, int32_t maxColumns, CellSink* sink)
+      : sheet_(sheet), sheetName_(std::move(sheetName)), extras_(extras), styles_(context.styles),
+        strings_(context.sharedStrings), budget_(context.budget), maxRows_(maxRows), maxColumns_(maxColumns),
+        sink_(sink) {}
 
   std::string drawingId, legacyDrawingId;
   std::vector<CellRect> selection;
@@ -65,17 +66,20 @@ class WorksheetHandler : public XmlHandler {
     ++depth_;
     if (recorder_.active()) {
       recorder_.start(qname, a);
+      budget_.checkKeptXml(recorder_.size());
       return;
     }
     std::string_view name = localName(qname);
     if (depth_ == 1) {
       keepNamespaceDeclarations(a, extras_.namespaces);
+      budget_.addKeptXml(extras_.namespaces.size());
       return;
     }
     if (depth_ == 2) {
       section_ = std::string(name);
       if (keptSheetElement(name)) {
         recorder_.start(qname, a);
+        budget_.checkKeptXml(recorder_.size());
         recordingName_ = section_;
       } else if (name == "drawing") {
         if (const char* id = a.get("id")) drawingId = id;
@@ -92,6 +96,8 @@ class WorksheetHandler : public XmlHandler {
     else if (section_ == "hyperlinks" && name == "hyperlink") {
       auto get = [&](const char* n) { const char* v = a.get(n); return std::string(v ? v : ""); };
       links.push_back({get("ref"), get("location"), get("id"), get("display"), get("tooltip")});
+      const LinkRead& link = links.back();
+      budget_.addText(link.ref.size() + link.location.size() + link.id.size() + link.display.size() + link.tooltip.size());
     }
   }
 
@@ -111,13 +117,18 @@ class WorksheetHandler : public XmlHandler {
         else inline_.end(name);
       }
     } else if (section_ == "sheetViews" && viewRecorder_.active()) {
-      if (viewRecorder_.end(qname)) extras_.pane = viewRecorder_.take();
+      if (viewRecorder_.end(qname)) {
+        budget_.addKeptXml(viewRecorder_.size());
+        extras_.pane = viewRecorder_.take();
+      }
     }
   }
 
   void characters(std::string_view text) override {
-    if (recorder_.active()) recorder_.characters(text);
-    else if (inValue_) value_.append(text);
+    if (recorder_.active()) {
+      recorder_.characters(text);
+      budget_.checkKeptXml(recorder_.size());
+    } else if (inValue_) value_.append(text);
     else if (inFormula_) formula_.append(text);
     else if (inInline_) inline_.characters(text);
     // Stop a huge text early rather than after holding all of it.
@@ -139,6 +150,7 @@ class WorksheetHandler : public XmlHandler {
         return;
       }
     }
+    budget_.addKeptXml(xml.size());
     extras_.elements.push_back({name, std::move(xml)});
   }
 
@@ -165,6 +177,7 @@ class WorksheetHandler : public XmlHandler {
   void sheetView(std::string_view qname, std::string_view name, const XmlAttributes& a) {
     if (viewRecorder_.active()) {
       viewRecorder_.start(qname, a);
+      budget_.checkKeptXml(viewRecorder_.size());
       return;
     }
     ++views_;
@@ -176,6 +189,7 @@ class WorksheetHandler : public XmlHandler {
         if (attr == "tabSelected" || attr == "workbookViewId") continue;
         appendKeptAttribute(extras_.sheetViewAttributes, p[0], p[1]);
       }
+      budget_.addKeptXml(extras_.sheetViewAttributes.size());
     } else if (name == "pane") {
       viewRecorder_.start(qname, a);
       if (const char* pane = a.get("activePane")) activePane_ = pane;
@@ -220,6 +234,7 @@ class WorksheetHandler : public XmlHandler {
       }
     } else if (name == "c") {
       if (row_ == 0) throw XlsxError("行の外にセルがあります");
+      budget_.addCell();
       if (const char* ref = a.get("r")) {
         auto parts = parseCellRef(ref);
         if (!parts || parts->row != row_ || parts->column == 0) throw XlsxError("セル番地 " + std::string(ref) + " が正しくありません");
@@ -261,16 +276,20 @@ class WorksheetHandler : public XmlHandler {
       if (!value_.empty()) {
         int64_t index = integerOr(value_.c_str(), -1);
         if (index < 0 || static_cast<size_t>(index) >= strings_.size()) throw XlsxError(where() + " の共有文字列の番号が範囲外です");
-        data.value = strings_[static_cast<size_t>(index)];
+        const std::string& text = strings_[static_cast<size_t>(index)];
+        budget_.useSharedString(static_cast<size_t>(index), text.size());
+        data.value = text;
       }
     } else if (type_ == "inlineStr") {
       std::string text = unescapeXString(inline_.text);
       if (text.size() > kMaxCellCharacters) checkCellText(text, where());
+      budget_.addText(text.size());
       data.value = std::move(text);
     } else if (type_ == "str" || type_ == "e" || type_ == "d") {
       if (!value_.empty() || type_ == "str") {
         std::string text = unescapeXString(value_);
         if (text.size() > kMaxCellCharacters) checkCellText(text, where());
+        budget_.addText(text.size());
         if (!text.empty() || !hasFormula_) data.value = std::move(text);
       }
     } else if (type_ == "b") {
@@ -285,13 +304,17 @@ class WorksheetHandler : public XmlHandler {
     if (hasFormula_) {
       if (sharedIndex_ >= 0) {
         if (!formula_.empty()) {
+          budget_.addText(formula_.size());
           shared_[sharedIndex_] = {row_, column_, formula_};
           data.formula = formula_;
         } else if (auto it = shared_.find(sharedIndex_); it != shared_.end()) {
+          // Each cell holds its own shifted copy: counted before it is made.
           auto& [row, column, text] = it->second;
+          budget_.addText(text.size());
           data.formula = shiftFormula(text, row_ - row, column_ - column);
         }
       } else {
+        budget_.addText(formula_.size());
         data.formula = formula_;
       }
       if (data.formula.size() > 8192 * 4) throw XlsxError(where() + " の数式が長すぎます");
@@ -311,6 +334,7 @@ class WorksheetHandler : public XmlHandler {
   SheetExtras& extras_;
   const StylesPart& styles_;
   const std::vector<std::string>& strings_;
+  ReadBudget& budget_;
   int32_t maxRows_, maxColumns_;
   CellSink* sink_;
   XmlRecorder recorder_, viewRecorder_;
@@ -332,13 +356,14 @@ struct PendingComment {
 };
 
 // Notes: text from the comments part, size and visibility from the legacy drawing.
-void readNotes(const PackageReader& package, const Relationships& rels, const std::string& legacyDrawingId,
-               Worksheet& sheet, std::set<std::string>& lost) {
+void readNotes(const PackageReader& package, ReadBudget& budget, const Relationships& rels,
+               const std::string& legacyDrawingId, Worksheet& sheet, std::set<std::string>& lost) {
   std::vector<PendingComment> notes;
   for (const auto& [id, r] : rels) {
     if (relTypeName(r.type) == "comments" && !r.external && package.has(r.target)) {
       for (auto& [cell, text] : readComments(package.read(r.target), r.target)) {
         checkCellText(text, "メモ " + cellRef(cell.row, cell.column));
+        budget.addText(text.size());
         notes.push_back({cell.row, cell.column, CellComment{text}});
       }
     }
@@ -406,11 +431,11 @@ void readLines(const PackageReader& package, const Relationships& rels, const st
 bool readWorksheet(const WorksheetContext& context, Worksheet& sheet, const std::string& name, const std::string& part,
                    int32_t maxRows, int32_t maxColumns) {
   auto extras = std::make_shared<SheetExtras>();
-  WorksheetHandler handler(&sheet, name, *extras, context.styles, context.sharedStrings, maxRows, maxColumns, nullptr);
+  WorksheetHandler handler(&sheet, name, *extras, context, maxRows, maxColumns, nullptr);
   parseXml(context.package.stream(part), handler, part);
 
   Relationships rels = context.package.relationshipsOf(part);
-  readNotes(context.package, rels, handler.legacyDrawingId, sheet, handler.lost);
+  readNotes(context.package, context.budget, rels, handler.legacyDrawingId, sheet, handler.lost);
   readLinks(handler.links, rels, sheet, *extras);
   readLines(context.package, rels, handler.drawingId, sheet, handler.lost);
 
@@ -427,7 +452,7 @@ bool readWorksheet(const WorksheetContext& context, Worksheet& sheet, const std:
 void streamWorksheetCells(const WorksheetContext& context, const std::string& name, const std::string& part,
                           CellSink& sink) {
   SheetExtras extras;
-  WorksheetHandler handler(nullptr, name, extras, context.styles, context.sharedStrings, kMaxRows, kMaxColumns, &sink);
+  WorksheetHandler handler(nullptr, name, extras, context, kMaxRows, kMaxColumns, &sink);
   parseXml(context.package.stream(part), handler, part);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/spreadsheet.h"
 #include "platform/xlsx/package_reader.h"
+#include "platform/xlsx/read_budget.h"
 #include "platform/xlsx/styles_part.h"
 #include "platform/xlsx/xlsx_reader.h"
 
@@ -20,6 +21,7 @@ struct WorksheetContext {
   const PackageReader& package;
   const StylesPart& styles;
   const std::vector<std::string>& sharedStrings;
+  ReadBudget& budget;  // of the whole workbook
 };
 
 // Reads the sheet `name` from `part` into `sheet`, whose host holds rows and columns up to

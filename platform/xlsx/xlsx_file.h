@@ -29,6 +29,12 @@ struct OpenOptions {
   // Limits against damaged or hostile files.
   uint64_t maxPartBytes = 8ull << 30;  // inflated size of one part
   uint64_t maxSmallPartBytes = 256ull << 20;  // parts read whole (workbook, styles, notes, ...)
+  // Limits on what the opened workbook holds, far beyond real workbooks: a file past one fails to
+  // open with a message naming the limit, before it can exhaust the memory.
+  uint64_t maxTextBytes = 256ull << 20;  // texts, formulas and notes, a text named by many cells counted for each
+  uint64_t maxCells = 16'000'000;        // cells of all sheets
+  uint64_t maxSheets = 10'000;
+  uint64_t maxKeptXmlBytes = 64ull << 20;  // XML kept as it was (formats, validation, extensions, theme)
 };
 
 // Every entry point here reports a failure the same way: it never throws, and its result carries

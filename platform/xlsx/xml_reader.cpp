@@ -14,11 +14,15 @@ namespace {
 
 constexpr size_t kChunk = 256 * 1024;
 constexpr int kMaxDepth = 256;
+// The parser holds a tag (with its attributes) or a comment whole before it reports it: a longer
+// one is no part of a real workbook, and stops the reading before it fills the memory.
+constexpr long long kMaxToken = 16ll << 20;
 
 struct ParseState {
   XML_Parser parser;
   XmlHandler* handler;
   int depth = 0;
+  long long lastEvent = 0;  // where the latest reported piece began, in bytes into the document
   std::string failure;  // set when a callback stopped the parser
 };
 
@@ -30,6 +34,7 @@ void stop(ParseState& state, std::string why) {
 void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto& state = *static_cast<ParseState*>(data);
   if (!state.failure.empty()) return;
+  state.lastEvent = XML_GetCurrentByteIndex(state.parser);
   if (++state.depth > kMaxDepth) return stop(state, "要素の入れ子が深すぎます");
   try {
     state.handler->startElement(name, XmlAttributes(attributes));
@@ -41,6 +46,7 @@ void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attribut
 void XMLCALL onEnd(void* data, const XML_Char* name) {
   auto& state = *static_cast<ParseState*>(data);
   if (!state.failure.empty()) return;
+  state.lastEvent = XML_GetCurrentByteIndex(state.parser);
   --state.depth;
   try {
     state.handler->endElement(name);
@@ -52,6 +58,7 @@ void XMLCALL onEnd(void* data, const XML_Char* name) {
 void XMLCALL onText(void* data, const XML_Char* text, int length) {
   auto& state = *static_cast<ParseState*>(data);
   if (!state.failure.empty()) return;
+  state.lastEvent = XML_GetCurrentByteIndex(state.parser);
   try {
     state.handler->characters(std::string_view(text, static_cast<size_t>(length)));
   } catch (const std::exception& e) {
@@ -81,7 +88,14 @@ class Parser {
   }
 
   void feed(const char* data, size_t size, bool last) {
-    if (XML_Parse(parser_.get(), data, static_cast<int>(size), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK) return;
+    fed_ += static_cast<long long>(size);
+    if (XML_Parse(parser_.get(), data, static_cast<int>(size), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK) {
+      if (fed_ - state_.lastEvent > kMaxToken) {
+        throw XlsxError(partName_ + ": " + std::to_string(kMaxToken >> 20) +
+                        " MiB を超える一つのタグか注釈があります（ブックの部品にはありえない長さです）");
+      }
+      return;
+    }
     if (!state_.failure.empty()) throw XlsxError(partName_ + ": " + state_.failure);
     throw XlsxError(partName_ + " の XML が壊れています（" +
                     std::to_string(XML_GetCurrentLineNumber(parser_.get())) + " 行目: " +
@@ -92,6 +106,7 @@ class Parser {
   std::unique_ptr<XML_ParserStruct, ParserDeleter> parser_;
   ParseState state_{};
   const std::string& partName_;
+  long long fed_ = 0;
 };
 
 }  // namespace

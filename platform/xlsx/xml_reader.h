@@ -57,6 +57,7 @@ class XmlRecorder {
   // True when this closed the recorded element; take() then gives its text.
   bool end(std::string_view name);
   std::string take() { return std::move(xml_); }
+  size_t size() const { return xml_.size(); }
 
  private:
   int depth_ = 0;

@@ -160,6 +160,43 @@ TEST_F(MemoryWorksheetTest, ColumnFormatReachesEveryCellWithoutStoringThem) {
   EXPECT_LT(sheet.storedCellCount(), 10u);
 }
 
+TEST_F(MemoryWorksheetTest, ALongerTextHeldByManyCellsIsKeptOnceUntilTheLastLetsItGo) {
+  const std::string description(300, 'd'), other = "another text longer than a cell holds inside";
+  for (int32_t row = 1; row <= 1000; ++row) sheet.setValue(row, 1, description);
+  EXPECT_EQ(sheet.storedTextBytes(), description.size());
+
+  // Half the cells take another text; the rest still read the first.
+  for (int32_t row = 1; row <= 500; ++row) sheet.setValue(row, 1, other);
+  EXPECT_EQ(sheet.storedTextBytes(), description.size() + other.size());
+  EXPECT_EQ(sheet.text(500, 1), other);
+  EXPECT_EQ(sheet.text(501, 1), description);
+
+  // Rows deleted and cleared let go of their texts; the last cell holding one keeps it.
+  sheet.deleteRows(1, 500);
+  EXPECT_EQ(sheet.storedTextBytes(), description.size());
+  sheet.clearContents({1, 1, 499, 1});
+  EXPECT_EQ(sheet.text(500, 1), description);
+  EXPECT_EQ(sheet.storedTextBytes(), description.size());
+  sheet.setValue(500, 1, 1.0);
+  EXPECT_EQ(sheet.storedTextBytes(), 0u);
+
+  // Texts that went make room for new ones, and a text seen before is kept anew.
+  std::vector<std::string> texts;
+  for (int i = 0; i < 200; ++i) texts.push_back("text number " + std::to_string(i) + " of the column, long enough");
+  for (int round = 0; round < 3; ++round) {
+    for (int32_t row = 1; row <= 200; ++row) sheet.setValue(row, 2, texts[static_cast<size_t>((row + round * 7) % 200)]);
+    for (int32_t row = 1; row <= 200; ++row) sheet.setValue(row, 3, texts[static_cast<size_t>(row - 1)]);
+    for (int32_t row = 1; row <= 200; ++row) {
+      ASSERT_EQ(sheet.text(row, 2), texts[static_cast<size_t>((row + round * 7) % 200)]) << row;
+      ASSERT_EQ(sheet.text(row, 3), texts[static_cast<size_t>(row - 1)]) << row;
+    }
+    sheet.clearContents({1, 3, 100, 1});
+  }
+  size_t expected = 0;
+  for (const auto& text : texts) expected += text.size();
+  EXPECT_EQ(sheet.storedTextBytes(), expected);
+}
+
 TEST_F(MemoryWorksheetTest, WholeRowFormatAndColumnFormatMeet) {
   sheet.setColumnNumberFormat(2, "@");
   sheet.setBold({3, 1, 1, app.maxColumns()}, true);

@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tabrix::xlsx::OpenOptions options;
   options.maxPartBytes = 64u << 20;  // keeps each run small; the limits themselves are tested
   options.maxSmallPartBytes = 16u << 20;
+  options.maxTextBytes = 16u << 20;
+  options.maxKeptXmlBytes = 16u << 20;
+  options.maxCells = 1'000'000;
   static const std::string path = "/tmp/tabrix-fuzz-" + std::to_string(::getpid()) + ".xlsx";
   tabrix::xlsx::OpenResult result;
   if (size > 0 && data[0] == '<') {
