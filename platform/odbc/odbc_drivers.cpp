@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
-#include "platform/ini_file.h"
 #include "platform/ado_errors.h"
 #include "platform/connection_string.h"
+#include "platform/ini_file.h"
 #include "platform/recordset.h"
 #include "platform/text_encoding.h"
 
@@ -85,6 +85,23 @@ std::string resolveDriver(const std::string& name, const OdbcDriverTable& table,
   return libraryPath(table, name);
 }
 
+constexpr const char* kLosslessMySqlCharacterSet = "utf8mb4";
+
+// Texts travel as Unicode between Tabrix and the driver, so the character set the MySQL server
+// converts to for this connection must hold every character. Methods written for Windows ask for
+// cp932 (and "UTF8" is MySQL's three-byte form): an emoji then comes back as "?", and a
+// write-back stores the "?" in its place. The four-byte form loses nothing, whatever the columns'
+// own character sets.
+std::string withLosslessMySqlCharacterSet(std::string cs) {
+  if (auto charset = connectionStringValue(cs, "charset");
+      charset && !equalsIgnoreCaseAscii(*charset, kLosslessMySqlCharacterSet))
+    cs = setConnectionStringValue(cs, "charset", kLosslessMySqlCharacterSet);
+  if (auto statement = connectionStringValue(cs, "STMT");
+      statement && equalsIgnoreCaseAscii(std::string_view(*statement).substr(0, 10), "SET NAMES "))
+    cs = setConnectionStringValue(cs, "STMT", std::string("SET NAMES ") + kLosslessMySqlCharacterSet);
+  return cs;
+}
+
 }  // namespace
 
 std::vector<std::string> installedOdbcDrivers() {
@@ -131,7 +148,8 @@ OdbcDriverTable OdbcDriverTable::load(const std::string& path) {
   IniFile ini = IniFile::load(path);
   for (const auto& key : ini.keys("drivers"))
     table.aliases.push_back({key, splitList(ini.get("drivers", key).value_or(""))});
-  for (const auto& key : ini.keys("libraries")) table.libraries.push_back({key, ini.get("libraries", key).value_or("")});
+  for (const auto& key : ini.keys("libraries"))
+    table.libraries.push_back({key, ini.get("libraries", key).value_or("")});
   for (const auto& key : ini.keys("oledb")) table.oledbAdvice.push_back({key, ini.get("oledb", key).value_or("")});
   const std::string prefix = "keys:";
   for (const auto& section : ini.sections()) {
@@ -182,10 +200,7 @@ std::string prepareOdbcConnectionString(const std::string& connectionString, con
       for (const auto& r : k.renames) cs = renameConnectionStringKey(cs, r.from, r.to);
     }
   }
-  // MySQL's "UTF8" is the three-byte form; the four-byte form keeps every character.
-  if (auto charset = connectionStringValue(cs, "charset"); charset && equalsIgnoreCaseAscii(*charset, "utf8"))
-    cs = setConnectionStringValue(cs, "charset", "utf8mb4");
-  return cs;
+  return withLosslessMySqlCharacterSet(cs);
 }
 
 }  // namespace tabrix

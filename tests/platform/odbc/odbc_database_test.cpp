@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/ado_errors.h"
+#include "platform/connection_string.h"
 #include "platform/odbc/odbc_connection.h"
 #include "tests/platform/odbc/test_databases.h"
 
@@ -188,6 +189,24 @@ TEST_P(OdbcDatabase, JapaneseAndFourByteTextRoundTrip) {
   EXPECT_EQ(rs->field(0).name, "名前");
   EXPECT_EQ(rs->value(0), DbValue(text));
   EXPECT_EQ(rs->value(1), DbValue(text + text));
+}
+
+// The MySQL login methods written for Windows ask the server for cp932; characters beyond it
+// (an emoji, a rare kanji) must still arrive and come back as they are.
+TEST_P(OdbcDatabase, MySqlWindowsCharacterSetKeepsEveryCharacter) {
+  if (GetParam() != TestDb::MariaDB) GTEST_SKIP() << "the character set of a MySQL connection";
+  conn_->close();
+  conn_->open(setConnectionStringValue(setConnectionStringValue(connect_, "charset", "cp932"), "STMT",
+                                       "SET NAMES cp932"),
+              10);
+  const std::string text = "表示ｶﾅ𠮷野家🍣";
+  createTable("t_cp932", "id integer, v varchar(40) CHARACTER SET utf8mb4, w varchar(40) CHARACTER SET cp932");
+  conn_->execute("INSERT INTO t_cp932 VALUES (1, '" + text + "', '表示ｶﾅ')");
+  auto rs = conn_->execute("SELECT v, w, HEX(v) FROM t_cp932");
+  ASSERT_TRUE(rs && !rs->eof());
+  EXPECT_EQ(rs->value(0), DbValue(text));
+  EXPECT_EQ(rs->value(1), DbValue(std::string("表示ｶﾅ")));
+  EXPECT_EQ(rs->value(2), DbValue(std::string("E8A1A8E7A4BAEFBDB6EFBE85F0A0AEB7E9878EE5AEB6F09F8DA3")));
 }
 
 TEST_P(OdbcDatabase, LongValuesAndManyRowsReadWhole) {

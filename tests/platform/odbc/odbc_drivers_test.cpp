@@ -25,6 +25,11 @@ TEST(OdbcDrivers, CatalogueNamesReachTheInstalledDrivers) {
        "Driver=PostgreSQL Unicode;Server=h;Port=5432;Database=d;Uid=u;Pwd=p;"},
       {"Driver={MySQL ODBC 5.1 Driver};Server=h;Port=3306;Database=d;User=u;Password=p;Option=3;charset=UTF8;",
        "Driver=MariaDB Unicode;Server=h;Port=3306;Database=d;User=u;Password=p;Option=3;charset=utf8mb4;"},
+      // The Windows method's cp932 cannot hold every character: the connection speaks utf8mb4.
+      {"Driver={MySQL ODBC 5.2 ANSI Driver};Server=h;Port=3306;Database=d;User=u;Password=p;STMT=SET NAMES "
+       "cp932;charset=cp932;",
+       "Driver=MariaDB Unicode;Server=h;Port=3306;Database=d;User=u;Password=p;STMT=SET NAMES "
+       "utf8mb4;charset=utf8mb4;"},
       {"Provider=MSDASQL;Driver={MySQL ODBC 5.1 Driver};Server=h;Database=d;User=u;Password=p;",
        "Driver=MariaDB Unicode;Server=h;Database=d;User=u;PWD=p;"},
       {"Driver={SQL Server};Server=h;Database=d;Uid=u;Pwd=p;", "Driver=FreeTDS;Server=h;Database=d;Uid=u;Pwd=p;"},
