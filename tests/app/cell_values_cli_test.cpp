@@ -4,13 +4,69 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/memory/memory_application.h"
+#include "platform/xlsx/xlsx_file.h"
 #include "tests/app/demo_command_line.h"
 
 namespace tabrix {
 namespace {
 
-class CellValuesOnTheDemo : public DemoCommandLine {};
+constexpr size_t kLongValue = 40000;
+
+class CellValuesOnTheDemo : public DemoCommandLine {
+ protected:
+  std::string noteOf1001() { return column("SELECT note FROM emp WHERE emp_id = 1001").at(0); }
+  std::string empCount() { return column("SELECT COUNT(*) FROM emp").at(0); }
+
+  // The sheet row of employee 1001 after a load.
+  int32_t rowOf1001() {
+    MemoryApplication app;
+    auto opened = xlsx::openWorkbook(app, book_);
+    EXPECT_TRUE(opened.ok());
+    Worksheet& emp = opened.workbook->sheet("emp");
+    for (int32_t row = 8; !emp.text(row, 1).empty(); ++row)
+      if (emp.text(row, 1) == "1001") return row;
+    ADD_FAILURE() << "1001 not on the sheet";
+    return 0;
+  }
+};
+
+// A value longer than a cell holds is loaded cut and named; no write-back sends the cut text
+// while the cell still shows it, and once the user types a new value it goes as any other.
+TEST_F(CellValuesOnTheDemo, ACutValueIsNamedAndNeverWrittenBackCut) {
+  execute("UPDATE emp SET note = '" + std::string(kLongValue, 'x') + "' WHERE emp_id = 1001");
+  ASSERT_EQ(run({"-w", book_, "-s", "emp", "get-data"}), kExitDone) << err_.str();
+  const int32_t row = rowOf1001();
+  const std::string cell = "G" + std::to_string(row);  // emp.note is the seventh column
+  EXPECT_NE(err_.str().find("32767 文字）を超えたため、先頭部分だけを表示しています：" + cell), std::string::npos)
+      << err_.str();
+
+  const std::string count = empCount();
+  const std::vector<std::vector<std::string>> commands = {
+      {"replace-data"},
+      {"replace-data-all-sheets"},
+      {"add-data"},
+      {"add-selected-rows", "-r", "A" + std::to_string(row)},
+  };
+  for (std::vector<std::string> command : commands) {
+    SCOPED_TRACE(command.front());
+    const std::string before = fileBytes();
+    command.insert(command.begin(), {"--yes", "-w", book_, "-s", "emp"});
+    EXPECT_EQ(run(command), kExitFailed) << err_.str();
+    EXPECT_NE(err_.str().find("先頭部分だけを表示しているセル（書き込むと残りが失われます）：" + cell), std::string::npos)
+        << err_.str();
+    EXPECT_EQ(noteOf1001().size(), kLongValue);
+    EXPECT_EQ(empCount(), count);
+    EXPECT_EQ(fileBytes(), before);
+  }
+
+  editEmpSheet([&](Worksheet& emp, int32_t) { emp.setValue(row, 7, std::string("短いメモ")); });
+  ASSERT_EQ(run({"--yes", "-w", book_, "-s", "emp", "replace-data"}), kExitDone) << err_.str();
+  EXPECT_EQ(noteOf1001(), "短いメモ");
+  EXPECT_EQ(empCount(), count);
+}
 
 // A table named to clear the screen and ring the bell is listed in a form that does neither.
 TEST_F(CellValuesOnTheDemo, ATableNameCannotSendTerminalControls) {
