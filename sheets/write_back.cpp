@@ -364,15 +364,21 @@ void WriteBack::refuseUnwritableCells(Worksheet& sheet, const std::vector<int32_
     std::string typeText = sheet.text(table_sheet::kTypeRow, c);
     if (takesPartInInsert(type, nameCell, typeText)) columns.push_back({c, std::move(typeText)});
   }
+  std::vector<std::string> numbers;
   std::vector<std::string> cut;
   for (int32_t r : rows) {
     for (const Column& column : columns) {
       const std::string text = readsCellValue ? cellValueText(sheet, r, column.index) : sheet.text(r, column.index);
-      if (holdsCutValue(sheet, r, column.index, text)) cut.push_back(cellName(r, column.index));
+      if (isUnwritableNumber(type, column.typeText, text))
+        numbers.push_back(cellName(r, column.index));
+      else if (holdsCutValue(sheet, r, column.index, text))
+        cut.push_back(cellName(r, column.index));
     }
   }
-  if (cut.empty()) return;
+  if (numbers.empty() && cut.empty()) return;
   std::string text = "シート「" + sheet.name() + "」に、このままではDBに書き込めないセルがあります。DBは変更していません。";
+  if (!numbers.empty())
+    text += std::string(kCrLf) + "・数値として書き込めない値（無限大・非数、または範囲を超える数）：" + cellNameList(numbers);
   if (!cut.empty())
     text += std::string(kCrLf) + "・DBの値が長すぎて先頭部分だけを表示しているセル（書き込むと残りが失われます）：" +
             cellNameList(cut) + kCrLf + "  値を書き換えたセルは書き込めます。";

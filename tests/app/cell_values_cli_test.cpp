@@ -68,6 +68,33 @@ TEST_F(CellValuesOnTheDemo, ACutValueIsNamedAndNeverWrittenBackCut) {
   EXPECT_EQ(empCount(), count);
 }
 
+// A number the database would store as infinity (or refuse halfway) stops every write-back
+// before anything is sent, naming the cell.
+TEST_F(CellValuesOnTheDemo, ANumberThatIsNotFiniteIsRefusedNamingItsCell) {
+  for (const char* salary : {"1e309", "-1e400", "inf", "NaN"}) {
+    SCOPED_TRACE(salary);
+    ASSERT_EQ(run({"-w", book_, "-s", "emp", "get-data"}), kExitDone) << err_.str();
+    int32_t added = 0;
+    editEmpSheet([&](Worksheet& emp, int32_t row) {
+      added = row;
+      emp.setValue(row, 1, std::string("2003"));
+      emp.setValue(row, 2, std::string("桁 溢郎"));
+      emp.setValue(row, 6, std::string(salary));  // emp.salary INTEGER
+    });
+    const std::vector<std::string> ids = empIds();
+    for (const char* command : {"add-data", "replace-data"}) {
+      SCOPED_TRACE(command);
+      const std::string before = fileBytes();
+      EXPECT_EQ(run({"--yes", "-w", book_, "-s", "emp", command}), kExitFailed) << err_.str();
+      EXPECT_NE(err_.str().find("数値として書き込めない値（無限大・非数、または範囲を超える数）：F" + std::to_string(added)),
+                std::string::npos)
+          << err_.str();
+      EXPECT_EQ(empIds(), ids);
+      EXPECT_EQ(fileBytes(), before);
+    }
+  }
+}
+
 // A table named to clear the screen and ring the bell is listed in a form that does neither.
 TEST_F(CellValuesOnTheDemo, ATableNameCannotSendTerminalControls) {
   execute("CREATE TABLE \"\x1b[2J\x07loud\" (id INTEGER)");
