@@ -396,7 +396,9 @@ bool isNonFiniteNumberText(std::string_view text) {
 }  // namespace
 
 bool isUnwritableNumber(udDbConnType type, std::string_view typeText, std::string_view text) {
-  if (typeText == "''" || text.empty() || isNullWord(text)) return false;
+  // The text first: nearly every cell holds a finite number or no number at all, and the rules
+  // need not be looked at for those.
+  if (typeText == "''" || text.empty() || !isNonFiniteNumberText(text)) return false;
   using A = InsertAction;
   switch (*firstMatch(dialectOf(type).valueRules->insert, typeSubject(typeText, text))) {
     case A::NumberOrNull:
@@ -404,7 +406,7 @@ bool isUnwritableNumber(udDbConnType type, std::string_view typeText, std::strin
     case A::Bare:
     case A::Bit:
     case A::BitOrNull:
-    case A::UngroupedText: return isNonFiniteNumberText(text);
+    case A::UngroupedText: return true;
     default: return false;
   }
 }
