@@ -375,7 +375,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e, out, err);
   } catch (const CLI::ParseError& e) {
-    err << "使い方が正しくありません / wrong usage: " << e.what() << "\n"
+    err << "使い方が正しくありません / wrong usage: " << visibleControls(e.what()) << "\n"
         << "「tabrix --help」で使い方を表示します。\n";
     return kExitUsage;
   }
@@ -403,13 +403,13 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     for (auto& [sub, info] : tableCommands)
       if (sub->parsed()) return runHostCommand(*info, g, out, err);
   } catch (const UsageError& e) {
-    err << e.what() << "\n";
+    err << visibleControls(e.what()) << "\n";
     return kExitUsage;
   } catch (const QuestionUnanswered& e) {
-    err << e.what() << "\n";
+    err << visibleControls(e.what()) << "\n";
     return kExitUsage;
   } catch (const std::exception& e) {
-    err << e.what() << "\n";
+    err << visibleControls(e.what()) << "\n";
     return kExitFailed;
   }
   return kExitUsage;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "dialects/dialect.h"
@@ -352,6 +353,62 @@ std::string insertValue(udDbConnType type, std::string_view typeText, std::strin
     case A::UngroupedText: return textLiteral(withoutThousandsSeparators(text).value_or(std::string(text)));
   }
   return "NULL";
+}
+
+namespace {
+
+// Whether a text the rules would write as a number stands for none a database can hold: a
+// numeral past the largest double (1e309, -1e400) or a word for infinity or not-a-number.
+bool isNonFiniteNumberText(std::string_view text) {
+  std::string number = withoutThousandsSeparators(text).value_or(std::string(trimBlanks(text)));
+  std::string_view digits = number;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+  const std::string word = toUpperAscii(digits);
+  if (word == "INF" || word == "INFINITY" || word == "NAN") return true;
+  if (!isNumberText(number)) return false;
+  double value = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc::result_out_of_range) return ec == std::errc() && !std::isfinite(value);
+  // Out of range either way: too large (overflow) or too small (it reads as zero, which is
+  // finite). The decimal exponent of the first significant digit tells which.
+  const size_t e = digits.find_first_of("eE");
+  const std::string_view mantissa = digits.substr(0, e);
+  long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view tail = digits.substr(e + 1);
+    const bool negative = !tail.empty() && tail.front() == '-';
+    if (!tail.empty() && (tail.front() == '+' || tail.front() == '-')) tail.remove_prefix(1);
+    // An exponent too long for a long is past any double either way.
+    if (tail.size() > 9) return !negative;
+    std::from_chars(tail.data(), tail.data() + tail.size(), exponent);
+    if (negative) exponent = -exponent;
+  }
+  const size_t point = mantissa.find('.');
+  const std::string_view whole = mantissa.substr(0, point);
+  const size_t firstWhole = whole.find_first_not_of('0');
+  if (firstWhole != std::string_view::npos) return exponent + static_cast<long>(whole.size() - firstWhole) - 1 >= 0;
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
+  const size_t firstFraction = fraction.find_first_not_of('0');
+  if (firstFraction == std::string_view::npos) return false;
+  return exponent - static_cast<long>(firstFraction) - 1 >= 0;
+}
+
+}  // namespace
+
+bool isUnwritableNumber(udDbConnType type, std::string_view typeText, std::string_view text) {
+  // The text first: nearly every cell holds a finite number or no number at all, and the rules
+  // need not be looked at for those.
+  if (typeText == "''" || text.empty() || !isNonFiniteNumberText(text)) return false;
+  using A = InsertAction;
+  switch (*firstMatch(dialectOf(type).valueRules->insert, typeSubject(typeText, text))) {
+    case A::NumberOrNull:
+    case A::TrimmedNumberOrNull:
+    case A::Bare:
+    case A::Bit:
+    case A::BitOrNull:
+    case A::UngroupedText: return true;
+    default: return false;
+  }
 }
 
 // ---- DELETE ----

@@ -24,6 +24,11 @@ bool takesPartInInsert(udDbConnType type, std::string_view nameCell, std::string
 // The INSERT value for a cell text of a column that takes part.
 std::string insertValue(udDbConnType type, std::string_view typeText, std::string_view text);
 
+// Whether the cell text, in a column whose value INSERT writes as a number, is a number no
+// database column can hold: an overflowing numeral (1e309) or infinity or NaN in words. Sent as
+// it is, a database would store infinity, or refuse it only after other rows were sent.
+bool isUnwritableNumber(udDbConnType type, std::string_view typeText, std::string_view text);
+
 // The DELETE condition for one column (identifier as for selectExpression), ending in " AND ";
 // none when the column is left out.
 std::optional<std::string> deleteCondition(udDbConnType type, std::string_view identifier, std::string_view typeText,

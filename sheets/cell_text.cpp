@@ -130,6 +130,16 @@ CellValue tableCellValue(CellRule rule, const DbValue& value, int adoType, int32
   return {};
 }
 
+size_t uncutCharacters(CellRule rule, const DbValue& value) {
+  if (isNull(value)) return 0;
+  switch (rule) {
+    case CellRule::RawHex:
+    case CellRule::Empty: return 0;
+    case CellRule::HexLiteral: return hexDigits(value).size();
+    default: return utf8Length(plainText(value));
+  }
+}
+
 CellValue resultCellValue(const DbValue& value, int adoType) {
   if (isBinaryAdoType(adoType)) return {};
   struct Visitor {

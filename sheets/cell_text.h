@@ -25,6 +25,10 @@ std::string bytesToHexLiteral(const DbValue& value, int32_t maxLength);
 // field's, `zerofillWidth` the width of row 5 for Zerofill. A text keeps a leading apostrophe.
 CellValue tableCellValue(CellRule rule, const DbValue& value, int adoType, int32_t zerofillWidth, int32_t maxLength);
 
+// The characters the text of tableCellValue has before any cut to a maximum length; 0 where
+// the rule never cuts.
+size_t uncutCharacters(CellRule rule, const DbValue& value);
+
 // The cell of a result sheet: the value with its own type; binary fields give nothing.
 CellValue resultCellValue(const DbValue& value, int adoType);
 

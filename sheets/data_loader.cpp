@@ -20,6 +20,7 @@
 #include "platform/text_encoding.h"
 #include "platform/user_interface.h"
 #include "sheets/cell_text.h"
+#include "sheets/cut_cells.h"
 #include "sheets/sheet_formatter.h"
 #include "sheets/sql_text.h"
 #include "sheets/table_sheet.h"
@@ -258,6 +259,15 @@ void DataLoader::setTableColumnDefinationData(Worksheet& wkSheet, Recordset* rst
 
 namespace {
 // Said once a load: the values whose bytes the database gave were not UTF-8 hold U+FFFD there.
+// The cells whose values were longer than a cell holds, named once the load ends.
+void reportCutCells(UserInterface& ui, const std::vector<std::string>& cells, int32_t maxLength) {
+  if (cells.empty()) return;
+  ui.showMessage({std::to_string(cells.size()) + " 個の値がセルに入る長さ（" + std::to_string(maxLength) +
+                      " 文字）を超えたため、先頭部分だけを表示しています：" + cellNameList(cells) + kCrLf +
+                      "これらのセルは値を書き換えない限りDBに書き戻せません（セルのメモに元の長さがあります）。",
+                  MessageButtons::Ok, MessageIcon::Exclamation, "Tabrix"});
+}
+
 void reportRepairedTexts(UserInterface& ui, const Recordset& rst) {
   if (const size_t repaired = rst.repairedTexts(); repaired > 0) {
     ui.showMessage({std::to_string(repaired) +
@@ -308,6 +318,8 @@ void DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCancel
   }
 
   const int32_t maxLength = session.maxCellTextLength;
+  const bool readsCellValue = dialectOf(dbType).insertReadsCellValue;
+  std::vector<std::string> cutCells;
   int32_t r = kFirstDataRow;
   int32_t lastRowWritten = 0;
   while (!rst->eof()) {
@@ -316,8 +328,18 @@ void DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCancel
       const DbValue& value = rst->value(j - 1);
       CellValue cell = isSqlResult ? resultCellValue(value, column.adoType)
                                    : tableCellValue(column.rule, value, column.adoType, column.width, maxLength);
-      if (const auto* text = std::get_if<std::string>(&cell); text && text->empty()) continue;
+      const auto* text = std::get_if<std::string>(&cell);
+      if (text && text->empty()) continue;
       if (!isEmpty(cell)) sheet.setValue(r, j, cell);
+      // A cut value is remembered on its cell: written back as it shows, it would replace the
+      // database's whole value with its beginning.
+      if (text && !isSqlResult && maxLength >= 0 && text->size() >= static_cast<size_t>(maxLength)) {
+        if (const size_t full = uncutCharacters(column.rule, value); full > static_cast<size_t>(maxLength)) {
+          const std::string shown = readsCellValue ? cellValueText(sheet, r, j) : sheet.text(r, j);
+          sheet.setComment(r, j, cutValueNote(shown, full));
+          cutCells.push_back(cellName(r, j));
+        }
+      }
     }
     lastRowWritten = r;
     // Stop and ESC are looked at once a row; a press between two looks is kept by the platform.
@@ -327,6 +349,7 @@ void DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCancel
       isCancel = false;
     }
     if (escCheck(ui, session.loadCancelRequested)) {
+      reportCutCells(ui, cutCells, maxLength);
       reportRepairedTexts(ui, *rst);
       return;
     }
@@ -340,6 +363,7 @@ void DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCancel
     if ((r - kFirstDataRow) % kProgressEveryRows == 0) bulk.showProgress(r - kFirstDataRow);
   }
   bulk.clearStatus();
+  reportCutCells(ui, cutCells, maxLength);
   reportRepairedTexts(ui, *rst);
   if (lastRowWritten >= kFirstDataRow && columns > 0)
     SheetFormatter(sheet).setDataFormat({kFirstDataRow, 1, lastRowWritten - kFirstDataRow + 1, columns});

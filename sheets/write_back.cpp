@@ -7,6 +7,7 @@
 #include "db/orv_ado.h"
 #include "dialects/data_manager.h"
 #include "dialects/dialect.h"
+#include "dialects/value_rules.h"
 #include "host/cancellation.h"
 #include "host/connect.h"
 #include "host/context.h"
@@ -16,6 +17,7 @@
 #include "platform/spreadsheet.h"
 #include "platform/user_interface.h"
 #include "platform/text_encoding.h"
+#include "sheets/cut_cells.h"
 #include "sheets/statement_target.h"
 #include "sheets/table_sheet.h"
 
@@ -81,6 +83,14 @@ std::vector<int32_t> selectedDataRows(const Worksheet& sheet) {
 }
 
 namespace {
+
+// The rows a whole-sheet write works on: from row 8 to the first empty row.
+std::vector<int32_t> sheetDataRows(const Worksheet& sheet) {
+  std::vector<int32_t> rows;
+  const int32_t lastRow = sheet.usedRange().lastRow();
+  for (int32_t r = kFirstDataRow; r <= lastRow && !isEndOfData(sheet, r); ++r) rows.push_back(r);
+  return rows;
+}
 
 // The rows of a question, runs of neighbours joined: "行 9〜11、14".
 std::string rowsText(const std::vector<int32_t>& rows) {
@@ -292,6 +302,7 @@ void WriteBack::btnAddData() {
   Worksheet& sheet = *found->sheet;
   const std::string& schema = found->schema;
   const std::string& table = found->table;
+  refuseUnwritableCells(sheet, sheetDataRows(sheet));
   if (!confirm("データを追加しますか？")) return;
 
   ProgressLine progress{*context_.ui};
@@ -318,6 +329,7 @@ void WriteBack::btnAddSelectData() {
   const std::string& schema = found->schema;
   const std::string& table = found->table;
   const std::vector<int32_t> rows = selectedDataRows(sheet);
+  refuseUnwritableCells(sheet, rows);
   if (!confirm(selectedRowsQuestion(rows, "追加しますか？"))) return;
 
   const int32_t endColumn = getEndColumn(sheet);
@@ -336,6 +348,43 @@ void WriteBack::btnAddSelectData() {
   }
   transaction.commit();
   finalMessage(kAddedCount + std::to_string(count) + unmatchedRowsNote(unmatched, "DBに追加されませんでした。"), false);
+}
+
+void WriteBack::refuseUnwritableCells(Worksheet& sheet, const std::vector<int32_t>& rows) {
+  const udDbConnType type = dataManager_.DbType();
+  const bool readsCellValue = dialectOf(type).insertReadsCellValue;
+  struct Column {
+    int32_t index;
+    std::string typeText;
+  };
+  std::vector<Column> columns;
+  for (int32_t c = 1;; ++c) {
+    const std::string nameCell = sheet.text(table_sheet::kNameRow, c);
+    if (nameCell.empty()) break;
+    std::string typeText = sheet.text(table_sheet::kTypeRow, c);
+    if (takesPartInInsert(type, nameCell, typeText)) columns.push_back({c, std::move(typeText)});
+  }
+  std::vector<std::string> numbers;
+  std::vector<std::string> cut;
+  for (int32_t r : rows) {
+    for (const Column& column : columns) {
+      const std::string text = readsCellValue ? cellValueText(sheet, r, column.index) : sheet.text(r, column.index);
+      if (isUnwritableNumber(type, column.typeText, text))
+        numbers.push_back(cellName(r, column.index));
+      else if (holdsCutValue(sheet, r, column.index, text))
+        cut.push_back(cellName(r, column.index));
+    }
+  }
+  if (numbers.empty() && cut.empty()) return;
+  std::string text = "シート「" + sheet.name() + "」に、このままではDBに書き込めないセルがあります。DBは変更していません。";
+  if (!numbers.empty())
+    text += std::string(kCrLf) + "・数値として書き込めない値（無限大・非数、または範囲を超える数）：" + cellNameList(numbers);
+  if (!cut.empty())
+    text += std::string(kCrLf) + "・DBの値が長すぎて先頭部分だけを表示しているセル（書き込むと残りが失われます）：" +
+            cellNameList(cut) + kCrLf + "  値を書き換えたセルは書き込めます。";
+  sheet.activate();
+  context_.ui->showMessage({text, MessageButtons::Ok, MessageIcon::Exclamation, "Tabrix"});
+  throw CommandRefused{};
 }
 
 void WriteBack::refuseReplaceOverGap(Worksheet& sheet) {
@@ -358,6 +407,7 @@ void WriteBack::btnReplaceData() {
   const std::string& schema = found->schema;
   const std::string& table = found->table;
   refuseReplaceOverGap(sheet);
+  refuseUnwritableCells(sheet, sheetDataRows(sheet));
   if (!confirm("データを入れ換えますか？")) return;
 
   ProgressLine progress{*context_.ui};
@@ -420,6 +470,7 @@ void WriteBack::runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork w
     if (tableReferenceMissing(*sheet, texts.notice)) return;
   if (work != SheetWork::Add)
     for (Worksheet* sheet : sheets) refuseReplaceOverGap(*sheet);
+  for (Worksheet* sheet : sheets) refuseUnwritableCells(*sheet, sheetDataRows(*sheet));
   if (!confirm(texts.confirmation)) return;
 
   ProgressLine progress{*context_.ui};

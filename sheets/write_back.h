@@ -53,6 +53,10 @@ class WriteBack {
   // command ends either way.
   [[noreturn]] void endAfterFailure(TransactionScope& transaction, int32_t row);
   void finalMessage(const std::string& text, bool ownTitle = true);
+  // Refuses (CommandRefused), naming the cells, when a row to be written holds a value that
+  // cannot go to the database as it stands: a number that is not finite, or a cell still
+  // showing a value the loader cut. Nothing has been sent by then.
+  void refuseUnwritableCells(Worksheet& sheet, const std::vector<int32_t>& rows);
   // Refuses (CommandRefused) a replace of a sheet with rows below an empty row.
   void refuseReplaceOverGap(Worksheet& sheet);
   // Runs the INSERTs of the rows from row 8 down to the end of the data; gives the row the

@@ -43,6 +43,8 @@ std::string withLineFeeds(const std::string& text) {
   return out;
 }
 
+std::string visibleLine(const std::string& text) { return visibleControls(withLineFeeds(text)); }
+
 std::string choicesOf(MessageButtons buttons) {
   switch (buttons) {
     case MessageButtons::Ok: return "";
@@ -65,6 +67,34 @@ std::string iconWord(MessageIcon icon) {
 }
 
 }  // namespace
+
+std::string visibleControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\t' || byte == '\n' || (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+      out += text[i];
+    } else if (byte < 0x20) {
+      out += '^';
+      out += static_cast<char>(byte + 0x40);
+    } else if (byte == 0x7F) {
+      out += "^?";
+    } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      // U+0080 to U+009F: a terminal takes these as controls too (U+009B opens a sequence).
+      const auto code = static_cast<unsigned char>(text[i + 1]);
+      out += "\\u00";
+      out += kHex[code >> 4];
+      out += kHex[code & 0xF];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
 
 void TerminalUserInterface::installInterruptHandler() {
   struct sigaction action {};
@@ -90,10 +120,10 @@ void TerminalUserInterface::clearProgress() {
 
 Answer TerminalUserInterface::showMessage(const Message& message) {
   clearProgress();
-  std::string head = message.title.empty() ? "" : "[" + message.title + "] ";
+  std::string head = message.title.empty() ? "" : "[" + visibleControls(message.title) + "] ";
   std::string kind = iconWord(message.icon);
   if (!kind.empty()) head += kind + ": ";
-  out_ << head << withLineFeeds(message.text) << "\n" << std::flush;
+  out_ << head << visibleLine(message.text) << "\n" << std::flush;
   if (message.buttons == MessageButtons::Ok) return Answer::Ok;
   bool yes = answerIsYes(message);
   if (message.buttons == MessageButtons::OkCancel) return yes ? Answer::Ok : Answer::Cancel;
@@ -106,7 +136,7 @@ bool TerminalUserInterface::answerIsYes(const Message& message) {
     case Policy::AlwaysYes: return true;
     case Policy::AlwaysNo: return false;
     case Policy::Scripted: {
-      if (options_.scriptedAnswers.empty()) throw QuestionUnanswered(withLineFeeds(message.text));
+      if (options_.scriptedAnswers.empty()) throw QuestionUnanswered(visibleLine(message.text));
       bool yes = options_.scriptedAnswers.front();
       options_.scriptedAnswers.pop_front();
       return yes;
@@ -115,7 +145,7 @@ bool TerminalUserInterface::answerIsYes(const Message& message) {
   }
   for (;;) {
     auto line = readLine("  (" + choicesOf(message.buttons) + ") > ", true);
-    if (!line) throw QuestionUnanswered(withLineFeeds(message.text));
+    if (!line) throw QuestionUnanswered(visibleLine(message.text));
     std::string a = toLowerAscii(*line);
     if (a == "y" || a == "yes" || a == "はい") return true;
     if (a == "n" || a == "no" || a == "いいえ" || a == "c") return false;
@@ -126,7 +156,7 @@ std::optional<std::string> TerminalUserInterface::readLine(const std::string& pr
   if (!stdinIsTerminal()) return std::nullopt;
   bool wasKeyMode = keyMode_;
   leaveKeyMode();
-  out_ << prompt << std::flush;
+  out_ << visibleControls(prompt) << std::flush;
   struct termios old {};
   bool changed = false;
   if (!echo && ::tcgetattr(STDIN_FILENO, &old) == 0) {
@@ -149,7 +179,7 @@ std::optional<std::string> TerminalUserInterface::askText(const TextQuestion& qu
   return readLine(question.prompt, !question.secret);
 }
 
-void TerminalUserInterface::printResult(const std::string& text) { results_ << text << '\n'; }
+void TerminalUserInterface::printResult(const std::string& text) { results_ << visibleControls(text) << '\n'; }
 
 void TerminalUserInterface::setStatusText(const std::string& text) { showProgress(text); }
 
@@ -162,7 +192,7 @@ void TerminalUserInterface::showProgress(const std::string& text) {
   }
   // Long work is under way: from now on ESC is read from the terminal.
   enterKeyMode();
-  out_ << "\r\033[K" << text << std::flush;
+  out_ << "\r\033[K" << visibleControls(text) << std::flush;
   progressShown_ = true;
 }
 

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/user_interface.h"
@@ -56,6 +57,12 @@ class TerminalUserInterface : public UserInterface {
   bool keyMode_ = false;
   std::string clipboard_;
 };
+
+// The text as a terminal may show it: every control character but tab, line feed and the CR of
+// a CR LF written visibly (ESC as ^[, BEL as ^G, DEL as ^?, U+009B as \u009B), so a text read
+// from a database or a file cannot move the cursor, retitle the window or change the terminal.
+// Whatever Tabrix prints comes through here.
+std::string visibleControls(std::string_view text);
 
 // Runs a program with an argument vector (never a shell); its exit status, or -1.
 int runProgram(const std::vector<std::string>& argv);

@@ -230,3 +230,54 @@ TEST(DeleteCondition, EveryTypeByItsRules) {
 
 }  // namespace
 }  // namespace tabrix
+
+namespace tabrix {
+namespace {
+
+// A number past what a double holds, or infinity or NaN in words, is caught in every column
+// written as a number, whichever way the dialect writes it; a text column takes the same text
+// as it is, and a tiny number (read as 0) or the largest double still goes.
+TEST(UnwritableNumber, NonFiniteNumbersInNumberColumnsOnly) {
+  struct Case {
+    udDbConnType type;
+    const char* typeText;
+    const char* text;
+    bool unwritable;
+  };
+  const Case cases[] = {
+      {dct_sqlite, "INTEGER", "1e309", true},
+      {dct_sqlite, "REAL", "-1e400", true},
+      {dct_sqlite, "REAL", " 1E+309 ", true},
+      {dct_sqlite, "REAL", "1,000e306", false},  // not a number with separators: goes as text
+      {dct_sqlite, "REAL", "999999999999999999999999999999e300", true},
+      {dct_sqlite, "REAL", "0.0000001e317", true},
+      {dct_sqlite, "REAL", "inf", true},
+      {dct_sqlite, "REAL", "-Infinity", true},
+      {dct_sqlite, "REAL", "NaN", true},
+      {dct_sqlite, "REAL", "1e99999999999", true},
+      {dct_sqlite, "REAL", "1.7976931348623157e308", false},
+      {dct_sqlite, "REAL", "1e-400", false},
+      {dct_sqlite, "REAL", "0.0000001e-320", false},
+      {dct_sqlite, "REAL", "1e-99999999999", false},
+      {dct_sqlite, "REAL", "12.5", false},
+      {dct_sqlite, "REAL", "", false},
+      {dct_sqlite, "REAL", "NULL", false},
+      {dct_sqlite, "TEXT", "1e309", false},
+      {dct_sqlite, "TEXT", "inf", false},
+      {dct_postgre, "FLOAT8", "1e309", true},
+      {dct_postgre, "NUMERIC", "NaN", true},
+      {dct_postgre, "VARCHAR", "NaN", false},
+      {dct_mysql, "DOUBLE", "1,000,000e400", false},
+      {dct_mysql, "DOUBLE", "-1e309", true},
+      {dct_mysql, "BIT(1)", "1e309", true},
+      {dct_oracle, "NUMBER", "1e309", true},
+      {dct_oracle, "VARCHAR2", "1e309", false},
+      {dct_sqlsrv, "FLOAT", "inf", true},
+      {dct_db2, "DOUBLE", "1e309", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(isUnwritableNumber(c.type, c.typeText, c.text), c.unwritable) << c.typeText << " " << c.text;
+}
+
+}  // namespace
+}  // namespace tabrix
