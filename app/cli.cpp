@@ -191,6 +191,9 @@ WorkbookLock lockWorkbook(const GlobalOptions& g, std::ostream& err) {
     // Where no lock file can be made no run can save either (a save writes beside the workbook),
     // so the workbook is only read and no work can be lost: the run goes on without the lock.
     std::string folder = fs::path(lockPath).parent_path().string();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+      throw std::runtime_error("ブック「" + g.workbook + "」のフォルダ「" + folder + "」がありません。");
     if (::access(folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) return result;
     throw;
   }
