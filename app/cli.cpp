@@ -1,6 +1,9 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <deque>
 #include <map>
@@ -21,6 +24,7 @@
 #include "app/workbook_file.h"
 #include "host/command_table.h"
 #include "host/connect.h"
+#include "platform/file_lock.h"
 #include "platform/host_error.h"
 #include "platform/ini_settings_store.h"
 #include "platform/memory/memory_application.h"
@@ -44,6 +48,7 @@ struct GlobalOptions {
   bool no = false;
   bool quiet = false;
   bool dryRun = false;
+  bool noWait = false;
   std::optional<uint64_t> seed;
   std::map<std::string, std::string> values;  // the command's own options
   std::vector<std::string> positional;
@@ -162,6 +167,51 @@ void addGlobalOptions(CLI::App& app, GlobalOptions& g) {
   app.add_flag("-q,--quiet", g.quiet, "進捗を表示しない / no progress line");
   app.add_flag("--dry-run", g.dryRun,
                "DBを変更する文を送らずに表示する / print the changing statements instead of sending them");
+  app.add_flag("--no-wait", g.noWait,
+               "ブックが別の tabrix の実行で使用中なら待たずに終える（終了コード 1） / "
+               "do not wait for a workbook another run is using (exit 1)");
+}
+
+// What became of taking the workbook's lock.
+struct WorkbookLock {
+  std::optional<FileLock> lock;
+  int exitCode = kExitDone;  // why it was not had, when it was not
+};
+
+// Takes the workbook's lock for the whole run, so two runs on one workbook never both read it and
+// one's save replace the other's work: a run finding it in use waits (saying so once), or with
+// --no-wait ends without doing anything.
+WorkbookLock lockWorkbook(const GlobalOptions& g, std::ostream& err) {
+  namespace fs = std::filesystem;
+  const std::string lockPath = workbookLockPath(g.workbook);
+  WorkbookLock result;
+  try {
+    result.lock = FileLock::take(lockPath, FileLock::Wait::Never);
+  } catch (const std::runtime_error&) {
+    // Where no lock file can be made no run can save either (a save writes beside the workbook),
+    // so the workbook is only read and no work can be lost: the run goes on without the lock.
+    std::string folder = fs::path(lockPath).parent_path().string();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+      throw std::runtime_error("ブック「" + g.workbook + "」のフォルダ「" + folder + "」がありません。");
+    if (::access(folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) return result;
+    throw;
+  }
+  if (result.lock) return result;
+  if (g.noWait) {
+    err << "ブック「" << g.workbook << "」は別の tabrix の実行が使用中です。"
+        << "--no-wait のため、何もせずに終わります。\n";
+    result.exitCode = kExitFailed;
+    return result;
+  }
+  err << "ブック「" << g.workbook << "」は別の tabrix の実行が使用中です。終わるのを待っています（Ctrl+C で中止）…\n"
+      << std::flush;
+  result.lock = FileLock::take(lockPath, FileLock::Wait::UntilSignal);
+  if (!result.lock) {
+    err << "待つのを中止しました。ブック「" << g.workbook << "」には何もしていません。\n";
+    result.exitCode = kExitStopped;
+  }
+  return result;
 }
 
 // One run of the add-in in our own host: connect, open the workbook, run, save, shut down.
@@ -250,6 +300,11 @@ int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream
   // command adds or deletes are always named on its command line.
   if ((info.cliName == "delete-selected-rows" || info.cliName == "add-selected-rows") && g.range.empty())
     throw UsageError("コマンド「" + std::string(info.cliName) + "」には -r で行の範囲を指定してください（例：-r A9:A11）。");
+  WorkbookLock workbookLock;
+  if (!g.workbook.empty()) {
+    workbookLock = lockWorkbook(g, err);
+    if (workbookLock.exitCode != kExitDone) return workbookLock.exitCode;
+  }
   HostRun run(g, out, err, std::string(info.name));
   Connect& connect = run.connect();
   if (!connect.isAvailable(info.name)) {

@@ -8,6 +8,7 @@
 #include "host/error_trap.h"
 #include "host/orv_common.h"
 #include "platform/host_error.h"
+#include "platform/file_lock.h"
 #include "platform/text_encoding.h"
 #include "platform/text_file.h"
 #include "platform/user_interface.h"
@@ -113,6 +114,7 @@ void frmSql::rtSql_KeyDown(int KeyCode, int Shift) {
 void frmSql::saveText() {
   const std::string path = querySqlPath();
   makeFolders(path.substr(0, path.rfind('/')));
+  FileLock lock = lockForUpdate(path);
   writeFileAtomically(path, rtSql.Text + "\n", 0600);
 }
 

@@ -1,5 +1,6 @@
 #include "db/frm_login.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <exception>
@@ -224,9 +225,26 @@ void frmLogin::LoginInfoDelete_Click() {
   if (grid.Row < 1 || grid.Row >= grid.Rows()) return;
   int first = std::max(1, std::min(grid.Row, grid.RowSel));
   int last = std::min(grid.Rows() - 1, std::max(grid.Row, grid.RowSel));
-  grid.Cells.erase(grid.Cells.begin() + first, grid.Cells.begin() + last + 1);
+  std::vector<HistoryRow> shown = historyRowsOfGrid();
+  std::vector<HistoryRow> deleted(shown.begin() + (first - 1), shown.begin() + last);
+  // The file is read again under its lock: logins another run saved since the grid was filled stay.
+  // A row is the same login when all but its password match (a legacy password is stored anew).
+  auto sameLogin = [](const HistoryRow& a, const HistoryRow& b) {
+    for (size_t i = 0; i < HistoryRow::kFieldCount; ++i)
+      if (i != HistoryRow::kPassword && a.fields[i] != b.fields[i]) return false;
+    return true;
+  };
+  std::vector<HistoryRow> rows = tabrix::updateHistory(
+      dataFile(kHistoryFileName),
+      [&](std::vector<HistoryRow>& saved) {
+        for (const HistoryRow& gone : deleted) {
+          auto it = std::find_if(saved.begin(), saved.end(), [&](const HistoryRow& r) { return sameLogin(r, gone); });
+          if (it != saved.end()) saved.erase(it);
+        }
+      },
+      passwords_);
+  fillHistoryGrid(rows);
   grid.Row = grid.RowSel = std::min(first, grid.Rows() - 1);
-  writeHistory(dataFile(kHistoryFileName), historyRowsOfGrid(), passwords_);
 }
 
 LoginSettings frmLogin::currentInputs() const {
@@ -258,30 +276,31 @@ void frmLogin::cmdReset_Click() {
 void frmLogin::cmdCancel_Click() { Closed = true; }
 
 void frmLogin::updateHistory() {
-  std::vector<HistoryRow> rows = historyRowsOfGrid();
   std::string typeIndex = std::to_string(cmbMethod.ListIndex);
   std::string methodIndex = std::to_string(cmbProvider.ListIndex);
   LoginSettings record = currentInputs();
   std::string stored = passwords_.protect(record.password);
-  bool matched = false;
-  for (HistoryRow& row : rows) {
-    const auto& f = row.fields;
-    if (f[HistoryRow::kUserId] == txtUserId.Text && f[HistoryRow::kDb] == txtDatabaseString.Text &&
-        std::to_string(leadingIndex(f[HistoryRow::kDbType])) == typeIndex &&
-        std::to_string(leadingIndex(f[HistoryRow::kProvider])) == methodIndex &&
-        f[HistoryRow::kServer] == txtServer.Text && f[HistoryRow::kProviderText] == cmbProviderText.Text &&
-        f[HistoryRow::kPort] == txtPort.Text) {
-      row.fields[HistoryRow::kPassword] = stored;
-      row.fields[HistoryRow::kConnectionTemplate] = record.connectionTemplate;
-      matched = true;
+  // The file is read again under its lock, so logins saved by a run beside this one are kept.
+  auto change = [&](std::vector<HistoryRow>& rows) {
+    bool matched = false;
+    for (HistoryRow& row : rows) {
+      const auto& f = row.fields;
+      if (f[HistoryRow::kUserId] == txtUserId.Text && f[HistoryRow::kDb] == txtDatabaseString.Text &&
+          std::to_string(leadingIndex(f[HistoryRow::kDbType])) == typeIndex &&
+          std::to_string(leadingIndex(f[HistoryRow::kProvider])) == methodIndex &&
+          f[HistoryRow::kServer] == txtServer.Text && f[HistoryRow::kProviderText] == cmbProviderText.Text &&
+          f[HistoryRow::kPort] == txtPort.Text) {
+        row.fields[HistoryRow::kPassword] = stored;
+        row.fields[HistoryRow::kConnectionTemplate] = record.connectionTemplate;
+        matched = true;
+      }
     }
-  }
-  if (!matched)
-    rows.push_back({{txtUserId.Text, txtDatabaseString.Text, indexedName(cmbMethod.ListIndex, cmbMethod.Text),
-                     indexedName(cmbProvider.ListIndex, cmbProvider.Text), txtServer.Text, txtPort.Text, stored,
-                     cmbProviderText.Text, record.connectionTemplate}});
-  writeHistory(dataFile(kHistoryFileName), rows, passwords_);
-  fillHistoryGrid(rows);
+    if (!matched)
+      rows.push_back({{txtUserId.Text, txtDatabaseString.Text, indexedName(cmbMethod.ListIndex, cmbMethod.Text),
+                       indexedName(cmbProvider.ListIndex, cmbProvider.Text), txtServer.Text, txtPort.Text, stored,
+                       cmbProviderText.Text, record.connectionTemplate}});
+  };
+  fillHistoryGrid(tabrix::updateHistory(dataFile(kHistoryFileName), change, passwords_));
 }
 
 void frmLogin::loadReservedWords() {

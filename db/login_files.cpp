@@ -9,6 +9,7 @@
 
 #include "db/password_store.h"
 #include "dialects/dialect.h"
+#include "platform/file_lock.h"
 #include "platform/ini_file.h"
 #include "platform/connection_string.h"
 #include "platform/text_encoding.h"
@@ -81,6 +82,7 @@ LoginSettings readLoginSettings(const std::string& path, const PasswordStore& pa
 }
 
 void writeLoginSettings(const std::string& path, const LoginSettings& s, const PasswordStore& passwords) {
+  FileLock lock = lockForUpdate(path);
   IniFile ini = IniFile::load(path);
   ini.set(kSection, "userId", s.userId);
   ini.set(kSection, "password", passwords.protect(s.password));
@@ -122,8 +124,20 @@ void writeHistory(const std::string& path, std::vector<HistoryRow> rows, const P
     for (size_t i = 0; i < count; ++i) text += row.fields[i] + "\t";
     text += "\r\n";
   }
+  FileLock lock = lockForUpdate(path);
   writeFileAtomically(path, text, kOwnerOnly);
   makeOwnerOnly(path);
+}
+
+std::vector<HistoryRow> updateHistory(const std::string& path,
+                                      const std::function<void(std::vector<HistoryRow>&)>& change,
+                                      const PasswordStore& passwords) {
+  // Read under the lock: the rows other runs saved since this one read the file stay.
+  FileLock lock = lockForUpdate(path);
+  std::vector<HistoryRow> rows = readHistory(path);
+  change(rows);
+  writeHistory(path, rows, passwords);
+  return rows;
 }
 
 bool copyTemplateIfMissing(const std::string& resourceFolder, const std::string& userDataFolder,
@@ -184,13 +198,15 @@ std::vector<std::string> reservedWordsWithoutLogin(udDbConnType type, const std:
 
 void upgradeLegacyPasswords(const std::string& userDataFolder, const PasswordStore& passwords) {
   std::string settingsPath = userDataFolder + "/" + kSettingsFileName;
-  if (PasswordStore::isLegacy(readIniKey(settingsPath, kSection, "password").value_or("")))
+  if (PasswordStore::isLegacy(readIniKey(settingsPath, kSection, "password").value_or(""))) {
+    // Read again under the lock, so keys another run writes meanwhile are not put back as they were.
+    FileLock lock = lockForUpdate(settingsPath);
     writeLoginSettings(settingsPath, readLoginSettings(settingsPath, passwords), passwords);
+  }
   std::string historyPath = userDataFolder + "/" + kHistoryFileName;
-  std::vector<HistoryRow> rows = readHistory(historyPath);
-  for (const HistoryRow& row : rows)
+  for (const HistoryRow& row : readHistory(historyPath))
     if (PasswordStore::isLegacy(row.fields[HistoryRow::kPassword])) {
-      writeHistory(historyPath, rows, passwords);
+      updateHistory(historyPath, [](std::vector<HistoryRow>&) {}, passwords);
       return;
     }
 }

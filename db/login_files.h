@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 #include <sys/types.h>
@@ -56,6 +57,11 @@ std::vector<HistoryRow> readHistory(const std::string& path);
 // Rewrites the whole file, each field followed by a TAB and each line by CR LF; legacy
 // passwords are written back encrypted. The file is owner-only.
 void writeHistory(const std::string& path, std::vector<HistoryRow> rows, const PasswordStore& passwords);
+// Reads the file, lets `change` edit its rows and writes them back, all under the data folder's
+// lock, so rows another run saves meanwhile are kept; returns the rows written.
+std::vector<HistoryRow> updateHistory(const std::string& path,
+                                      const std::function<void(std::vector<HistoryRow>&)>& change,
+                                      const PasswordStore& passwords);
 
 // Copies a file of the resource folder into the user data folder when it is missing there;
 // a file already there keeps its content, and loses any permission `mode` does not give.

@@ -1,6 +1,7 @@
 #include "db/sql_log.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,9 @@ bool appendSqlLogRecord(const std::string& dayFolder, const std::tm& now, const 
   // A log from an earlier run may be readable by others; the SQL it holds is not theirs to read.
   struct stat existing {};
   if (::fstat(fd, &existing) == 0 && (existing.st_mode & 077) != 0) ::fchmod(fd, existing.st_mode & 0700);
+  // Held for the write: a log is appended to and never replaced, so the lock is on the file itself.
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
   std::string record = sql + ";\r\n";
   // One write call, so records of two processes do not interleave.
   const char* data = record.data();

@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include "platform/file_lock.h"
+
 #include <sstream>
 
 #include "platform/text_encoding.h"
@@ -149,6 +151,8 @@ std::optional<std::string> readIniKey(const std::string& path, const std::string
 
 void writeIniKey(const std::string& path, const std::string& section, const std::string& key, const std::string& value,
                  mode_t mode) {
+  // Another process may rewrite the file between our read and our write; neither loses its key.
+  FileLock lock = lockForUpdate(path);
   IniFile ini = IniFile::load(path);
   ini.set(section, key, value);
   ini.save(path, mode);
