@@ -26,8 +26,10 @@ std::optional<std::string> passwordFromEnvironment() {
   return std::string(value);
 }
 
+// A saved login needs a password when its method takes one or its saved connection string has
+// a place for one.
 bool methodTakesPassword(const frmLogin& form) {
-  return form.currentMethod() && form.currentMethod()->IsPasswordEnable();
+  return (form.currentMethod() && form.currentMethod()->IsPasswordEnable()) || form.templateTakesPassword();
 }
 
 // The password input: the environment first, else the one already there when `keepSaved`,

@@ -1,8 +1,9 @@
-// The password question of `tabrix login`, run as a user runs it in a process of its own. A
-// listening socket stands in for the database server: a question nobody can answer (no terminal,
-// no TABRIX_PASSWORD) ends with exit 2 and a Ctrl+C or Ctrl+D at the prompt with exit 3, both
-// before anything reaches the server and with nothing saved. A password typed at the prompt does
-// reach it, so the socket shows what the command did.
+// The password question and the key file of `tabrix login`, run as a user runs it in a process
+// of its own. A listening socket stands in for the database server: a question nobody can
+// answer (no terminal, no TABRIX_PASSWORD) ends with exit 2 and a Ctrl+C or Ctrl+D at the prompt
+// with exit 3, both before anything reaches the server and with nothing saved. A password typed
+// at the prompt does reach it, so the socket shows what the command did. On SQLite, a key file
+// left empty by a crash blocks no login and is replaced only when the user agrees.
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "db/login_files.h"
+#include "db/password_store.h"
 #include "platform/ini_file.h"
 #include "tests/support/temp_folder.h"
 
@@ -217,6 +219,83 @@ TEST_F(PasswordPromptCli, APasswordTypedAtThePromptReachesTheServer) {
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
   ::close(master);
+}
+
+// A key file left empty by a crash, and a login on SQLite whose password is to be saved (the
+// connection string takes it from TABRIX_PASSWORD): the login is not blocked; the key file is
+// replaced with --yes, kept with --no (the password then not saved), and with nobody to ask the
+// command stops with 2 before saving anything.
+TEST_F(PasswordPromptCli, AKeyFileLeftEmptyIsReplacedOnlyWhenTheUserAgrees) {
+  struct Case {
+    const char* answer;  // the global option, or nothing
+    int exitCode;
+  };
+  const std::string database = folder_.file("shop.db");
+  std::ofstream(database).close();  // an empty file is an empty SQLite database
+  password_ = "pw";
+  for (const Case& c : {Case{"--yes", 0}, Case{"--no", 0}, Case{"", 2}}) {
+    const std::string answer = c.answer;
+    SCOPED_TRACE(answer.empty() ? "nobody to ask" : answer);
+    data_ = folder_.file("data" + answer);
+    std::filesystem::create_directories(data_);
+    const std::string key = data_ + "/tabrix.key";
+    std::ofstream(key).close();
+    std::vector<std::string> args{"--data-dir", data_};
+    if (!answer.empty()) args.push_back(answer);
+    for (const char* a : {"login", "--db-type", "sqlite", "--connect"}) args.push_back(a);
+    args.push_back("Driver=SQLite3;Database=" + database + ";Pwd={myPassword}");
+
+    Finished done = runWithoutTerminal(args);
+    EXPECT_EQ(done.exitCode, c.exitCode) << done.output;
+    EXPECT_NE(done.output.find("が壊れています（0 バイト"), std::string::npos) << done.output;
+    const auto keySize = std::filesystem::file_size(key);
+    std::vector<HistoryRow> rows = readHistory(data_ + "/users.ini");
+    if (answer == "--yes") {
+      EXPECT_EQ(keySize, 32u);
+      EXPECT_EQ(std::filesystem::status(key).permissions() & std::filesystem::perms::all,
+                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+      ASSERT_EQ(rows.size(), 1u);
+      EXPECT_EQ(PasswordStore(data_).reveal(rows[0].fields[HistoryRow::kPassword]), "pw");
+    } else if (answer == "--no") {
+      EXPECT_EQ(keySize, 0u);
+      ASSERT_EQ(rows.size(), 1u);
+      EXPECT_EQ(rows[0].fields[HistoryRow::kPassword], "");
+      EXPECT_NE(rows[0].fields[HistoryRow::kConnectionTemplate].find("{myPassword}"), std::string::npos);
+    } else {
+      EXPECT_EQ(keySize, 0u);
+      EXPECT_TRUE(rows.empty());
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(data_))
+      EXPECT_EQ(entry.path().filename().string().rfind("tabrix.key.", 0), std::string::npos) << entry.path();
+  }
+}
+
+// The saved SQLite login of the test above with its key gone: the login that needs the password
+// names what it lost and, with nobody to type the password, is not tried.
+TEST_F(PasswordPromptCli, ASavedPasswordWithoutItsKeyIsNamedAndNotReplacedByAnEmptyOne) {
+  const std::string database = folder_.file("shop.db");
+  std::ofstream(database).close();
+  password_ = "pw";
+  const std::string connect = "Driver=SQLite3;Database=" + database + ";Pwd={myPassword}";
+  ASSERT_EQ(runWithoutTerminal({"--data-dir", data_, "login", "--db-type", "sqlite", "--connect", connect}).exitCode, 0);
+  const std::string saved = readHistory(data_ + "/users.ini").at(0).fields[HistoryRow::kPassword];
+  ASSERT_EQ(saved.rfind("enc1:", 0), 0u);
+  std::filesystem::remove(data_ + "/tabrix.key");
+
+  password_.reset();
+  for (const char* row : {"--use", ""}) {
+    SCOPED_TRACE(*row ? "login --use 1" : "login from the last inputs");
+    std::vector<std::string> args{"--data-dir", data_, "login"};
+    if (*row) args.insert(args.end(), {row, "1"});
+    Finished done = runWithoutTerminal(args);
+    EXPECT_EQ(done.exitCode, 2) << done.output;
+    EXPECT_NE(done.output.find("tabrix.key」がありません"), std::string::npos) << done.output;
+    EXPECT_NE(done.output.find("ログイン履歴 1："), std::string::npos) << done.output;
+    EXPECT_NE(done.output.find("前回のログイン（orv.ini）"), std::string::npos) << done.output;
+    EXPECT_NE(done.output.find("TABRIX_PASSWORD にパスワードを設定してください"), std::string::npos) << done.output;
+    EXPECT_FALSE(std::filesystem::exists(data_ + "/tabrix.key"));
+    EXPECT_EQ(readHistory(data_ + "/users.ini").at(0).fields[HistoryRow::kPassword], saved);
+  }
 }
 
 }  // namespace
