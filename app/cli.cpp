@@ -463,6 +463,9 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   } catch (const QuestionUnanswered& e) {
     err << visibleControls(e.what()) << "\n";
     return kExitUsage;
+  } catch (const CommandStopped&) {
+    err << "中止しました。\n";
+    return kExitStopped;
   } catch (const std::exception& e) {
     err << visibleControls(e.what()) << "\n";
     return kExitFailed;

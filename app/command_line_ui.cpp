@@ -1,6 +1,8 @@
 #include "app/command_line_ui.h"
 
 #include "app/dialog_drivers.h"
+#include "app/login_command.h"
+#include "host/connect.h"
 
 namespace tabrix {
 
@@ -17,6 +19,11 @@ constexpr MissingAnswer kMissingAnswers[] = {
 
 }  // namespace
 
+SecretUnanswered::SecretUnanswered(const std::string& prompt)
+    : QuestionUnanswered(prompt),
+      text_("パスワードを入力できる端末がないため、接続せずに中止しました（質問：" + prompt +
+            "）。端末から実行するか、環境変数 " + kPasswordVariable + " にパスワードを設定してください。") {}
+
 CommandLineUserInterface::CommandLineUserInterface(TerminalOptions options, std::ostream& messages,
                                                    std::ostream& results, CommandArguments arguments)
     : TerminalUserInterface(std::move(options), messages, results), arguments_(std::move(arguments)) {}
@@ -26,7 +33,11 @@ void CommandLineUserInterface::takeStatements() { arguments_.statements = sqlTex
 void CommandLineUserInterface::showDialog(OwnedWindow& dialog) { driveDialog(dialog, arguments_, *this); }
 
 std::optional<std::string> CommandLineUserInterface::askText(const TextQuestion& question) {
-  if (question.secret) return TerminalUserInterface::askText(question);
+  if (question.secret) {
+    if (auto typed = TerminalUserInterface::askText(question)) return typed;
+    if (answerStopped()) throw CommandStopped{};
+    throw SecretUnanswered(question.prompt);
+  }
   std::string answer = arguments_.value(question.name);
   if (!answer.empty()) return answer;
   for (const MissingAnswer& missing : kMissingAnswers)

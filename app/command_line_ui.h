@@ -31,14 +31,27 @@ struct CommandArguments {
   bool has(const std::string& name) const { return values.count(name) != 0; }
 };
 
+// A secret (the password) asked where nobody can type it: no terminal, and the variable that may
+// carry it unset. Unlike other questions no option can answer it, so the message says what can.
+class SecretUnanswered : public QuestionUnanswered {
+ public:
+  explicit SecretUnanswered(const std::string& prompt);
+  const char* what() const noexcept override { return text_.c_str(); }
+
+ private:
+  std::string text_;
+};
+
 class CommandLineUserInterface : public TerminalUserInterface {
  public:
   CommandLineUserInterface(TerminalOptions options, std::ostream& messages, std::ostream& results,
                            CommandArguments arguments);
 
   void showDialog(OwnedWindow& dialog) override;
-  // A secret (the password) is typed at the terminal; any other answer is the option named
-  // like the question, and without it the run stops instead of guessing.
+  // A secret (the password) is typed at the terminal: without one the run stops before using
+  // it (SecretUnanswered), and Ctrl+C or Ctrl+D there stops the command (CommandStopped). Any
+  // other answer is the option named like the question, and without it the run stops instead
+  // of guessing.
   std::optional<std::string> askText(const TextQuestion& question) override;
 
   // Reads the statements of `tabrix sql` now; a file that is not there fails here.

@@ -7,6 +7,7 @@
 #include "dialects/dialect.h"
 #include "db/frm_login.h"
 #include "host/context.h"
+#include "platform/user_interface.h"
 
 namespace tabrix {
 
@@ -25,8 +26,10 @@ std::optional<std::string> passwordFromEnvironment() {
   return std::string(value);
 }
 
+// A saved login needs a password when its method takes one or its saved connection string has
+// a place for one.
 bool methodTakesPassword(const frmLogin& form) {
-  return form.currentMethod() && form.currentMethod()->IsPasswordEnable();
+  return (form.currentMethod() && form.currentMethod()->IsPasswordEnable()) || form.templateTakesPassword();
 }
 
 // The password input: the environment first, else the one already there when `keepSaved`,
@@ -38,7 +41,11 @@ void fillPassword(frmLogin& form, bool needed, bool keepSaved, const PasswordPro
     form.txtPassword.Text.clear();
     if (needed && prompt) {
       std::string who = form.txtUserId.Text.empty() ? "" : "（" + form.txtUserId.Text + "）";
-      if (auto typed = prompt("パスワード" + who + "：")) form.txtPassword.Text = *typed;
+      const std::string question = "パスワード" + who + "：";
+      // A login with an empty password in place of the one nobody typed is never tried.
+      auto typed = prompt(question);
+      if (!typed) throw QuestionUnanswered(question);
+      form.txtPassword.Text = *typed;
     }
   }
   form.refreshConnectionString();

@@ -18,7 +18,8 @@ namespace tabrix {
 
 struct Context;
 
-// Asks for a password on the terminal without echo; nullopt when nobody can answer.
+// Asks for a password on the terminal without echo; nullopt when nobody can answer (the login
+// then stops with QuestionUnanswered before anything is sent). It may also throw to stop the run.
 using PasswordPrompt = std::function<std::optional<std::string>(const std::string& prompt)>;
 
 inline constexpr const char* kPasswordVariable = "TABRIX_PASSWORD";

@@ -13,6 +13,7 @@
 #include "host/error_trap.h"
 #include "platform/connection_string.h"
 #include "platform/host_error.h"
+#include "platform/ini_file.h"
 #include "platform/recordset.h"
 #include "platform/text_encoding.h"
 #include "platform/text_file.h"
@@ -51,6 +52,32 @@ std::string missingSqliteFile(const std::string& connectionString) {
 void enable(TextBox& box, bool enabled) {
   box.Enabled = enabled;
   box.BackColor = enabled ? InputColor::Window : InputColor::ButtonFace;
+}
+
+// A saved login as the user knows it: user@server:port/database, the parts it has.
+std::string describeLogin(const std::string& user, const std::string& server, const std::string& port,
+                          const std::string& database) {
+  std::string text = user.empty() ? "" : user + "@";
+  text += server;
+  if (!port.empty()) text += ":" + port;
+  if (!database.empty()) text += (server.empty() && port.empty() ? "" : "/") + database;
+  return text.empty() ? "（名前なし）" : text;
+}
+
+// What is wrong with the key file, for the messages.
+std::string keyTrouble(const PasswordStore& passwords) {
+  const std::string path = passwords.keyFilePath();
+  switch (passwords.keyState()) {
+    case PasswordStore::KeyState::Missing: return "パスワードの鍵ファイル「" + path + "」がありません。";
+    case PasswordStore::KeyState::Damaged: {
+      std::error_code ec;
+      const auto size = std::filesystem::file_size(path, ec);
+      return "パスワードの鍵ファイル「" + path + "」が壊れています（" +
+             (ec ? std::string("読めません") : std::to_string(size) + " バイト。正しい鍵は 32 バイトです") + "）。";
+    }
+    case PasswordStore::KeyState::Good: break;
+  }
+  return "パスワードの鍵ファイル「" + path + "」では復号できません（別の環境の鍵で保存されたか、値が壊れています）。";
 }
 
 }  // namespace
@@ -99,6 +126,8 @@ void frmLogin::Form_Load() {
   }
 
   dict_.Contruct();
+
+  warnUnreadablePasswords();
 
   LoginSettings saved = readLoginSettings(dataFile(kSettingsFileName), passwords_);
   if (!cmbMethod.select(saved.dbType)) cmbMethod.select(0);
@@ -259,7 +288,11 @@ LoginSettings frmLogin::currentInputs() const {
   return s;
 }
 
-void frmLogin::saveSettings() { writeLoginSettings(dataFile(kSettingsFileName), currentInputs(), passwords_); }
+void frmLogin::saveSettings() {
+  LoginSettings s = currentInputs();
+  if (!savePassword_) s.password.clear();
+  writeLoginSettings(dataFile(kSettingsFileName), s, passwords_);
+}
 
 void frmLogin::cmdReset_Click() {
   txtUserId.Text.clear();
@@ -279,7 +312,7 @@ void frmLogin::updateHistory() {
   std::string typeIndex = std::to_string(cmbMethod.ListIndex);
   std::string methodIndex = std::to_string(cmbProvider.ListIndex);
   LoginSettings record = currentInputs();
-  std::string stored = passwords_.protect(record.password);
+  std::string stored = savePassword_ ? passwords_.protect(record.password) : std::string();
   // The file is read again under its lock, so logins saved by a run beside this one are kept.
   auto change = [&](std::vector<HistoryRow>& rows) {
     bool matched = false;
@@ -315,6 +348,8 @@ void frmLogin::cmdOk_Click() {
   TrapRules rules;
   // A failed login leaves no session behind.
   rules.afterFailure = [&] { state.currentSession.reset(); };
+  // A question nobody can answer (the key file to replace) ends the run as such.
+  rules.passUnansweredQuestion = true;
   trapErrors(context_, "frmLogin.cmdOk_Click", [&] {
     std::string dayFolder = state.userDataFolder + "/sqllog/" + today();
     state.sqlLogFolder = dayFolder;
@@ -350,6 +385,7 @@ void frmLogin::cmdOk_Click() {
     if (!connected) {
       state.currentSession.reset();
     } else {
+      askBeforeReplacingDamagedKey();
       saveSettings();
       updateHistory();
       loadReservedWords();
@@ -359,6 +395,57 @@ void frmLogin::cmdOk_Click() {
     // The browser's lists belong to the previous connection; it is made anew when next opened.
     if (state.tableBrowserWindow) state.tableBrowserWindow.reset();
   }, rules);
+}
+
+// A saved password that cannot be read would otherwise become an empty one without a word: the
+// user is told which saved logins lose theirs and how to get them back.
+void frmLogin::warnUnreadablePasswords() {
+  std::vector<std::string> affected;
+  const std::string settingsPath = dataFile(kSettingsFileName);
+  if (!passwords_.canReveal(readIniKey(settingsPath, "DB", "password").value_or(""))) {
+    LoginSettings last = readLoginSettings(settingsPath, passwords_);
+    affected.push_back("前回のログイン（" + std::string(kSettingsFileName) + "）：" +
+                       describeLogin(last.userId, last.server, last.port, last.databaseString));
+  }
+  std::vector<HistoryRow> rows = readHistory(dataFile(kHistoryFileName));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto& f = rows[i].fields;
+    if (!passwords_.canReveal(f[HistoryRow::kPassword]))
+      affected.push_back("ログイン履歴 " + std::to_string(i + 1) + "：" +
+                         describeLogin(f[HistoryRow::kUserId], f[HistoryRow::kServer], f[HistoryRow::kPort],
+                                       f[HistoryRow::kDb]));
+  }
+  const bool damaged = passwords_.keyState() == PasswordStore::KeyState::Damaged;
+  if (affected.empty() && !damaged) return;
+  std::string text = keyTrouble(passwords_);
+  if (affected.empty()) {
+    text += "\r\n保存されたパスワードはありません。";
+  } else {
+    text += "\r\n次の保存済みログインのパスワードは読めません：";
+    for (const std::string& login : affected) text += "\r\n  " + login;
+    text += "\r\nログインするときにパスワードを入力し直してください（環境変数 TABRIX_PASSWORD でも指定できます）。"
+            "空のパスワードでのログインはしません。";
+  }
+  if (damaged)
+    text += "\r\n壊れた鍵ファイルは、パスワードを保存するときに確認してから置き換えます。";
+  else
+    text += "\r\nログインに成功すると、パスワードを新しい鍵で保存し直します。";
+  context_.ui->showMessage({text, MessageButtons::Ok, MessageIcon::Exclamation, "ログイン"});
+}
+
+// Saving a password needs a key; a damaged key file is replaced only when the user says so,
+// since the file may still be the one the saved passwords need (a copy gone wrong, a disk fault).
+void frmLogin::askBeforeReplacingDamagedKey() {
+  if (!savePassword_ || passwords_.canProtect() || currentInputs().password.empty()) return;
+  Answer answer = context_.ui->showMessage(
+      {keyTrouble(passwords_) +
+           "\r\n新しい鍵を作って置き換え、パスワードを保存しますか？置き換えると、今の鍵ファイルで保存された"
+           "パスワードは読めなくなります。\r\n（いいえ：鍵ファイルはそのままにし、今回のパスワードは保存しません）",
+       MessageButtons::YesNo, MessageIcon::Question, "ログイン"});
+  if (answer == Answer::Yes)
+    passwords_.allowReplacingDamagedKey();
+  else
+    savePassword_ = false;
 }
 
 void frmLogin::ImageHelp_Click() {

@@ -74,6 +74,8 @@ class frmLogin {
   void applyConnectionTemplate(const std::string& templateText);
   // The connection string again from where it came: the kept template, else the method's.
   void refreshConnectionString();
+  // True when the saved connection string in use has a place for the password.
+  bool templateTakesPassword() const { return keptTemplate_.find("{myPassword}") != std::string::npos; }
   ConnectionInputs inputs() const;
 
   // Where the installed ODBC drivers come from; tests give their own.
@@ -88,6 +90,8 @@ class frmLogin {
   LoginSettings currentInputs() const;
   void saveSettings();
   void updateHistory();
+  void warnUnreadablePasswords();
+  void askBeforeReplacingDamagedKey();
   void loadReservedWords();
   void selectAll(TextBox& box);
   std::string dataFile(const std::string& name) const;
@@ -97,6 +101,7 @@ class frmLogin {
   ClsConnectionInfoDict dict_;
   const ClsConnectionInfo* current_ = nullptr;
   std::string keptTemplate_;  // the saved string in use until an input is left
+  bool savePassword_ = true;  // false once the user keeps a damaged key: the login is saved without it
 };
 
 // The "DBType" and "Provider/Driver" fields of a history line: "5:SQL Server".

@@ -118,7 +118,9 @@ void writeHistory(const std::string& path, std::vector<HistoryRow> rows, const P
   std::string text;
   for (HistoryRow& row : rows) {
     std::string& password = row.fields[HistoryRow::kPassword];
-    if (PasswordStore::isLegacy(password)) password = passwords.protect(passwords.reveal(password));
+    // Behind a damaged key a legacy value stays as it is: it still reads without the key.
+    if (PasswordStore::isLegacy(password) && passwords.canProtect())
+      password = passwords.protect(passwords.reveal(password));
     size_t count = row.fields[HistoryRow::kConnectionTemplate].empty() ? HistoryRow::kFieldCount - 1
                                                                         : HistoryRow::kFieldCount;
     for (size_t i = 0; i < count; ++i) text += row.fields[i] + "\t";

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
@@ -117,6 +118,12 @@ PasswordStore::PasswordStore(std::string userDataFolder) : folder_(std::move(use
 
 std::string PasswordStore::keyFilePath() const { return folder_ + "/" + kKeyFileName; }
 
+PasswordStore::KeyState PasswordStore::keyState() const {
+  struct stat info {};
+  if (::stat(keyFilePath().c_str(), &info) != 0) return errno == ENOENT ? KeyState::Missing : KeyState::Damaged;
+  return readKeyFile(keyFilePath()) ? KeyState::Good : KeyState::Damaged;
+}
+
 std::string PasswordStore::loadOrCreateKey() const {
   ensureSodium();
   std::string path = keyFilePath();
@@ -124,18 +131,39 @@ std::string PasswordStore::loadOrCreateKey() const {
     makeOwnerOnly(path);  // a key file copied in with a wider mode
     return *key;
   }
+  const bool damaged = keyState() == KeyState::Damaged;
+  if (damaged && !replaceDamagedKey_)
+    throw host_errors::applicationDefined("パスワードの鍵ファイル「" + path +
+                                              "」が壊れているため、パスワードを保存できません（確認なしには置き換えません）。",
+                                          "PasswordStore");
   makeFolders(folder_, 0700);
   std::string key(crypto_secretbox_KEYBYTES, '\0');
   randombytes_buf(key.data(), key.size());
-  // O_EXCL: when another process made the key meanwhile, its key wins.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  // The key is written whole beside its place and only then put there, so a crash never leaves
+  // an empty or cut key file behind.
+  std::string temporary = path + ".XXXXXX";
+  int fd = ::mkstemp(temporary.data());  // owner-only
   if (fd >= 0) {
     bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
     ::close(fd);
-    if (written) return key;
-    ::unlink(path.c_str());
-  } else if (auto existing = readKeyFile(path)) {
-    return *existing;
+    bool placed = false;
+    if (written && damaged) {
+      placed = ::rename(temporary.c_str(), path.c_str()) == 0;
+    } else if (written) {
+      // When another process made the key meanwhile, its key wins.
+      placed = ::link(temporary.c_str(), path.c_str()) == 0;
+      ::unlink(temporary.c_str());
+      if (!placed)
+        if (auto existing = readKeyFile(path)) return *existing;
+    }
+    if (!placed) ::unlink(temporary.c_str());
+    if (placed) {
+      if (int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+      }
+      return key;
+    }
   }
   throw host_errors::applicationDefined("パスワードの鍵ファイル「" + path + "」を作成できません。",
                                         "PasswordStore");
@@ -152,20 +180,29 @@ std::string PasswordStore::protect(const std::string& password) const {
   return std::string(kPrefix) + toBase64(box);
 }
 
-std::string PasswordStore::reveal(const std::string& stored) const {
-  if (stored.empty()) return {};
-  if (isLegacy(stored)) return unscramblePassword(stored);
+std::optional<std::string> PasswordStore::decrypt(const std::string& stored) const {
   ensureSodium();
   auto key = readKeyFile(keyFilePath());
   auto box = fromBase64(std::string_view(stored).substr(kPrefix.size()));
-  if (!key || !box || box->size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) return {};
+  if (!key || !box || box->size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) return std::nullopt;
   std::string password(box->size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
   int failed = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(password.data()),
                                           box->data() + crypto_secretbox_NONCEBYTES,
                                           box->size() - crypto_secretbox_NONCEBYTES, box->data(),
                                           reinterpret_cast<const unsigned char*>(key->data()));
   sodium_memzero(key->data(), key->size());
-  return failed ? std::string() : password;
+  if (failed) return std::nullopt;
+  return password;
+}
+
+std::string PasswordStore::reveal(const std::string& stored) const {
+  if (stored.empty()) return {};
+  if (isLegacy(stored)) return unscramblePassword(stored);
+  return decrypt(stored).value_or(std::string());
+}
+
+bool PasswordStore::canReveal(const std::string& stored) const {
+  return stored.empty() || isLegacy(stored) || decrypt(stored).has_value();
 }
 
 bool PasswordStore::isLegacy(const std::string& stored) {

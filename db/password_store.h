@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tabrix {
@@ -12,7 +13,8 @@ class PasswordStore {
  public:
   explicit PasswordStore(std::string userDataFolder);
 
-  // The stored form; an empty password stays empty.
+  // The stored form; an empty password stays empty. The key is made when there is none, and
+  // replaces a damaged one only once that is allowed (else HostError, nothing written).
   std::string protect(const std::string& password) const;
   // The password of a stored form: decrypted, or unscrambled when it is a legacy value.
   // Empty when it cannot be decrypted (another machine's key, a damaged value).
@@ -22,9 +24,25 @@ class PasswordStore {
 
   std::string keyFilePath() const;
 
+  // The key file as found now: a key of the right length, none, or a file of any other length
+  // (empty after a crash, cut, or not a key at all).
+  enum class KeyState { Good, Missing, Damaged };
+  KeyState keyState() const;
+  // True when `stored` gives back the password it was made from: empty, legacy, or encrypted
+  // with the key there now.
+  bool canReveal(const std::string& stored) const;
+
+  // A damaged key file is never replaced unless the user has agreed to it here: until then
+  // protect() refuses to encrypt with a new key, so that file stays as it is.
+  void allowReplacingDamagedKey() { replaceDamagedKey_ = true; }
+  // True when protect() can encrypt without replacing a key nobody agreed to replace.
+  bool canProtect() const { return replaceDamagedKey_ || keyState() != KeyState::Damaged; }
+
  private:
   std::string loadOrCreateKey() const;
+  std::optional<std::string> decrypt(const std::string& stored) const;
   std::string folder_;
+  bool replaceDamagedKey_ = false;
 };
 
 // The legacy character substitution: every character of the table becomes its three-character

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -153,7 +154,13 @@ bool TerminalUserInterface::answerIsYes(const Message& message) {
 }
 
 std::optional<std::string> TerminalUserInterface::readLine(const std::string& prompt, bool echo) {
+  answerStopped_ = false;
   if (!stdinIsTerminal()) return std::nullopt;
+  // Ctrl+C pressed and not yet seen by the work before the question stops it at once.
+  if (interrupted.exchange(false)) {
+    answerStopped_ = true;
+    return std::nullopt;
+  }
   bool wasKeyMode = keyMode_;
   leaveKeyMode();
   out_ << visibleControls(prompt) << std::flush;
@@ -171,7 +178,17 @@ std::optional<std::string> TerminalUserInterface::readLine(const std::string& pr
     out_ << "\n";
   }
   if (wasKeyMode) enterKeyMode();
-  if (!ok) return std::nullopt;
+  if (!ok) {
+    // Ctrl+C interrupts the read (the handler does not restart it); Ctrl+D ends the input.
+    // Either way the user has declined to answer, and the next question reads afresh.
+    interrupted = false;
+    answerStopped_ = true;
+    std::cin.clear();
+    std::clearerr(stdin);
+    if (echo || !changed) out_ << "\n";
+    out_ << std::flush;
+    return std::nullopt;
+  }
   return line;
 }
 

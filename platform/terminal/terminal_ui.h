@@ -37,8 +37,10 @@ class TerminalUserInterface : public UserInterface {
   std::optional<std::string> chooseFile(const std::string& title, const std::string& filter) override;
   void showProgress(const std::string& text) override;
   void printResult(const std::string& text) override;
-  // Typed at the terminal, echo off for a secret; nullopt without a terminal.
+  // Typed at the terminal, echo off for a secret; nullopt without a terminal, or when the user
+  // ends the question with Ctrl+C or Ctrl+D (then answerStopped() is true until the next one).
   std::optional<std::string> askText(const TextQuestion& question) override;
+  bool answerStopped() const { return answerStopped_; }
 
   // Installs the Ctrl+C handler; ESC is read while the terminal is in key mode.
   static void installInterruptHandler();
@@ -55,6 +57,7 @@ class TerminalUserInterface : public UserInterface {
   std::ostream& results_;
   bool progressShown_ = false;
   bool keyMode_ = false;
+  bool answerStopped_ = false;
   std::string clipboard_;
 };
 

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "db/login_files.h"
 #include "db/orv_ado.h"
 #include "db/password_store.h"
 #include "host/context.h"
+#include "platform/ini_file.h"
 #include "platform/text_file.h"
+#include "platform/user_interface.h"
 #include "tests/support/scripted_database.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
@@ -200,6 +206,116 @@ TEST_F(LoginHistoryCommandTest, ACommandWithoutSessionLogsInFromTheLastInputs) {
   ASSERT_TRUE(loginFromSavedInputs(context_, prompt_));
   EXPECT_EQ(prompts_.size(), 1u);
   EXPECT_EQ(database_.opened.back(), "Driver={PostgreSQL};Server=db1;Port=5432;Database=shop;Uid=carol;Pwd=asked;");
+}
+
+// Saved logins behind a key file that is missing or damaged: alice's row holds an encrypted
+// password, bob's none, and orv.ini holds bob's login. Nobody can type a password.
+class KeyFileStateTest : public LoginCommandTest {
+ protected:
+  std::optional<std::string> keyBytes() const {
+    std::ifstream in(data("tabrix.key"), std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  void saveLogins(const std::string& folder) {
+    context_.session.userDataFolder = folder;
+    typed_ = "alice-pw";
+    ASSERT_EQ(run(postgres("alice")), 0);
+    typed_ = "";
+    ASSERT_EQ(run(postgres("bob")), 0);
+    ASSERT_EQ(readHistory(data("users.ini")).size(), 2u);
+    database_.opened.clear();
+    ui_.messages.clear();
+    prompts_.clear();
+  }
+  std::string keyMessages() const {
+    std::string all;
+    for (const Message& m : ui_.messages)
+      if (m.text.find("鍵ファイル") != std::string::npos) all += m.text + "\n";
+    return all;
+  }
+  LoginOptions use(int row) const {
+    LoginOptions o;
+    o.use = row;
+    return o;
+  }
+};
+
+TEST_F(KeyFileStateTest, AnUnreadableSavedPasswordIsNamedAndNoLoginIsTriedWithoutIt) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> key;  // nullopt: the file removed; "good": left as made
+    const char* trouble;             // part of the message; empty: no message
+  };
+  const std::vector<Case> cases = {
+      {"good", "good", ""},
+      {"missing", std::nullopt, "がありません"},
+      {"empty", "", "が壊れています（0 バイト"},
+      {"short", std::string(16, 'k'), "が壊れています（16 バイト"},
+      {"long", std::string(33, 'k'), "が壊れています（33 バイト"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    saveLogins(folder_.file(std::string("key-") + c.name));
+    if (!c.key) std::filesystem::remove(data("tabrix.key"));
+    else if (*c.key != "good") std::ofstream(data("tabrix.key"), std::ios::binary | std::ios::trunc) << *c.key;
+    const auto before = keyBytes();
+    typed_ = std::nullopt;
+
+    // The row with a saved password.
+    if (std::string(c.trouble).empty()) {
+      ASSERT_EQ(run(use(1)), 0);
+      EXPECT_EQ(database_.opened.back(), "Driver={PostgreSQL};Server=db1;Port=5432;Database=shop;Uid=alice;Pwd=alice-pw;");
+      EXPECT_EQ(keyMessages(), "");
+    } else {
+      EXPECT_THROW(run(use(1)), QuestionUnanswered);
+      EXPECT_TRUE(database_.opened.empty()) << "a login with an empty password was tried";
+      const std::string said = keyMessages();
+      EXPECT_NE(said.find(c.trouble), std::string::npos) << said;
+      EXPECT_NE(said.find("ログイン履歴 1：alice@db1:5432/shop"), std::string::npos) << said;
+      EXPECT_EQ(said.find("bob"), std::string::npos) << "bob saved no password: " << said;
+      EXPECT_NE(said.find("入力し直してください"), std::string::npos) << said;
+    }
+    // The row without one: asked, and with no answer not tried either.
+    database_.opened.clear();
+    EXPECT_THROW(run(use(2)), QuestionUnanswered);
+    EXPECT_TRUE(database_.opened.empty());
+    EXPECT_EQ(prompts_.back(), "パスワード（bob）：");
+    EXPECT_EQ(keyBytes(), before) << "the key file was changed";
+  }
+}
+
+// Saving a typed password behind a damaged key: only a yes replaces the key file.
+TEST_F(KeyFileStateTest, ADamagedKeyIsReplacedOnlyWhenTheUserAgrees) {
+  for (Answer answer : {Answer::No, Answer::Yes}) {
+    const bool agreed = answer == Answer::Yes;
+    SCOPED_TRACE(agreed ? "yes" : "no");
+    saveLogins(folder_.file(agreed ? "agreed" : "declined"));
+    std::ofstream(data("tabrix.key"), std::ios::binary | std::ios::trunc) << std::string(5, 'k');
+    ui_.answers = {answer};
+    typed_ = "new-pw";
+    ASSERT_EQ(run(postgres("alice")), 0) << err_.str();
+    EXPECT_TRUE(ui_.answers.empty()) << "no question was asked";
+    EXPECT_EQ(database_.opened.back(), "Driver={PostgreSQL};Server=db1;Port=5432;Database=shop;Uid=alice;Pwd=new-pw;");
+
+    PasswordStore store(context_.session.userDataFolder);
+    const std::string savedAlice = readHistory(data("users.ini"))[0].fields[HistoryRow::kPassword];
+    if (agreed) {
+      EXPECT_EQ(keyBytes()->size(), 32u);
+      struct stat st {};
+      ASSERT_EQ(::stat(data("tabrix.key").c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0600u);
+      EXPECT_EQ(store.reveal(savedAlice), "new-pw");
+      EXPECT_EQ(readLoginSettings(data("orv.ini"), store).password, "new-pw");
+    } else {
+      EXPECT_EQ(keyBytes(), std::string(5, 'k'));
+      EXPECT_EQ(savedAlice, "");
+      EXPECT_EQ(readIniKey(data("orv.ini"), "DB", "password").value_or("?"), "");
+    }
+    // Nothing of the key's making is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(context_.session.userDataFolder))
+      EXPECT_EQ(entry.path().filename().string().rfind("tabrix.key.", 0), std::string::npos) << entry.path();
+  }
 }
 
 }  // namespace

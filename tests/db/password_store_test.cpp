@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 namespace tabrix {
@@ -46,6 +49,54 @@ TEST_F(PasswordStoreTest, AValueFromAnotherKeyOrDamagedGivesNoPassword) {
   EXPECT_EQ(store.reveal(stored), "");
   EXPECT_EQ(store.reveal("enc1:not base64!"), "");
   EXPECT_EQ(store.reveal("enc1:"), "");
+}
+
+// A key file of the wrong length is kept as it is until replacing it is allowed; a missing one
+// is made. Either way the key appears whole, owner-only, with nothing left beside it.
+TEST_F(PasswordStoreTest, ADamagedKeyIsReplacedOnlyWhenAllowedAndAKeyAppearsWhole) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> content;  // nullopt: no key file
+    PasswordStore::KeyState state;
+  };
+  const std::vector<Case> cases = {
+      {"missing", std::nullopt, PasswordStore::KeyState::Missing},
+      {"empty", "", PasswordStore::KeyState::Damaged},
+      {"short", std::string(31, 'k'), PasswordStore::KeyState::Damaged},
+      {"long", std::string(33, 'k'), PasswordStore::KeyState::Damaged},
+      {"good", std::string(32, 'k'), PasswordStore::KeyState::Good},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::path dir = folder_.path() / c.name;
+    std::filesystem::create_directories(dir);
+    PasswordStore store(dir.string());
+    if (c.content) std::ofstream(store.keyFilePath(), std::ios::binary) << *c.content;
+    EXPECT_EQ(store.keyState(), c.state);
+    auto keyBytes = [&] {
+      std::ifstream in(store.keyFilePath(), std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    if (c.state == PasswordStore::KeyState::Damaged) {
+      EXPECT_FALSE(store.canProtect());
+      EXPECT_THROW(store.protect("tiger"), std::exception);
+      EXPECT_EQ(keyBytes(), *c.content);
+      store.allowReplacingDamagedKey();
+    }
+    const std::string stored = store.protect("tiger");
+    EXPECT_EQ(PasswordStore(dir.string()).reveal(stored), "tiger");
+    EXPECT_TRUE(store.canReveal(stored));
+    EXPECT_EQ(store.keyState(), PasswordStore::KeyState::Good);
+    if (c.state == PasswordStore::KeyState::Good) {
+      EXPECT_EQ(keyBytes(), *c.content);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(store.keyFilePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"tabrix.key"});
+  }
 }
 
 TEST(PasswordScrambleTest, LegacyValuesAreReadBack) {
