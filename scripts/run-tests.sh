@@ -8,6 +8,8 @@ bash scripts/install-deps.sh
 TABRIX_WERROR=ON bash scripts/build.sh --sanitize
 
 if [[ -x scripts/test-servers.sh ]]; then
+  # A start that fails stops what it started; a private TMPDIR works.
+  bash scripts/test-servers-check.sh
   # Stops the servers however the tests end.
   trap 'bash scripts/test-servers.sh stop || true' EXIT
   eval "$(bash scripts/test-servers.sh start)"
