@@ -5,7 +5,7 @@
 namespace tabrix {
 
 // What ships beside the program: TABRIX_RESOURCES, else the installed share folder, else the
-// source tree's resources/ (a build that has not been installed).
+// source tree's resources/ for a program run from its build folder.
 std::string findResourceFolder();
 
 }  // namespace tabrix

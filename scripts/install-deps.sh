@@ -9,6 +9,7 @@ packages=(
   postgresql mariadb-server
   python3 python3-openpyxl python3-xlsxwriter
   xdg-utils locales
+  dpkg-dev file man-db
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs, builds (plain and with ASan+UBSan), starts the test database servers,
-# runs every test in both builds and stops the servers again.
+# runs every test in both builds, installs and packages the plain build and runs the demo from
+# there, and stops the servers again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 TABRIX_WERROR=ON bash scripts/build.sh --sanitize
 
 if [[ -x scripts/test-servers.sh ]]; then
+  # A start that fails stops what it started; a private TMPDIR works.
+  bash scripts/test-servers-check.sh
   # Stops the servers however the tests end.
   trap 'bash scripts/test-servers.sh stop || true' EXIT
   eval "$(bash scripts/test-servers.sh start)"
@@ -21,6 +24,8 @@ for dir in build build-asan; do
   (cd "$dir" && ctest --output-on-failure -j2 -LE integration) || status=1
   (cd "$dir" && ctest --output-on-failure -L integration) || status=1
 done
+# The install and the Debian package, each running the demo from where it put the program.
+bash scripts/test-package.sh build || status=1
 # The workbook tests under ThreadSanitizer (built alone, so run directly).
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/platform/xlsx/platform_xlsx_tests --gtest_brief=1 || status=1
 # The .xlsx reader's fuzz target needs clang's libFuzzer: a small separate build of that target

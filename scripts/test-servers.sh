@@ -3,7 +3,9 @@
 #   eval "$(scripts/test-servers.sh start)"   # prints export lines; everything else goes to stderr
 #   scripts/test-servers.sh stop
 # The servers run in a temporary folder on free loopback ports, never as root: when started by
-# root they run as the user "tabrixtest" (created when missing). Passwords are random per run.
+# root they run as the user "tabrixtest" (created when missing), in a folder that user can reach
+# (under TMPDIR when it can, else under /tmp). Passwords are random per run. A start that fails
+# stops whatever it had started and removes its folder.
 set -euo pipefail
 
 SERVICE_USER=tabrixtest
@@ -47,6 +49,8 @@ start_postgres() {
   [[ -n $bin && -x $bin/initdb ]] || die "PostgreSQL server binaries not found (install postgresql)"
   mkdir -p "$dir/pg" "$dir/pgsock"
   chown_service "$dir/pg" "$dir/pgsock"
+  # Written first, so that a start failing at any later step is stopped.
+  printf '%s\n' "$bin" >"$dir/pgbin"
   printf '%s\n' "$password" >"$dir/pgpass"
   chown_service "$dir/pgpass"
   chmod 600 "$dir/pgpass"
@@ -60,7 +64,6 @@ start_postgres() {
 CREATE ROLE tabrix LOGIN PASSWORD '$password';
 CREATE DATABASE tabrix_test OWNER tabrix ENCODING 'UTF8' TEMPLATE template0;
 SQL
-  printf '%s\n' "$bin" >"$dir/pgbin"
 }
 
 start_mariadb() {
@@ -102,10 +105,22 @@ ensure_service_user() {
   fi
 }
 
+# The processes whose command line names the folder: the servers of this run and whatever
+# started them, however far their start got (a server that never wrote its pid file too).
+processes_in() {
+  local dir=$1 entry pid line
+  for entry in /proc/[0-9]*/cmdline; do
+    pid=${entry#/proc/}
+    pid=${pid%/cmdline}
+    line=$(tr '\0' ' ' 2>/dev/null <"$entry") || continue
+    if [[ $pid != "$$" && $line == *"$dir/"* ]]; then echo "$pid"; fi
+  done
+}
+
 stop_servers() {
   local dir=${1:-}
   [[ -n $dir && -d $dir ]] || return 0
-  if [[ -f $dir/pgbin && -d $dir/pg/data ]]; then
+  if [[ -f $dir/pgbin && -f $dir/pg/data/postmaster.pid ]]; then
     as_service "$(cat "$dir/pgbin")/pg_ctl" -D "$dir/pg/data" -m fast -w -t 30 stop >&2 || true
   fi
   if [[ -f $dir/my/mysqld.pid ]]; then
@@ -118,18 +133,48 @@ stop_servers() {
     done
     kill -9 "$pid" 2>/dev/null || true
   fi
+  local left
+  left=$(processes_in "$dir")
+  if [[ -n $left ]]; then
+    kill $left 2>/dev/null || true
+    for ((i = 0; i < 40; i++)); do
+      left=$(processes_in "$dir")
+      [[ -n $left ]] || break
+      sleep 0.25
+    done
+    [[ -z $left ]] || kill -9 $left 2>/dev/null || true
+  fi
   rm -rf "$dir"
+}
+
+# Where the run's folder goes: TMPDIR, unless the service user cannot reach it (a root's private
+# TMPDIR); then /tmp.
+server_base() {
+  local base=${TMPDIR:-/tmp}
+  if [[ $(id -u) -eq 0 ]] && ! runuser -u "$SERVICE_USER" -- test -x "$base" -a -d "$base"; then
+    log "test-servers: $SERVICE_USER cannot reach $base; the servers run under /tmp"
+    base=/tmp
+    runuser -u "$SERVICE_USER" -- test -x "$base" || die "$SERVICE_USER cannot reach /tmp either"
+  fi
+  printf '%s\n' "$base"
 }
 
 case "${1:-}" in
   start)
     ensure_service_user
-    dir=$(mktemp -d "${TMPDIR:-/tmp}/tabrix-servers.XXXXXX")
+    base=$(server_base)
+    dir=$(mktemp -d "$base/tabrix-servers.XXXXXX")
+    # A start that fails (a command failing inside a step, or a step giving up) leaves nothing
+    # running: every exit before the end stops what was started.
+    trap 'stop_servers "$dir"; rm -f "$POINTER"' EXIT
     chmod 755 "$dir"
     chown_service "$dir"
     printf '%s\n' "$dir" >"$POINTER"
-    # A failed start leaves nothing running.
-    trap 'stop_servers "$dir"; rm -f "$POINTER"' ERR
+    # The servers' own temporary files go into the run's folder too: the service user may not
+    # write to our TMPDIR.
+    mkdir -m 700 "$dir/tmp"
+    chown_service "$dir/tmp"
+    export TMPDIR=$dir/tmp
     pg_port=$(free_port)
     my_port=$(free_port)
     while [[ $my_port == "$pg_port" ]]; do my_port=$(free_port); done
@@ -138,7 +183,7 @@ case "${1:-}" in
     log "test-servers: PostgreSQL on 127.0.0.1:$pg_port, MariaDB on 127.0.0.1:$my_port, in $dir"
     start_postgres "$dir" "$pg_port" "$pg_password"
     start_mariadb "$dir" "$my_port" "$my_password"
-    trap - ERR
+    trap - EXIT
     printf 'export TABRIX_TEST_SERVERS_DIR=%q\n' "$dir"
     printf 'export TABRIX_TEST_PG_CONNECT=%q\n' \
       "Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=$pg_port;Database=tabrix_test;Uid=tabrix;Pwd=$pg_password;"
