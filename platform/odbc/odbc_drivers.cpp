@@ -126,6 +126,15 @@ bool odbcDriverHasWideCalls(const std::string& driver, const OdbcDriverTable& ta
   return true;
 }
 
+bool odbcDriverFetchesUtf8Text(const std::string& driverName, const std::string& connectionString) {
+  std::string file = toLowerAscii(std::filesystem::path(driverName).filename().string());
+  if (file.rfind("libmaodbc", 0) != 0 && file.rfind("maodbc", 0) != 0) return false;
+  auto charset = connectionStringValue(connectionString, "charset");
+  if (!charset) return true;
+  std::string name = toLowerAscii(*charset);
+  return name == "utf8mb4" || name == "utf8" || name == "utf8mb3";
+}
+
 OdbcDriverTable OdbcDriverTable::load(const std::string& path) {
   OdbcDriverTable table;
   IniFile ini = IniFile::load(path);

@@ -28,6 +28,10 @@ struct Link {
   // Drivers with wide calls get UTF-16; the others get UTF-8 through the narrow calls, which
   // the driver manager passes on unchanged (its own conversion follows the C locale).
   bool wide = true;
+  // Whether fetched text arrives as UTF-16 (SQL_C_WCHAR) or as UTF-8 (SQL_C_CHAR). Follows
+  // `wide`, except for drivers whose UTF-16 is known to lose characters (see odbc_drivers.h):
+  // those hand over their UTF-8 unconverted.
+  bool wideText = true;
   std::vector<SQLHSTMT> statements;  // open record sets, freed before a disconnect
 
   Link();
@@ -43,12 +47,14 @@ struct Link {
                            SQLSMALLINT& digits);
   std::string columnTypeName(SQLHSTMT stmt, SQLUSMALLINT number);
   std::string infoText(SQLUSMALLINT infoType);
-  // Bytes of one character unit in bound text: 2 (UTF-16) or 1 (UTF-8).
-  SQLLEN textUnit() const { return wide ? 2 : 1; }
-  SQLSMALLINT textCType() const { return wide ? SQL_C_WCHAR : SQL_C_CHAR; }
+  // Bytes of one character unit in fetched text: 2 (UTF-16) or 1 (UTF-8).
+  SQLLEN textUnit() const { return wideText ? 2 : 1; }
+  SQLSMALLINT textCType() const { return wideText ? SQL_C_WCHAR : SQL_C_CHAR; }
   // Appends bound or fetched text (length in bytes) as UTF-8. What is not well-formed (bytes that
   // are not UTF-8, a lone surrogate) becomes U+FFFD; returns true when anything did.
   bool appendText(std::string& out, const char* data, size_t bytes) const;
+  // The name of the driver's library as the driver gives it ("libmaodbc.so").
+  std::string driverName() { return infoText(SQL_DRIVER_NAME); }
 
   // Replaces the errors collection with the diagnostics of a handle and returns a failure
   // carrying the first of them (`what` describes the call when the driver gave none).

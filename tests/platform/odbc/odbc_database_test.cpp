@@ -190,6 +190,27 @@ TEST_P(OdbcDatabase, JapaneseAndFourByteTextRoundTrip) {
   EXPECT_EQ(rs->value(1), DbValue(text + text));
 }
 
+// Characters whose UTF-16 unit ends in D8-DB (ベ U+30D9, Ø U+00D8) in values, in column names
+// and in the driver's messages: nothing is cut from any of them.
+TEST_P(OdbcDatabase, NamesValuesAndMessagesKeepTheirLastCharacters) {
+  auto rs = conn_->execute("SELECT 'ラベル' AS ラベル, 'ØÙx' AS Ø");
+  ASSERT_TRUE(rs && !rs->eof());
+  EXPECT_EQ(rs->field(0).name, "ラベル");
+  EXPECT_EQ(rs->field(1).name, "Ø");
+  EXPECT_EQ(rs->value(0), DbValue(std::string("ラベル")));
+  EXPECT_EQ(rs->value(1), DbValue(std::string("ØÙx")));
+  rs->close();
+  try {
+    conn_->execute("SELECT * FROM no_such_ベル");
+    FAIL() << "no failure";
+  } catch (const DbFailure& f) {
+    EXPECT_NE(f.error().description.find("no_such_ベル"), std::string::npos) << f.error().description;
+    if (GetParam() == TestDb::MariaDB) {
+      EXPECT_NE(f.error().description.find("doesn't exist"), std::string::npos) << f.error().description;
+    }
+  }
+}
+
 TEST_P(OdbcDatabase, LongValuesAndManyRowsReadWhole) {
   std::string longText;
   for (int i = 0; i < 3000; ++i) longText += "あ𠮷b";  // 9000 characters, 12000 UTF-16 units

@@ -79,5 +79,24 @@ TEST(OdbcDrivers, ListsTheRegisteredDrivers) {
   EXPECT_NE(std::find(drivers.begin(), drivers.end(), "SQLite3"), drivers.end());
 }
 
+// The MariaDB driver's UTF-16 loses characters, its UTF-8 does not; the UTF-8 is taken only where
+// it is UTF-8 (a Latin-1 connection hands over Latin-1 bytes) and only from that driver.
+TEST(OdbcDrivers, TextIsFetchedAsUtf8OnlyFromTheMariaDbDriverOnUtf8) {
+  struct Case {
+    const char* driver;
+    const char* connect;
+    bool utf8;
+  } cases[] = {
+      {"libmaodbc.so", "Driver=MariaDB Unicode;Server=h;charset=utf8mb4;", true},
+      {"libmaodbc.so", "Driver=MariaDB Unicode;Server=h;", true},
+      {"/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so", "Driver=/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so;CHARSET=UTF8MB3", true},
+      {"libmaodbc.so", "Driver=MariaDB Unicode;Server=h;charset=latin1;", false},
+      {"psqlodbcw.so", "Driver=PostgreSQL Unicode;Server=h;", false},
+      {"libsqlite3odbc.so", "Driver=SQLite3;Database=/tmp/a.db", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(odbcDriverFetchesUtf8Text(c.driver, c.connect), c.utf8) << c.driver << " " << c.connect;
+}
+
 }  // namespace
 }  // namespace tabrix
