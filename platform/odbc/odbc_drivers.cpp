@@ -126,13 +126,15 @@ bool odbcDriverHasWideCalls(const std::string& driver, const OdbcDriverTable& ta
   return true;
 }
 
-bool odbcDriverFetchesUtf8Text(const std::string& driverName, const std::string& connectionString) {
+OdbcTextForm odbcDriverTextForm(const std::string& driverName, const std::string& connectionString) {
   std::string file = toLowerAscii(std::filesystem::path(driverName).filename().string());
-  if (file.rfind("libmaodbc", 0) != 0 && file.rfind("maodbc", 0) != 0) return false;
+  if (file.rfind("libmaodbc", 0) != 0 && file.rfind("maodbc", 0) != 0) return OdbcTextForm::Utf16;
   auto charset = connectionStringValue(connectionString, "charset");
-  if (!charset) return true;
+  if (!charset) return OdbcTextForm::Utf8;
   std::string name = toLowerAscii(*charset);
-  return name == "utf8mb4" || name == "utf8" || name == "utf8mb3";
+  if (name == "utf8mb4" || name == "utf8" || name == "utf8mb3") return OdbcTextForm::Utf8;
+  if (name == "cp932" || name == "sjis") return OdbcTextForm::Cp932;
+  return OdbcTextForm::Utf16;
 }
 
 OdbcDriverTable OdbcDriverTable::load(const std::string& path) {

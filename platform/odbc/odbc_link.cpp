@@ -50,7 +50,7 @@ std::string scrub(std::string text, const std::vector<std::string>& secrets) {
 namespace {
 // The units of a name or message a wide call wrote into `text` (filled with zeros before the
 // call): those before the terminator. The length the driver reports is not used for this, as one
-// driver counts it short (see odbcDriverFetchesUtf8Text); it still tells when the room was short.
+// driver counts it short (see odbcDriverTextForm); it still tells when the room was short.
 size_t writtenUnits(const std::u16string& text) {
   size_t end = text.find(u'\0');
   return end == std::u16string::npos ? text.size() : end;
@@ -218,7 +218,11 @@ std::string Link::infoText(SQLUSMALLINT infoType) {
 }
 
 bool Link::appendText(std::string& out, const char* data, size_t bytes) const {
-  if (wideText) return appendUtf8(out, reinterpret_cast<const char16_t*>(data), bytes / sizeof(char16_t)) > 0;
+  if (wideText()) return appendUtf8(out, reinterpret_cast<const char16_t*>(data), bytes / sizeof(char16_t)) > 0;
+  if (textForm == OdbcTextForm::Cp932) {
+    out += cp932ToUtf8(std::string_view(data, bytes));
+    return false;
+  }
   return appendRepairedUtf8(out, std::string_view(data, bytes)) > 0;
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/ado_errors.h"
+#include "platform/connection_string.h"
 #include "platform/odbc/odbc_connection.h"
 #include "tests/platform/odbc/test_databases.h"
 
@@ -209,6 +210,14 @@ TEST_P(OdbcDatabase, NamesValuesAndMessagesKeepTheirLastCharacters) {
       EXPECT_NE(f.error().description.find("doesn't exist"), std::string::npos) << f.error().description;
     }
   }
+  if (GetParam() != TestDb::MariaDB) return;
+  // The same on a connection in CP932, the charset of the shipped Japanese MySQL method.
+  auto cp932 = factory_.create();
+  cp932->open(setConnectionStringValue(connect_, "charset", "cp932"), 10);
+  rs = cp932->execute("SELECT 'ラベル\\\\n' AS ラベル");
+  ASSERT_TRUE(rs && !rs->eof());
+  EXPECT_EQ(rs->field(0).name, "ラベル");
+  EXPECT_EQ(rs->value(0), DbValue(std::string("ラベル\\n")));
 }
 
 TEST_P(OdbcDatabase, LongValuesAndManyRowsReadWhole) {
