@@ -49,7 +49,7 @@ struct Link {
                            SQLSMALLINT& digits);
   std::string columnTypeName(SQLHSTMT stmt, SQLUSMALLINT number);
   std::string infoText(SQLUSMALLINT infoType);
-  // Bytes of one character unit in fetched text: 2 (UTF-16) or 1 (UTF-8).
+  // Bytes of one character unit in fetched text: 2 (UTF-16) or 1 (narrow).
   SQLLEN textUnit() const { return wideText() ? 2 : 1; }
   SQLSMALLINT textCType() const { return wideText() ? SQL_C_WCHAR : SQL_C_CHAR; }
   // Appends bound or fetched text (length in bytes) as UTF-8. What is not well-formed (bytes that
