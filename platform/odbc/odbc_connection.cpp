@@ -30,6 +30,7 @@ void OdbcConnection::open(const std::string& connectionString, int timeoutSecond
   link_->secrets = connectionPasswords(prepared);
 
   link_->wide = driver ? odbcDriverHasWideCalls(*driver, *drivers_) : true;
+  link_->textForm = link_->wide ? OdbcTextForm::Utf16 : OdbcTextForm::Utf8;
   if (timeoutSeconds > 0) {
     auto seconds = reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(timeoutSeconds));
     SQLSetConnectAttr(link_->dbc, SQL_ATTR_LOGIN_TIMEOUT, seconds, 0);
@@ -42,6 +43,7 @@ void OdbcConnection::open(const std::string& connectionString, int timeoutSecond
   SQLUINTEGER extensions = 0;
   SQLGetInfoW(link_->dbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
   link_->getDataExtensions = extensions;
+  if (link_->wide) link_->textForm = odbcDriverTextForm(link_->driverName(), prepared);
   // SQLite keeps any length in any column, so declared sizes do not bound the values.
   link_->sizesEnforced = !equalsIgnoreCaseAscii(link_->infoText(SQL_DBMS_NAME), "SQLite");
 }

@@ -143,6 +143,16 @@ bool odbcDriverHasWideCalls(const std::string& driver, const OdbcDriverTable& ta
   return true;
 }
 
+OdbcTextForm odbcDriverTextForm(const std::string& driverName, const std::string& connectionString) {
+  std::string file = toLowerAscii(std::filesystem::path(driverName).filename().string());
+  if (file.rfind("libmaodbc", 0) != 0 && file.rfind("maodbc", 0) != 0) return OdbcTextForm::Utf16;
+  auto charset = connectionStringValue(connectionString, "charset");
+  if (!charset) return OdbcTextForm::Utf8;
+  std::string name = toLowerAscii(*charset);
+  if (name == "utf8mb4" || name == "utf8" || name == "utf8mb3") return OdbcTextForm::Utf8;
+  return OdbcTextForm::Utf16;
+}
+
 OdbcDriverTable OdbcDriverTable::load(const std::string& path) {
   OdbcDriverTable table;
   IniFile ini = IniFile::load(path);

@@ -44,6 +44,16 @@ struct OdbcDriverTable {
 // without them takes UTF-8 through the narrow calls. Unknown drivers count as wide.
 bool odbcDriverHasWideCalls(const std::string& driver, const OdbcDriverTable& table);
 
+// How text is fetched from a driver (its library name as SQL_DRIVER_NAME gives it). MariaDB
+// Connector/ODBC counts the UTF-16 it makes wrongly: a character whose code ends in D8-DB
+// (ベ U+30D9, Ø U+00D8) is taken for the first half of a surrogate pair, so the text comes back
+// one unit short for each of them. Its narrow text is the server's bytes in the connection's
+// charset, taken where that charset is UTF-8 (given as such, which the connection string's
+// preparation makes sure of, or not given: the driver then uses utf8mb4). Every other driver and
+// charset: UTF-16.
+enum class OdbcTextForm { Utf16, Utf8 };
+OdbcTextForm odbcDriverTextForm(const std::string& driverName, const std::string& connectionString);
+
 // Turns a connection string written for any platform into one unixODBC can open: OLE DB over
 // ODBC ("Provider=MSDASQL") loses the provider, a driver name that is not installed is replaced
 // by an installed driver of the table, key names that driver does not know are renamed, and a

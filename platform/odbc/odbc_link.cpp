@@ -48,6 +48,14 @@ std::string scrub(std::string text, const std::vector<std::string>& secrets) {
 }  // namespace
 
 namespace {
+// The units of a name or message a wide call wrote into `text` (filled with zeros before the
+// call): those before the terminator. The length the driver reports is not used for this, as one
+// driver counts it short (see odbcDriverTextForm); it still tells when the room was short.
+size_t writtenUnits(const std::u16string& text) {
+  size_t end = text.find(u'\0');
+  return end == std::u16string::npos ? text.size() : end;
+}
+
 // One diagnostic record: false when there is none.
 bool diagnostic(bool wideCalls, SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT index, std::string& state,
                 SQLINTEGER& native, std::string& message) {
@@ -64,7 +72,7 @@ bool diagnostic(bool wideCalls, SQLSMALLINT handleType, SQLHANDLE handle, SQLSMA
     }
     if (!SQL_SUCCEEDED(rc)) return false;
     state = toUtf8(reinterpret_cast<const char16_t*>(st), 5);
-    message = toUtf8(text.data(), std::min<size_t>(static_cast<size_t>(length), text.size()));
+    message = toUtf8(text.data(), writtenUnits(text));
     return true;
   }
   SQLCHAR st[6] = {};
@@ -164,7 +172,7 @@ SQLRETURN Link::describeColumn(SQLHSTMT stmt, SQLUSMALLINT number, std::string& 
       rc = SQLDescribeColW(stmt, number, odbc::wide(text), static_cast<SQLSMALLINT>(text.size()), &length, &type,
                            &size, &digits, &nullable);
     }
-    if (SQL_SUCCEEDED(rc)) name = toUtf8(text.data(), std::min<size_t>(static_cast<size_t>(length), text.size()));
+    if (SQL_SUCCEEDED(rc)) name = toUtf8(text.data(), writtenUnits(text));
     return rc;
   }
   std::string text(1024, '\0');
@@ -210,7 +218,7 @@ std::string Link::infoText(SQLUSMALLINT infoType) {
 }
 
 bool Link::appendText(std::string& out, const char* data, size_t bytes) const {
-  if (wide) return appendUtf8(out, reinterpret_cast<const char16_t*>(data), bytes / sizeof(char16_t)) > 0;
+  if (wideText()) return appendUtf8(out, reinterpret_cast<const char16_t*>(data), bytes / sizeof(char16_t)) > 0;
   return appendRepairedUtf8(out, std::string_view(data, bytes)) > 0;
 }
 

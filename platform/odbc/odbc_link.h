@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/odbc/odbc_drivers.h"
 #include "platform/recordset.h"
 
 namespace tabrix::odbc {
@@ -28,6 +29,11 @@ struct Link {
   // Drivers with wide calls get UTF-16; the others get UTF-8 through the narrow calls, which
   // the driver manager passes on unchanged (its own conversion follows the C locale).
   bool wide = true;
+  // How fetched text arrives: UTF-16 (SQL_C_WCHAR) or the narrow form (SQL_C_CHAR) in UTF-8.
+  // Follows `wide`, except for drivers whose UTF-16 is known to lose characters (see
+  // odbcDriverTextForm): those hand over their narrow text unconverted.
+  OdbcTextForm textForm = OdbcTextForm::Utf16;
+  bool wideText() const { return textForm == OdbcTextForm::Utf16; }
   std::vector<SQLHSTMT> statements;  // open record sets, freed before a disconnect
 
   Link();
@@ -43,12 +49,14 @@ struct Link {
                            SQLSMALLINT& digits);
   std::string columnTypeName(SQLHSTMT stmt, SQLUSMALLINT number);
   std::string infoText(SQLUSMALLINT infoType);
-  // Bytes of one character unit in bound text: 2 (UTF-16) or 1 (UTF-8).
-  SQLLEN textUnit() const { return wide ? 2 : 1; }
-  SQLSMALLINT textCType() const { return wide ? SQL_C_WCHAR : SQL_C_CHAR; }
+  // Bytes of one character unit in fetched text: 2 (UTF-16) or 1 (narrow).
+  SQLLEN textUnit() const { return wideText() ? 2 : 1; }
+  SQLSMALLINT textCType() const { return wideText() ? SQL_C_WCHAR : SQL_C_CHAR; }
   // Appends bound or fetched text (length in bytes) as UTF-8. What is not well-formed (bytes that
   // are not UTF-8, a lone surrogate) becomes U+FFFD; returns true when anything did.
   bool appendText(std::string& out, const char* data, size_t bytes) const;
+  // The name of the driver's library as the driver gives it ("libmaodbc.so").
+  std::string driverName() { return infoText(SQL_DRIVER_NAME); }
 
   // Replaces the errors collection with the diagnostics of a handle and returns a failure
   // carrying the first of them (`what` describes the call when the driver gave none).

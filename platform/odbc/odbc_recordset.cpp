@@ -275,7 +275,7 @@ void OdbcRecordset::bind() {
         // As the driver writes it: the time structure has no fraction, no sign and no hour past
         // 23, all of which a time column may hold (MySQL's TIME spans -838:59:59 to 838:59:59).
         c.cType = link_->textCType();
-        c.width = link_->wide ? (kTimeTextChars + 1) * 2 : kTimeTextChars + 1;
+        c.width = link_->wideText() ? (kTimeTextChars + 1) * 2 : kTimeTextChars + 1;
         break;
       case Kind::Timestamp:
         c.cType = SQL_C_TYPE_TIMESTAMP;
@@ -285,7 +285,7 @@ void OdbcRecordset::bind() {
         c.cType = link_->textCType();
         // A character takes up to two UTF-16 units or four UTF-8 bytes; one more for the terminator.
         SQLLEN chars = c.longData ? std::clamp<SQLLEN>(declared, 1, kLongBoundChars) : std::max<SQLLEN>(declared, 1);
-        c.width = link_->wide ? (chars * 2 + 1) * 2 : chars * 4 + 1;
+        c.width = link_->wideText() ? (chars * 2 + 1) * 2 : chars * 4 + 1;
         break;
       }
       case Kind::Binary:

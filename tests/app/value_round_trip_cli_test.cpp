@@ -5,17 +5,21 @@
 #include <string>
 
 #include "platform/connection_string.h"
+#include "platform/text_encoding.h"
 #include "tests/app/server_command_line.h"
 
 namespace tabrix {
 namespace {
 
-constexpr const char* kTable = "cc7_flags";
-
 class ValueRoundTrip : public ServerCommandLine {
  protected:
+  // A table of each test's own, as the tests of one server run side by side; short enough to
+  // name its sheet.
+  const std::string table_ =
+      "cc7_" + toLowerAscii(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 24));
+
   void TearDown() override {
-    if (admin_) execute(std::string("DROP TABLE IF EXISTS ") + kTable);
+    if (admin_) execute(std::string("DROP TABLE IF EXISTS ") + table_);
   }
 
   // Loads the table into its own sheet, loads it again with get-data, and replaces the table's
@@ -23,9 +27,9 @@ class ValueRoundTrip : public ServerCommandLine {
   void roundTrip(const std::string& schema, const std::string& snapshot) {
     const std::string before = value(snapshot);
     ASSERT_FALSE(before.empty());
-    ASSERT_EQ(run({"select-table", "--owner", schema, "--tables", kTable, "--data"}), 0) << err_.str();
-    ASSERT_EQ(run({"-s", kTable, "get-data"}), 0) << err_.str();
-    ASSERT_EQ(run({"-s", kTable, "replace-data"}), 0) << err_.str();
+    ASSERT_EQ(run({"select-table", "--owner", schema, "--tables", table_, "--data"}), 0) << err_.str();
+    ASSERT_EQ(run({"-s", table_, "get-data"}), 0) << err_.str();
+    ASSERT_EQ(run({"-s", table_, "replace-data"}), 0) << err_.str();
     EXPECT_EQ(value(snapshot), before);
   }
 };
@@ -33,17 +37,17 @@ class ValueRoundTrip : public ServerCommandLine {
 TEST_F(ValueRoundTrip, MariaDbBitAndBooleanColumnsRoundTrip) {
   start(testing::TestDb::MariaDB, "mysql");
   if (IsSkipped()) return;
-  execute(std::string("DROP TABLE IF EXISTS ") + kTable);
-  execute(std::string("CREATE TABLE ") + kTable +
+  execute(std::string("DROP TABLE IF EXISTS ") + table_);
+  execute(std::string("CREATE TABLE ") + table_ +
           " (id INT PRIMARY KEY, b1 BIT(1), b8 BIT(8), b64 BIT(64), bo BOOLEAN, t1 TINYINT(1))");
-  execute(std::string("INSERT INTO ") + kTable +
+  execute(std::string("INSERT INTO ") + table_ +
           " VALUES (1, b'1', b'10100101', b'1111111111111111111111111111111111111111111111111111111111111111', TRUE, 5),"
           " (2, b'0', b'00000000', b'0', FALSE, -1), (3, NULL, NULL, NULL, NULL, NULL)");
   roundTrip(connectionStringValue(connect_, "Database").value_or(""),
             std::string("SELECT GROUP_CONCAT(CONCAT_WS(':', id, IFNULL(b1+0,'N'), IFNULL(b8+0,'N'), IFNULL(b64+0,'N'),"
                         " IFNULL(bo,'N'), IFNULL(t1,'N')) ORDER BY id SEPARATOR ' ') FROM ") +
-                kTable);
-  EXPECT_EQ(value(std::string("SELECT CONCAT_WS(':', b1+0, b8+0, b64+0) FROM ") + kTable + " WHERE id = 1"),
+                table_);
+  EXPECT_EQ(value(std::string("SELECT CONCAT_WS(':', b1+0, b8+0, b64+0) FROM ") + table_ + " WHERE id = 1"),
             "1:165:18446744073709551615");
 }
 
@@ -51,30 +55,30 @@ TEST_F(ValueRoundTrip, MariaDbBitAndBooleanColumnsRoundTrip) {
 TEST_F(ValueRoundTrip, MariaDbTimeColumnsRoundTrip) {
   start(testing::TestDb::MariaDB, "mysql");
   if (IsSkipped()) return;
-  execute(std::string("DROP TABLE IF EXISTS ") + kTable);
-  execute(std::string("CREATE TABLE ") + kTable + " (id INT PRIMARY KEY, t3 TIME(3), t0 TIME)");
-  execute(std::string("INSERT INTO ") + kTable +
+  execute(std::string("DROP TABLE IF EXISTS ") + table_);
+  execute(std::string("CREATE TABLE ") + table_ + " (id INT PRIMARY KEY, t3 TIME(3), t0 TIME)");
+  execute(std::string("INSERT INTO ") + table_ +
           " VALUES (1, '12:34:56.789', '30:00:00'), (2, '-838:59:59.123', '-01:00:00'), (3, NULL, '00:00:00')");
   roundTrip(connectionStringValue(connect_, "Database").value_or(""),
             std::string("SELECT GROUP_CONCAT(CONCAT_WS('/', id, IFNULL(t3,'N'), IFNULL(t0,'N')) ORDER BY id SEPARATOR ' ') "
                         "FROM ") +
-                kTable);
-  EXPECT_EQ(value(std::string("SELECT CONCAT_WS('/', t3, t0) FROM ") + kTable + " WHERE id = 2"),
+                table_);
+  EXPECT_EQ(value(std::string("SELECT CONCAT_WS('/', t3, t0) FROM ") + table_ + " WHERE id = 2"),
             "-838:59:59.123/-01:00:00");
 }
 
 TEST_F(ValueRoundTrip, PostgreSqlBooleanBitAndTimeColumnsRoundTrip) {
   start(testing::TestDb::PostgreSQL, "postgresql");
   if (IsSkipped()) return;
-  execute(std::string("DROP TABLE IF EXISTS ") + kTable);
-  execute(std::string("CREATE TABLE ") + kTable + " (id int PRIMARY KEY, f boolean, g bit(3), t time(3))");
-  execute(std::string("INSERT INTO ") + kTable +
+  execute(std::string("DROP TABLE IF EXISTS ") + table_);
+  execute(std::string("CREATE TABLE ") + table_ + " (id int PRIMARY KEY, f boolean, g bit(3), t time(3))");
+  execute(std::string("INSERT INTO ") + table_ +
           " VALUES (1, true, B'101', '12:34:56.789'), (2, false, B'000', '24:00:00'), (3, NULL, NULL, NULL)");
   roundTrip("public", std::string("SELECT string_agg(concat_ws(':', id, coalesce(f::text, 'N'), coalesce(g::text, 'N'),"
                                   " coalesce(t::text, 'N')),"
                                   " ' ' ORDER BY id) FROM ") +
-                          kTable);
-  EXPECT_EQ(value(std::string("SELECT concat_ws('/', f, g, t) FROM ") + kTable + " WHERE id = 1"), "t/101/12:34:56.789");
+                          table_);
+  EXPECT_EQ(value(std::string("SELECT concat_ws('/', f, g, t) FROM ") + table_ + " WHERE id = 1"), "t/101/12:34:56.789");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
 #include "tests/platform/odbc/test_databases.h"
+#include "tests/support/hex_text.h"
 
 // The PostgreSQL ODBC driver keeps a few bytes of its own for the life of the process; that is
 // not ours to free.
@@ -30,15 +31,7 @@ const std::vector<std::string> kAwkwardTexts{
     "back\\\nslash",  "%_ wildcards", "'';''",
 };
 
-std::string hexOf(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char ch : text) {
-    out += kDigits[ch >> 4];
-    out += kDigits[ch & 15];
-  }
-  return out;
-}
+using testing::hexOf;
 
 std::string asText(const DbValue& value) {
   if (auto* text = std::get_if<std::string>(&value)) return *text;

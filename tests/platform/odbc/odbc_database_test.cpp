@@ -209,6 +209,35 @@ TEST_P(OdbcDatabase, MySqlWindowsCharacterSetKeepsEveryCharacter) {
   EXPECT_EQ(rs->value(2), DbValue(std::string("E8A1A8E7A4BAEFBDB6EFBE85F0A0AEB7E9878EE5AEB6F09F8DA3")));
 }
 
+// Characters whose UTF-16 unit ends in D8-DB (ベ U+30D9, Ø U+00D8) in values, in column names
+// and in the driver's messages: nothing is cut from any of them.
+TEST_P(OdbcDatabase, NamesValuesAndMessagesKeepTheirLastCharacters) {
+  auto rs = conn_->execute("SELECT 'ラベル' AS ラベル, 'ØÙx' AS Ø");
+  ASSERT_TRUE(rs && !rs->eof());
+  EXPECT_EQ(rs->field(0).name, "ラベル");
+  EXPECT_EQ(rs->field(1).name, "Ø");
+  EXPECT_EQ(rs->value(0), DbValue(std::string("ラベル")));
+  EXPECT_EQ(rs->value(1), DbValue(std::string("ØÙx")));
+  rs->close();
+  try {
+    conn_->execute("SELECT * FROM no_such_ベル");
+    FAIL() << "no failure";
+  } catch (const DbFailure& f) {
+    EXPECT_NE(f.error().description.find("no_such_ベル"), std::string::npos) << f.error().description;
+    if (GetParam() == TestDb::MariaDB) {
+      EXPECT_NE(f.error().description.find("doesn't exist"), std::string::npos) << f.error().description;
+    }
+  }
+  if (GetParam() != TestDb::MariaDB) return;
+  // The same on a connection the shipped Japanese MySQL method opens in CP932.
+  auto cp932 = factory_.create();
+  cp932->open(setConnectionStringValue(connect_, "charset", "cp932"), 10);
+  rs = cp932->execute("SELECT 'ラベル\\\\n' AS ラベル");
+  ASSERT_TRUE(rs && !rs->eof());
+  EXPECT_EQ(rs->field(0).name, "ラベル");
+  EXPECT_EQ(rs->value(0), DbValue(std::string("ラベル\\n")));
+}
+
 TEST_P(OdbcDatabase, LongValuesAndManyRowsReadWhole) {
   std::string longText;
   for (int i = 0; i < 3000; ++i) longText += "あ𠮷b";  // 9000 characters, 12000 UTF-16 units

@@ -84,5 +84,26 @@ TEST(OdbcDrivers, ListsTheRegisteredDrivers) {
   EXPECT_NE(std::find(drivers.begin(), drivers.end(), "SQLite3"), drivers.end());
 }
 
+// The MariaDB driver's UTF-16 loses characters, its narrow text does not; the narrow text is
+// taken only from that driver and only in a charset Tabrix reads (a Latin-1 connection hands
+// over Latin-1 bytes).
+TEST(OdbcDrivers, TextIsFetchedNarrowOnlyFromTheMariaDbDriverInACharsetTabrixReads) {
+  using F = OdbcTextForm;
+  struct Case {
+    const char* driver;
+    const char* connect;
+    F form;
+  } cases[] = {
+      {"libmaodbc.so", "Driver=MariaDB Unicode;Server=h;charset=utf8mb4;", F::Utf8},
+      {"libmaodbc.so", "Driver=MariaDB Unicode;Server=h;", F::Utf8},
+      {"/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so", "Driver=/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so;CHARSET=UTF8MB3", F::Utf8},
+      {"libmaodbc.so", "Driver=MariaDB Unicode;Server=h;charset=latin1;", F::Utf16},
+      {"psqlodbcw.so", "Driver=PostgreSQL Unicode;Server=h;", F::Utf16},
+      {"libsqlite3odbc.so", "Driver=SQLite3;Database=/tmp/a.db", F::Utf16},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(odbcDriverTextForm(c.driver, c.connect), c.form) << c.driver << " " << c.connect;
+}
+
 }  // namespace
 }  // namespace tabrix
