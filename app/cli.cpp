@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <filesystem>
@@ -22,14 +23,17 @@
 #include "app/resource_folder.h"
 #include "app/user_data_folder.h"
 #include "app/workbook_file.h"
+#include "dialects/dialect.h"
 #include "host/command_table.h"
 #include "host/connect.h"
+#include "host/failure_watch.h"
 #include "platform/file_lock.h"
 #include "platform/host_error.h"
 #include "platform/ini_settings_store.h"
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/spreadsheet.h"
+#include "sheets/sql_text.h"
 
 namespace tabrix {
 
@@ -122,6 +126,33 @@ CommandArguments commandArguments(const GlobalOptions& g, const std::string& com
   arguments.values = g.values;
   arguments.positional = g.positional;
   return arguments;
+}
+
+// A connection named on the command line is checked before anything runs: a login that cannot
+// mean anything would otherwise be tried, fail, and leave the command to go on without one.
+void checkConnectionOptions(const GlobalOptions& g) {
+  if (!g.connect.empty() && g.dbType.empty())
+    throw UsageError("--connect には --db-type も指定してください（oracle, db2, mysql, sybase, postgresql, "
+                     "sqlserver, sqlite）。");
+  if (!g.dbType.empty() && !dbTypeFromName(g.dbType))
+    throw UsageError("DBタイプ「" + g.dbType + "」はありません（oracle, db2, mysql, sybase, postgresql, sqlserver, sqlite）。");
+}
+
+// The options a command cannot run with, found before it logs in or asks anything.
+void checkCommandOptions(const CommandInfo& info, const GlobalOptions& g) {
+  // A selection kept in the workbook from an earlier run is no choice of this one: the rows a
+  // command adds or deletes are always named on its command line.
+  if ((info.cliName == "delete-selected-rows" || info.cliName == "add-selected-rows") && g.range.empty())
+    throw UsageError("コマンド「" + std::string(info.cliName) + "」には -r で行の範囲を指定してください（例：-r A9:A11）。");
+  auto where = g.values.find("where");
+  if (info.cliName == "get-data-by-condition" && where != g.values.end() && !conditionHasKeyword(where->second))
+    throw UsageError("キーワード「WHERE/ORDER BY」が漏れています。--where は WHERE か ORDER BY で始めてください"
+                     "（例：--where \"WHERE ID > 5\"）。");
+  // Rows are deleted only by a condition someone wrote: without one the statement would be
+  // incomplete at best.
+  if (info.cliName == "delete-by-condition" && (where == g.values.end() || withoutLeadingWhere(where->second).empty()))
+    throw UsageError("コマンド「delete-by-condition」には --where で削除する行の条件を指定してください"
+                     "（例：--where \"ID > 5\"）。");
 }
 
 // Makes the sheet, the selected sheets and the selection of the options current.
@@ -277,9 +308,11 @@ class HostRun {
       if (!context_.options.dbTypeName.empty()) options.dbType = context_.options.dbTypeName;
       std::ostringstream ignored;
       runLoginCommand(context_, options, passwordPrompt(), ignored, errStream_);
-      return;
+    } else {
+      loginFromSavedInputs(context_, passwordPrompt());
     }
-    loginFromSavedInputs(context_, passwordPrompt());
+    // The command that needed the login cannot do its work: it has failed, whatever it does next.
+    if (!context_.session.currentSession) noteFailure(context_);
   }
   MemoryApplication& application() { return application_; }
   CommandLineUserInterface& ui() { return ui_; }
@@ -296,10 +329,7 @@ class HostRun {
 };
 
 int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream& out, std::ostream& err) {
-  // A selection kept in the workbook from an earlier run is no choice of this one: the rows a
-  // command adds or deletes are always named on its command line.
-  if ((info.cliName == "delete-selected-rows" || info.cliName == "add-selected-rows") && g.range.empty())
-    throw UsageError("コマンド「" + std::string(info.cliName) + "」には -r で行の範囲を指定してください（例：-r A9:A11）。");
+  checkCommandOptions(info, g);
   WorkbookLock workbookLock;
   if (!g.workbook.empty()) {
     workbookLock = lockWorkbook(g, err);
@@ -333,7 +363,7 @@ int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream
     if (outcome == CommandOutcome::Done || run.context().session.committedBeforeEnd) {
       saveWorkbookFile(*workbook, g.workbook, run.ui());
       workbook->setSaved(true);
-    } else {
+    } else if (outcome != CommandOutcome::Declined) {
       err << (outcome == CommandOutcome::Stopped ? "中止したため" : "最後まで実行できなかったため")
           << "、ブック「" << g.workbook << "」は保存していません（ファイルは実行前のままです）。\n";
     }
@@ -342,6 +372,9 @@ int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream
     case CommandOutcome::Done: return kExitDone;
     case CommandOutcome::Failed: return kExitFailed;
     case CommandOutcome::Stopped: return kExitStopped;
+    case CommandOutcome::Declined:
+      err << "キャンセルしたため、何も変更していません。\n";
+      return kExitStopped;
     case CommandOutcome::Unavailable: return kExitFailed;
   }
   return kExitFailed;
@@ -353,6 +386,27 @@ int runMenu(const GlobalOptions& g, std::ostream& out, std::ostream& err) {
   return kExitDone;
 }
 
+// The word standing where the command belongs when it names none; nullopt when there is no such
+// word (the command line is wrong otherwise).
+std::optional<std::string> unknownCommand(CLI::App& app, int argc, char** argv) {
+  // The global options that take a value, so their values are not taken for the command.
+  static constexpr std::string_view kWithValue[] = {"-w",     "--workbook", "-s",         "--sheet",  "--sheets",
+                                                    "-r",     "--range",    "--connect",  "--db-type", "--answers",
+                                                    "--data-dir", "--seed"};
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--") return i + 1 < argc ? std::optional<std::string>(argv[i + 1]) : std::nullopt;
+    if (word.starts_with("-")) {
+      if (std::find(std::begin(kWithValue), std::end(kWithValue), word) != std::end(kWithValue)) ++i;
+      continue;
+    }
+    auto named = app.get_subcommands([&](CLI::App* sub) { return sub->check_name(std::string(word)); });
+    if (named.empty()) return std::string(word);
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -361,6 +415,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                "tabrix"};
   app.require_subcommand(1);
   app.set_help_all_flag("--help-all", "全てのコマンドの説明 / help for every command");
+  app.set_version_flag("--version", "tabrix " TABRIX_VERSION, "バージョンを表示 / print the version");
   GlobalOptions g;
   addGlobalOptions(app, g);
 
@@ -396,7 +451,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   menu->fallthrough();
   LoginOptions loginOptions;
   std::string loginDelete;
-  int loginUse = 0;
+  std::optional<int> loginUse;
   auto* login = app.add_subcommand("login", "DBにログインし、入力を保存 / log in to a database and save the login");
   login->fallthrough();
   auto addLoginInputs = [&](CLI::App* sub) {
@@ -429,7 +484,14 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     return app.exit(e, out, err);
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e, out, err);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e, out, err);
   } catch (const CLI::ParseError& e) {
+    if (auto unknown = unknownCommand(app, argc, argv)) {
+      err << "不明なコマンド：" << visibleControls(*unknown) << " / unknown command " << visibleControls(*unknown) << "\n"
+          << "「tabrix --help」でコマンドの一覧を表示します。\n";
+      return kExitUsage;
+    }
     err << "使い方が正しくありません / wrong usage: " << visibleControls(e.what()) << "\n"
         << "「tabrix --help」で使い方を表示します。\n";
     return kExitUsage;
@@ -440,13 +502,14 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   TerminalUserInterface::installInterruptHandler();
 
   try {
+    checkConnectionOptions(g);
     if (menu->parsed()) return runMenu(g, out, err);
     bool changeDb = false;
     for (auto& [sub, info] : tableCommands) changeDb = changeDb || (sub->parsed() && info->name == "btnChangeDb");
     if (login->parsed() || (changeDb && (loginOptions.hasLoginInputs() || !g.connect.empty()))) {
       if (!g.connect.empty()) loginOptions.connect = g.connect;
       if (!g.dbType.empty()) loginOptions.dbType = g.dbType;
-      if (loginUse > 0) loginOptions.use = loginUse;
+      if (loginUse) loginOptions.use = loginUse;
       if (!loginDelete.empty()) loginOptions.deleteRows = loginDelete;
       HostRun run(g, out, err);
       return runLoginCommand(run.context(), loginOptions, run.passwordPrompt(), out, err);

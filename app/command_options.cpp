@@ -11,7 +11,7 @@ constexpr CommandOption kOptions[] = {
     {"get-definitions-by-sheet-name", "schema", "スキーマ選択の答え（DB2、PostgreSQL、MySQL）/ the schema to read the definitions from (DB2, PostgreSQL, MySQL)", false},
     {"sql", "", "実行するSQL文（無ければ --file か標準入力） / the SQL text (else --file or standard input)", false},
     {"sql", "file", "SQL文を読むファイル（- は標準入力） / read the SQL text from a file (- for standard input)", false},
-    {"delete-by-condition", "where", "削除する行の条件（WHERE の後ろ） / the condition after WHERE", false},
+    {"delete-by-condition", "where", "削除する行の条件（先頭の WHERE は有っても無くても可） / the condition, with or without WHERE", false},
     {"select-table", "owner", "スキーマ(owner) / the schema (owner)", false},
     {"select-table", "type", "種類：TABLE、VIEW、SYSTEM（SYBASE） / the object type", false},
     {"select-table", "filter", "テーブル名の絞り込み（大文字小文字を区別しない） / names containing this text", false},

@@ -12,9 +12,11 @@
 #include "console/frm_sql.h"
 #include "console/sql_window_commands.h"
 #include "host/connect.h"
+#include "host/context.h"
 #include "platform/host_error.h"
 #include "platform/text_file.h"
 #include "sheets/frm_select.h"
+#include "sheets/sql_text.h"
 #include "sheets/statement_target.h"
 
 namespace tabrix {
@@ -109,11 +111,24 @@ void runSqlWindow(frmSql& window, const std::string& text, const CommandArgument
   window.run();
 }
 
+// The window offers "DELETE FROM t WHERE "; the condition completes it, with or without its own
+// WHERE. The rows go only when the user agrees, as with every command that changes a table.
+void deleteByCondition(frmSql& window, const CommandArguments& options, UserInterface& ui) {
+  const std::string statement = window.rtSql.Text + withoutLeadingWhere(options.value("where"));
+  if (!options.dryRun) {
+    const Message ask{"次の文で削除しますか？\r\n" + statement + "\r\n" + window.context().session.connectionSummary,
+                      MessageButtons::OkCancel, MessageIcon::Question, "DB変更確認"};
+    // The window is not closed, so the text it keeps for next time is not saved either.
+    if (ui.showMessage(ask) != Answer::Ok) throw CommandDeclined{};
+  }
+  runSqlWindow(window, statement, options, ui);
+}
+
 void driveSqlWindow(frmSql& window, const CommandArguments& options, UserInterface& ui) {
   if (options.command == "btnExecuteSql")
     runSqlWindow(window, options.statements ? *options.statements : sqlTextOf(options), options, ui);
   else if (options.command == "btnDeleteDataByCondition")
-    runSqlWindow(window, window.rtSql.Text + options.value("where"), options, ui);
+    deleteByCondition(window, options, ui);
 }
 
 // The condition window of get-data-by-condition: --where replaces the condition it offers.

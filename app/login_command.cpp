@@ -151,6 +151,10 @@ int runLoginCommand(Context& context, const LoginOptions& options, const Passwor
     return 0;
   }
   if (options.use) {
+    if (savedRows == 0) {
+      err << "ログイン履歴がありません（--use " << *options.use << "）。\n";
+      return 2;
+    }
     if (*options.use < 1 || *options.use > savedRows) {
       err << "ログイン履歴の " << *options.use << " 行目がありません（1～" << savedRows << "）。\n";
       return 2;

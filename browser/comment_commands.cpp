@@ -11,6 +11,7 @@
 #include "dialects/mysql_column_definition.h"
 #include "host/connect.h"
 #include "host/context.h"
+#include "host/failure_watch.h"
 #include "platform/host_error.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_encoding.h"
@@ -113,6 +114,8 @@ bool ignoreFailure(Context& context, int32_t row, const std::string& errorText) 
   const std::string text = std::string("コメントを変更する時に、エラーが発生しました。") + kCrLf + "エラー発生行数：" +
                            std::to_string(row) + kCrLf + kCrLf + "エラー内容：" + errorText + kCrLf +
                            "エラーを無視してコミットしますか。" + kCrLf + context.session.connectionSummary;
+  // The statement failed whatever the answer: the command ends failed.
+  noteFailure(context);
   return context.ui->showMessage({text, MessageButtons::YesNo, MessageIcon::Question, kTitle}) == Answer::Yes;
 }
 
@@ -135,7 +138,7 @@ void modifyComments(Connect& connect, CommentList list) {
     // A dry run changes nothing, so there is nothing to confirm.
     if (!dryRun) {
       Message ask{questionText(context, list), MessageButtons::OkCancel, MessageIcon::Question, "DB変更確認"};
-      if (context.ui->showMessage(ask) != Answer::Ok) return;
+      if (context.ui->showMessage(ask) != Answer::Ok) throw CommandDeclined{};
     }
 
     DataManager dataManager(context.session, *type);

@@ -51,6 +51,8 @@ frmSql::frmSql(Connect& connect, StatementRunner runner)
 
 frmSql::~frmSql() = default;
 
+const Context& frmSql::context() const { return connect_.context(); }
+
 std::string frmSql::querySqlPath() const {
   return connect_.context().session.userDataFolder + "/QuerySql.djs";
 }

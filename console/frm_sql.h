@@ -15,6 +15,7 @@ namespace tabrix {
 
 class Connect;
 class Workbook;
+struct Context;
 
 class frmSql : public OwnedWindow {
  public:
@@ -24,6 +25,9 @@ class frmSql : public OwnedWindow {
 
   frmSql(Connect& connect, StatementRunner runner);
   ~frmSql() override;
+
+  // The session and options the window runs its statements with.
+  const Context& context() const;
 
   // Controls.
   std::string Caption = "SQL実行";

@@ -4,6 +4,7 @@
 #include "host/db_session.h"
 #include "host/command_table.h"
 #include "host/error_trap.h"
+#include "host/failure_watch.h"
 #include "host/orv_common.h"
 #include "host/session_rules.h"
 #include "platform/host_error.h"
@@ -202,13 +203,26 @@ CommandOutcome Connect::runCommand(std::string_view name) {
   rules.afterFailure = [this] {
     if (appExcel_) attempt([&] { appExcel_->setScreenUpdating(true); });
   };
-  switch (trapErrors(context_, info->operationName, [&] { handler->second(*this); }, rules)) {
+  // Every failure the command shows is seen on its way to the user, whichever path showed it.
+  UserInterface* shownBy = context_.ui;
+  FailureWatch watch(*shownBy);
+  context_.ui = &watch;
+  struct Restore {
+    Context& context;
+    UserInterface* ui;
+    ~Restore() { context.ui = ui; }
+  } restore{context_, shownBy};
+  const TrapOutcome ended = trapErrors(context_, info->operationName, [&] { handler->second(*this); }, rules);
+  if (watch.failuresShown() > 0) return CommandOutcome::Failed;
+  switch (ended) {
     case TrapOutcome::Done:
       return CommandOutcome::Done;
     case TrapOutcome::Reported:
       return CommandOutcome::Failed;
     case TrapOutcome::Stopped:
       return CommandOutcome::Stopped;
+    case TrapOutcome::Declined:
+      return CommandOutcome::Declined;
   }
   return CommandOutcome::Failed;
 }
@@ -252,7 +266,7 @@ void Connect::showOwnedWindow(OwnedWindow& window) {
 
 void Connect::btnCloseDb() {
   Message ask{"DBを切断しますか。", MessageButtons::YesNo, MessageIcon::Question, "Tabrix"};
-  if (context_.ui->showMessage(ask) != Answer::Yes) return;
+  if (context_.ui->showMessage(ask) != Answer::Yes) throw CommandDeclined{};
   if (context_.session.currentSession) context_.session.currentSession->closeDb();
   context_.session.currentSession.reset();
 }

@@ -22,11 +22,17 @@ class OwnedWindow;
 class Workbook;
 class Worksheet;
 
-// How a command ended, for the command line's exit status.
-enum class CommandOutcome { Done, Failed, Stopped, Unavailable };
+// How a command ended, for the command line's exit status. A command that showed a failure
+// (an error report, an error box) failed, however its body ended.
+enum class CommandOutcome { Done, Failed, Stopped, Declined, Unavailable };
 
 // Thrown by a command that the user stopped (the command line exits with 3).
 struct CommandStopped {};
+
+// Thrown by a command whose confirmation the user answered No or Cancel, before it changed
+// anything. It is a stop (passed on wherever a stop is), told apart only at the end, where the
+// user hears that nothing was changed.
+struct CommandDeclined : CommandStopped {};
 
 // Thrown by a command that refused to work after telling the user why, before it changed
 // anything (the command line exits with 1).

@@ -25,6 +25,9 @@ TrapOutcome reportCurrentFailure(Context& context, std::string_view operationNam
   const std::string place(operationName);
   try {
     throw;
+  } catch (const CommandDeclined&) {
+    if (!rules.endStop) throw;
+    return TrapOutcome::Declined;
   } catch (const CommandStopped&) {
     if (!rules.endStop) throw;
     return TrapOutcome::Stopped;

@@ -16,6 +16,7 @@ enum class TrapOutcome {
   Done,      // it ran to its end
   Reported,  // it failed and the failure was shown
   Stopped,   // the user stopped it (only when the trap ends stops, see TrapRules)
+  Declined,  // the user said No to its confirmation, before it changed anything (likewise)
 };
 
 // What a trap does besides reporting.

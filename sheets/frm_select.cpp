@@ -18,6 +18,7 @@
 #include "platform/text_encoding.h"
 #include "platform/user_interface.h"
 #include "sheets/data_loader.h"
+#include "sheets/sql_text.h"
 #include "sheets/table_sheet.h"
 
 namespace tabrix {
@@ -179,8 +180,7 @@ void frmSelect::runCondition() {
 
   const std::string condition = rtSql.Text;
   const std::string trimmed(trimBlanks(condition));
-  const std::string upper = toUpperAscii(trimmed);
-  if (!trimmed.empty() && upper.find("WHERE") == std::string::npos && upper.find("ORDER BY") == std::string::npos) {
+  if (!conditionHasKeyword(condition)) {
     ui.showMessage({"キーワード「WHERE/ORDER BY」が漏れています。", MessageButtons::Ok, MessageIcon::Information, "Tabrix"});
     return;
   }

@@ -134,7 +134,7 @@ void SheetLoadCommands::askSchemaQuestion(Worksheet& sheet) {
   sheet.setSelection({CellRect{1, 1, 1, 1}});
   const std::string text = std::string("１番目のセルにスキーマ(Schema)が指定されていません。テーブル定義を取得しますか。") +
                            kCrLf + context_.session.connectionSummary;
-  if (ask(text, MessageButtons::OkCancel, MessageIcon::None, "") != Answer::Ok) return;
+  if (ask(text, MessageButtons::OkCancel, MessageIcon::None, "") != Answer::Ok) throw CommandDeclined{};
   if (connect_.isAvailable("btnSelectTable")) connect_.runCommand("btnSelectTable");
 }
 
@@ -237,7 +237,7 @@ void SheetLoadCommands::btnGetDataByComment() {
   context_.session.loadCancelRequested = false;
   Worksheet& sheet = book->activeSheet();
   if (!a1Text(sheet).empty()) requireColumnNames(sheet);
-  if (!a1Text(sheet).empty() && !askNoConditionQuestion(sheet)) return;
+  if (!a1Text(sheet).empty() && !askNoConditionQuestion(sheet)) throw CommandDeclined{};
   // An empty A1 names no table: the notice tells where the table reference belongs.
   if (a1Text(sheet).empty() || !hasTableReference(sheet)) {
     showSchemaNotice("スキーマ(Schema)が指定されていません。");
@@ -258,7 +258,7 @@ void SheetLoadCommands::btnGetDataByCommentAllSheets() {
     Worksheet& sheet = book->sheet(i);
     sheet.activate();
     if (!isOrdinarySheetName(sheet.name()) || !hasTableLayout(sheet)) continue;
-    if (!askNoConditionQuestion(sheet)) return;
+    if (!askNoConditionQuestion(sheet)) throw CommandDeclined{};
     if (!hasTableReference(sheet)) {
       showSchemaNotice("スキーマ(Schema)が指定されていません。");
       sheet.activate();

@@ -86,4 +86,26 @@ std::string getResultSheetName(std::string_view statement, Workbook& workbook, s
   return base + "_" + std::string(minutesSeconds) + std::to_string(randomNumber);
 }
 
+bool conditionHasKeyword(std::string_view condition) {
+  const std::string upper = toUpperAscii(trimBlanks(condition));
+  return upper.empty() || upper.find("WHERE") != std::string::npos || upper.find("ORDER BY") != std::string::npos;
+}
+
+std::string withoutLeadingWhere(std::string_view condition) {
+  constexpr std::string_view kWhite = " \t\r\n";
+  auto trim = [&](std::string_view text) {
+    const size_t first = text.find_first_not_of(kWhite);
+    if (first == std::string_view::npos) return std::string_view();
+    return text.substr(first, text.find_last_not_of(kWhite) - first + 1);
+  };
+  std::string_view text = trim(condition);
+  constexpr std::string_view kWhere = "WHERE";
+  // Only the word itself: a column named WHEREABOUTS begins a condition too.
+  if (text.size() >= kWhere.size() && toUpperAscii(text.substr(0, kWhere.size())) == kWhere &&
+      (text.size() == kWhere.size() || kWhite.find(text[kWhere.size()]) != std::string_view::npos ||
+       text[kWhere.size()] == '('))
+    text = trim(text.substr(kWhere.size()));
+  return std::string(text);
+}
+
 }  // namespace tabrix

@@ -27,4 +27,12 @@ std::string normalSqlForm(std::string_view statement);
 std::string getResultSheetName(std::string_view statement, Workbook& workbook, std::string_view minutesSeconds,
                                int randomNumber);
 
+// Whether a condition for a table's rows names WHERE or ORDER BY, which the condition window
+// asks of any condition but the empty one (the whole table).
+bool conditionHasKeyword(std::string_view condition);
+
+// A condition written with or without its leading WHERE, as the condition alone, without the
+// blanks and line breaks around it.
+std::string withoutLeadingWhere(std::string_view condition);
+
 }  // namespace tabrix

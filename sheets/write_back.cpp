@@ -303,7 +303,7 @@ void WriteBack::btnAddData() {
   const std::string& schema = found->schema;
   const std::string& table = found->table;
   refuseUnwritableCells(sheet, sheetDataRows(sheet));
-  if (!confirm("データを追加しますか？")) return;
+  if (!confirm("データを追加しますか？")) throw CommandDeclined{};
 
   ProgressLine progress{*context_.ui};
   TransactionScope transaction(target_);
@@ -330,7 +330,7 @@ void WriteBack::btnAddSelectData() {
   const std::string& table = found->table;
   const std::vector<int32_t> rows = selectedDataRows(sheet);
   refuseUnwritableCells(sheet, rows);
-  if (!confirm(selectedRowsQuestion(rows, "追加しますか？"))) return;
+  if (!confirm(selectedRowsQuestion(rows, "追加しますか？"))) throw CommandDeclined{};
 
   const int32_t endColumn = getEndColumn(sheet);
   ProgressLine progress{*context_.ui};
@@ -408,7 +408,7 @@ void WriteBack::btnReplaceData() {
   const std::string& table = found->table;
   refuseReplaceOverGap(sheet);
   refuseUnwritableCells(sheet, sheetDataRows(sheet));
-  if (!confirm("データを入れ換えますか？")) return;
+  if (!confirm("データを入れ換えますか？")) throw CommandDeclined{};
 
   ProgressLine progress{*context_.ui};
   TransactionScope transaction(target_);
@@ -439,10 +439,10 @@ void WriteBack::btnDeleteSelectData() {
                        "※主キーのない場合は、間違って選択されたデータ以外のデータを削除する可能性があります。" + kCrLf +
                        "事前にテーブルをバックアップしてください。";
     if (context_.ui->showMessage({text, MessageButtons::OkCancel, MessageIcon::Question, "Tabrix"}) != Answer::Ok)
-      return;
+      throw CommandDeclined{};
   }
   const std::vector<int32_t> rows = selectedDataRows(sheet);
-  if (!confirm(selectedRowsQuestion(rows, "削除しますか。"), "Tabrix")) return;
+  if (!confirm(selectedRowsQuestion(rows, "削除しますか。"), "Tabrix")) throw CommandDeclined{};
 
   ProgressLine progress{*context_.ui};
   TransactionScope transaction(target_);
@@ -471,7 +471,7 @@ void WriteBack::runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork w
   if (work != SheetWork::Add)
     for (Worksheet* sheet : sheets) refuseReplaceOverGap(*sheet);
   for (Worksheet* sheet : sheets) refuseUnwritableCells(*sheet, sheetDataRows(*sheet));
-  if (!confirm(texts.confirmation)) return;
+  if (!confirm(texts.confirmation)) throw CommandDeclined{};
 
   ProgressLine progress{*context_.ui};
   bool ignored = false;
@@ -563,7 +563,7 @@ void WriteBack::btnClearDataAllSheets() {
   if (!workbook) return;
   Message ask{"全てのシートのデータ部分を一括でクリアしますか。(DB更新なし)", MessageButtons::OkCancel,
               MessageIcon::Question, "Norvane"};
-  if (context_.ui->showMessage(ask) != Answer::Ok) return;
+  if (context_.ui->showMessage(ask) != Answer::Ok) throw CommandDeclined{};
   Application& application = *context_.application;
   application.setScreenUpdating(false);
   try {
