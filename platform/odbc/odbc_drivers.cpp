@@ -179,7 +179,11 @@ std::string prepareOdbcConnectionString(const std::string& connectionString, con
                                         const std::vector<std::string>& installed) {
   std::string cs = connectionString;
   if (auto provider = connectionStringValue(cs, "Provider")) {
-    if (!equalsIgnoreCaseAscii(*provider, "MSDASQL") && !equalsIgnoreCaseAscii(*provider, "MSDASQL.1")) {
+    // An empty provider is the default one, ODBC's (a method's provider field left empty): the
+    // string is then judged by its driver, instead of naming a provider nobody gave.
+    const bool odbc = provider->find_first_not_of(" \t") == std::string::npos ||
+                      equalsIgnoreCaseAscii(*provider, "MSDASQL") || equalsIgnoreCaseAscii(*provider, "MSDASQL.1");
+    if (!odbc) {
       std::string advice;
       for (const auto& a : table.oledbAdvice)
         if (equalsIgnoreCaseAscii(a.from, *provider)) advice = a.to;

@@ -36,6 +36,8 @@ TEST(OdbcDrivers, CatalogueNamesReachTheInstalledDrivers) {
       {"Driver={SYBASE ASE ODBC Driver};Srvr=h;Uid=u;Pwd=p;", "Driver=FreeTDS;Server=h;Uid=u;Pwd=p;"},
       {"Driver={PostgreSQL Unicode};Server=h", "Driver={PostgreSQL Unicode};Server=h"},
       {"Provider=MSDASQL;DSN=sales;User ID=u;Password=p", "DSN=sales;UID=u;PWD=p"},
+      // An empty provider is the default, ODBC's.
+      {"Provider=;DSN=sales;User ID=u;Password=p", "DSN=sales;UID=u;PWD=p"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -63,6 +65,8 @@ TEST(OdbcDrivers, RefusesWhatNoDriverCanServe) {
       {"Provider=Unknown.Thing;Password=secret", "ODBC接続方法"},
       {"Driver={IBM DB2 ODBC DRIVER};Database=d;Pwd=secret", "IBM DB2 ODBC DRIVER"},
       {"Server=h;Database=d;Pwd=secret", "Driver="},
+      // A method's provider left empty: the driver is what is missing, not a provider named "".
+      {"Provider= ;Data Source=h;location=d;User ID=u;password=secret", "Driver="},
       {"not a connection string Pwd=secret", "DSN="},
   };
   for (const auto& c : cases) {
