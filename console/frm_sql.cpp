@@ -90,6 +90,9 @@ void frmSql::Form_Load() {
 }
 
 void frmSql::Form_Activate() {
+  // A dry run only shows its statements: it needs no session, and a login it could not make
+  // would be reported as a failure of a run that did all it was asked.
+  if (connect_.context().options.dryRun) return;
   try {
     connect_.requireSession(true);
   } catch (const std::exception& e) {

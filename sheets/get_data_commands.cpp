@@ -302,7 +302,7 @@ void SheetLoadCommands::btnGetAllSheetsSchemaBySheetName() {
   if (dialect.choosesSchemaForSheetNames) {
     // These databases keep tables under a schema the login's user need not own: the user names it.
     const std::optional<std::string> schema = context_.ui->askText({"スキーマ選択", "schema", false});
-    if (!schema || schema->empty()) return;
+    if (!schema || schema->empty()) throw CommandDeclined{};
     context_.session.chosenSchema = *schema;
     owner = *schema;
   }

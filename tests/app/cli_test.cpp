@@ -60,7 +60,7 @@ TEST_F(CliTest, WrongUsageExitsWithTwo) {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{"frobnicate"}, "使い方が正しくありません"},
+      {{"frobnicate"}, "不明なコマンド：frobnicate / unknown command frobnicate"},
       {{"get-data", "--bogus"}, "使い方が正しくありません"},
       {{"disconnect", "--yes", "-r", "ZZZZ1"}, "正しいセル範囲ではありません"},
       {{"disconnect", "--yes", "-r", "A0"}, "正しいセル範囲ではありません"},
@@ -89,7 +89,7 @@ TEST_F(CliTest, QuestionsNeedAnAnswerWhenNobodyCanBeAsked) {
   EXPECT_NE(err.str().find("DBを切断しますか。"), std::string::npos);
   EXPECT_NE(err.str().find("--yes"), std::string::npos);
 
-  EXPECT_EQ(run({"disconnect", "--no"}), kExitDone);
+  EXPECT_EQ(run({"disconnect", "--no"}), kExitStopped);
   EXPECT_EQ(run({"btnCloseDb", "--answers", "y"}), kExitDone);
   EXPECT_NE(err.str().find("[Tabrix] 質問: DBを切断しますか。"), std::string::npos);
 }
@@ -103,7 +103,7 @@ TEST_F(CliTest, WorkbookOptionOpensTheFileAndItsSheets) {
     book.addSheet(nullptr, "DEPT");
     ASSERT_TRUE(xlsx::saveWorkbook(book, path).saved);
   }
-  EXPECT_EQ(run({"disconnect", "--no", "-w", path, "-s", "DEPT", "--sheets", "EMP,DEPT", "-r", "A8:D20,F8"}), kExitDone)
+  EXPECT_EQ(run({"disconnect", "--yes", "-w", path, "-s", "DEPT", "--sheets", "EMP,DEPT", "-r", "A8:D20,F8"}), kExitDone)
       << err.str();
   EXPECT_EQ(run({"disconnect", "--no", "-w", path, "-s", "SALGRADE"}), kExitUsage);
   EXPECT_NE(err.str().find("シート「SALGRADE」はブックにありません。"), std::string::npos);

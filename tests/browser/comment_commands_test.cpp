@@ -205,7 +205,8 @@ TEST_F(CommentCommands, MySqlColumnIsRestatedFromTheServersDefinition) {
   }
   sheet->setSelection({CellRect{3, 1, 3, 1}});
   ui.answers = {Answer::Ok, Answer::Yes};  // go on past the column the table no longer has
-  EXPECT_EQ(connect->runCommand("btnModifyAllColumnsDefine"), CommandOutcome::Done);
+  // The rest is changed, but the column that could not be fails the command.
+  EXPECT_EQ(connect->runCommand("btnModifyAllColumnsDefine"), CommandOutcome::Failed);
   EXPECT_EQ(ui.messages[0].text, "選択された行の論理名(カラムコメント)を変更しますか？\r\n" +
                                      context.session.connectionSummary);
   EXPECT_EQ(database.executed,

@@ -40,6 +40,8 @@ class SqlWindowCommandsTest : public ::testing::Test {
     registerSqlWindowCommands(connect, windows);
     connect.OnConnection(app, 1);
     context.session.userDataFolder = folder.path().string();
+    // The window's text file starts as the shipped one.
+    context.resourceFolder = TABRIX_SOURCE_RESOURCES;
   }
   void login() {
     auto session = std::make_shared<ORVAdo>(context);

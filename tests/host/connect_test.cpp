@@ -383,7 +383,7 @@ TEST_F(ConnectTest, DisconnectAsksFirst) {
   start();
   openSession();
   ui.answers = {Answer::No};
-  connect.btnCloseDb();
+  EXPECT_EQ(connect.runCommand("btnCloseDb"), CommandOutcome::Declined);
   EXPECT_EQ(ui.lastMessage().text, "DBを切断しますか。");
   ASSERT_TRUE(context.session.currentSession);
   EXPECT_TRUE(context.session.currentSession->DBConnection());

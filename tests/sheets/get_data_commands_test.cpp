@@ -83,7 +83,7 @@ TEST_F(GetDataCommands, WithoutASchemaTheSchemaQuestionIsAsked) {
   login(dct_postgre);
   tableSheet(*sheet, "EMP", "EMP");
   ui.answers = {Answer::Cancel};
-  EXPECT_EQ(run("btnGetData"), CommandOutcome::Done);
+  EXPECT_EQ(run("btnGetData"), CommandOutcome::Declined);
   EXPECT_TRUE(queries().empty());
   EXPECT_EQ(ui.lastMessage().text.rfind("１番目のセルにスキーマ(Schema)が指定されていません。テーブル定義を取得しますか。\r\n", 0), 0u);
   EXPECT_EQ(ui.lastMessage().buttons, MessageButtons::OkCancel);
@@ -208,7 +208,7 @@ TEST_F(GetDataCommands, ByCommentAppendsTheCommentOrAsksFirst) {
 
   sheet->deleteComment(1, 1);
   ui.answers = {Answer::No};
-  EXPECT_EQ(run("btnGetDataByComment"), CommandOutcome::Done);
+  EXPECT_EQ(run("btnGetDataByComment"), CommandOutcome::Declined);
   EXPECT_EQ(queries().size(), 1u);
   EXPECT_EQ(ui.lastMessage().text,
             "シート:EMP の一番目のセルにWHERE条件が入っていないです。\r\n条件なしでデータ取得しますか。\r\n\r\n"
@@ -235,7 +235,7 @@ TEST_F(GetDataCommands, ByCommentAllSheetsEndsWhenTheUserSaysNo) {
   addTableSheet("B", "B");
   addTableSheet("C", "C");
   ui.answers = {Answer::No};
-  EXPECT_EQ(run("btnGetDataByCommentAllSheets"), CommandOutcome::Done);
+  EXPECT_EQ(run("btnGetDataByCommentAllSheets"), CommandOutcome::Declined);
   ASSERT_EQ(queries().size(), 1u);
   EXPECT_NE(queries()[0].find(" ORDER BY ID"), std::string::npos);
   EXPECT_NE(ui.lastMessage().text.find("シート:B "), std::string::npos);
@@ -277,7 +277,7 @@ TEST_F(GetDataCommands, ByConditionNeedsADefinitionBlock) {
   login(dct_postgre);
   sheet->setValue(1, 1, std::string("public.emp"));
   ui.answers = {Answer::Cancel};
-  EXPECT_EQ(run("btnGetDataBySql"), CommandOutcome::Done);
+  EXPECT_EQ(run("btnGetDataBySql"), CommandOutcome::Declined);
   EXPECT_TRUE(queries().empty());
   EXPECT_EQ(ui.lastMessage().buttons, MessageButtons::OkCancel);
 }
@@ -311,7 +311,8 @@ TEST_F(DefinitionsBySheetName, ReadsEachVisibleSheetsTable) {
 
 TEST_F(DefinitionsBySheetName, WithoutTheSavedLoginItStops) {
   login(dct_postgre);
-  EXPECT_EQ(run("btnGetAllSheetsSchemaBySheetName"), CommandOutcome::Done);
+  // The error box ends the command failed.
+  EXPECT_EQ(run("btnGetAllSheetsSchemaBySheetName"), CommandOutcome::Failed);
   EXPECT_EQ(ui.lastMessage().text, folder.str() + "/orv.iniを読み込めません。");
   EXPECT_TRUE(database.executed.empty());
 }

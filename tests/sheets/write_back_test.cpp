@@ -160,7 +160,8 @@ TEST_F(WriteBackTest, RefusedRowLeavesTheDatabaseAsTheAnswerChose) {
     database.refuse("O''Brien", testing::constraintViolation());
     ui.answers = {Answer::Ok, c.answer};
 
-    EXPECT_EQ(connect.runCommand(c.command), CommandOutcome::Stopped);
+    // A refused row fails the command, whichever way the answer went.
+    EXPECT_EQ(connect.runCommand(c.command), CommandOutcome::Failed);
 
     EXPECT_EQ(committed().size(), c.keptRows);
     EXPECT_FALSE(database.inTransaction);
@@ -213,7 +214,8 @@ TEST_F(WriteBackTest, ReplaceSelectedSheetsKeepsEarlierSheetsWhenALaterOneFails)
   database.refuse("'bad'", testing::constraintViolation());
   ui.answers = {Answer::Ok, Answer::Yes};
 
-  EXPECT_EQ(connect.runCommand("btnReplaceDataSelectedSheets"), CommandOutcome::Done);
+  // Passed over, the refused row still fails the command.
+  EXPECT_EQ(connect.runCommand("btnReplaceDataSelectedSheets"), CommandOutcome::Failed);
 
   ASSERT_EQ(committed().size(), 2u);
   EXPECT_EQ(committed()[0], "DELETE FROM ITEM");
@@ -235,7 +237,7 @@ TEST_F(WriteBackTest, ContinueQuestionAnsweredNoEndsTheCommand) {
   database.refuse("'bad'", testing::constraintViolation());
   ui.answers = {Answer::Ok, Answer::No};
 
-  EXPECT_EQ(connect.runCommand("btnAddDataAllSheets"), CommandOutcome::Stopped);
+  EXPECT_EQ(connect.runCommand("btnAddDataAllSheets"), CommandOutcome::Failed);
 
   EXPECT_TRUE(committed().empty());
   for (const auto& call : database.calls) EXPECT_EQ(call.find("ITEM2"), std::string::npos);
