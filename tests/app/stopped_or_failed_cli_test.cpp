@@ -145,7 +145,7 @@ TEST_F(UnfinishedCommands, AFailedFetchLeavesNoSheetAndTheFileAsItWas) {
 
 // A write-back that fails part way asks whether to commit what went before. Committed, the
 // workbook keeps the marks of the rows now gone (it is saved although the command ended early);
-// rolled back, the file and the table stay as they were.
+// rolled back, the file and the table stay as they were. Either way the command has failed.
 TEST_F(UnfinishedCommands, AWriteBackEndedAfterAFailureKeepsTheWorkbookOnlyWhenItCommitted) {
   struct Case {
     const char* name;
@@ -172,7 +172,7 @@ TEST_F(UnfinishedCommands, AWriteBackEndedAfterAFailureKeepsTheWorkbookOnlyWhenI
 
     EXPECT_EQ(run({"delete-selected-rows", "-w", book_, "-s", "emp", "-r", "A8:A9", "--answers",
                    std::string("y,") + c.commitAnswer}),
-              kExitStopped)
+              kExitFailed)
         << err_.str();
 
     std::vector<std::string> expected = idsBefore;
