@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/app/demo_command_line.h"
+#include "tests/platform/odbc/test_databases.h"
 
 namespace tabrix {
 namespace {
@@ -233,6 +234,23 @@ TEST_F(ExitStatusCli, AFailedLoginExitsOneAndSavesNothing) {
     EXPECT_EQ(fileBytes(), book);
     EXPECT_EQ(savedLogins(), logins);
   });
+}
+
+// A step that ends in an error box fails its command, though no exception ended it: the sheet
+// names' definitions read the saved login's user, which a login by connection string leaves empty.
+TEST_F(ExitStatusCli, AnErrorBoxEndsTheCommandFailed) {
+  std::string why;
+  const std::string postgres = testing::testDbConnect(testing::TestDb::PostgreSQL, dir_, why);
+  if (postgres.empty()) GTEST_SKIP() << why;
+  const std::vector<Case> cases = {
+      {"get-definitions-by-sheet-name",
+       {"--connect", postgres, "--db-type", "postgresql", "get-definitions-by-sheet-name", "-w", book_, "--schema",
+        "public"},
+       1,
+       "orv.iniを読み込めません。"},
+  };
+  const std::string book = fileBytes();
+  runCases(cases, [&](const Finished&) { EXPECT_EQ(fileBytes(), book); });
 }
 
 }  // namespace
