@@ -24,6 +24,8 @@ class SqlWindowLive : public ::testing::Test {
     registerSqlWindowCommands(connect, windows);
     connect.OnConnection(app, 1);
     context.session.userDataFolder = folder.path().string() + "/data";
+    // The window's text file starts as the shipped one.
+    context.resourceFolder = TABRIX_SOURCE_RESOURCES;
     auto session = std::make_shared<ORVAdo>(context);
     ASSERT_TRUE(session->Initialize("DRIVER=SQLite3;Database=" + folder.path().string() + "/t.db", "", "", dct_sqlite));
     context.session.currentSession = session;

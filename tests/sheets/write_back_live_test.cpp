@@ -95,14 +95,15 @@ class WriteBackLive : public ::testing::TestWithParam<TestDb> {
 
 TEST_P(WriteBackLive, RefusedRowAnsweredYesKeepsTheRowsBeforeIt) {
   ui_.answers = {Answer::Ok, Answer::Yes};
-  EXPECT_EQ(connect_.runCommand("btnAddData"), CommandOutcome::Stopped);
+  // The refused row fails the command, though the rows before it are kept.
+  EXPECT_EQ(connect_.runCommand("btnAddData"), CommandOutcome::Failed);
   EXPECT_NE(ui_.lastMessage().text.find("エラー発生行数：9"), std::string::npos);
   EXPECT_EQ(storedIds(), (std::vector<std::string>{"1"}));
 }
 
 TEST_P(WriteBackLive, RefusedRowAnsweredNoKeepsNothing) {
   ui_.answers = {Answer::Ok, Answer::No};
-  EXPECT_EQ(connect_.runCommand("btnAddData"), CommandOutcome::Stopped);
+  EXPECT_EQ(connect_.runCommand("btnAddData"), CommandOutcome::Failed);
   EXPECT_TRUE(storedIds().empty());
 }
 
@@ -110,7 +111,7 @@ TEST_P(WriteBackLive, ReplaceAnsweredNoKeepsTheOldRows) {
   context_.session.currentSession->DBConnection()->execute(
       "INSERT INTO tbx_wb_item (id, name, price) VALUES (7, '元の行', 1)");
   ui_.answers = {Answer::Ok, Answer::No};
-  EXPECT_EQ(connect_.runCommand("btnReplaceData"), CommandOutcome::Stopped);
+  EXPECT_EQ(connect_.runCommand("btnReplaceData"), CommandOutcome::Failed);
   EXPECT_EQ(storedIds(), (std::vector<std::string>{"7"}));
 }
 
