@@ -407,6 +407,18 @@ std::optional<std::string> unknownCommand(CLI::App& app, int argc, char** argv) 
   return std::nullopt;
 }
 
+// Says what is wrong with a command line that could not be parsed.
+int wrongUsage(CLI::App& app, const CLI::ParseError& error, int argc, char** argv, std::ostream& err) {
+  if (auto unknown = unknownCommand(app, argc, argv)) {
+    err << "不明なコマンド：" << visibleControls(*unknown) << " / unknown command " << visibleControls(*unknown) << "\n"
+        << "「tabrix --help」でコマンドの一覧を表示します。\n";
+  } else {
+    err << "使い方が正しくありません / wrong usage: " << visibleControls(error.what()) << "\n"
+        << "「tabrix --help」で使い方を表示します。\n";
+  }
+  return kExitUsage;
+}
+
 }  // namespace
 
 int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -487,14 +499,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e, out, err);
   } catch (const CLI::ParseError& e) {
-    if (auto unknown = unknownCommand(app, argc, argv)) {
-      err << "不明なコマンド：" << visibleControls(*unknown) << " / unknown command " << visibleControls(*unknown) << "\n"
-          << "「tabrix --help」でコマンドの一覧を表示します。\n";
-      return kExitUsage;
-    }
-    err << "使い方が正しくありません / wrong usage: " << visibleControls(e.what()) << "\n"
-        << "「tabrix --help」で使い方を表示します。\n";
-    return kExitUsage;
+    return wrongUsage(app, e, argc, argv, err);
   }
 
   for (auto& [name, given] : givenFlags)
