@@ -390,12 +390,10 @@ int runMenu(const GlobalOptions& g, std::ostream& out, std::ostream& err) {
 // word (the command line is wrong otherwise).
 std::optional<std::string> unknownCommand(CLI::App& app, int argc, char** argv) {
   // The global options that take a value, so their values are not taken for the command.
-  static constexpr std::string_view kWithValue[] = {"-w",     "--workbook", "-s",         "--sheet",  "--sheets",
-                                                    "-r",     "--range",    "--connect",  "--db-type", "--answers",
-                                                    "--data-dir", "--seed"};
+  static constexpr std::string_view kWithValue[] = {"-w", "--workbook", "-s", "--sheet", "--sheets", "-r", "--range",
+                                                    "--connect", "--db-type", "--answers", "--data-dir", "--seed"};
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
-    if (word == "--") return i + 1 < argc ? std::optional<std::string>(argv[i + 1]) : std::nullopt;
     if (word.starts_with("-")) {
       if (std::find(std::begin(kWithValue), std::end(kWithValue), word) != std::end(kWithValue)) ++i;
       continue;
