@@ -484,6 +484,7 @@ void MemoryWorksheet::insertRows(int32_t row, int32_t count) {
   shiftRowKeys(hyperlinks_, row, count, maxRows());
   shiftRowKeys(rowHeights_, row, count, maxRows());
   shiftRowKeys(rowStyles_, row, count, maxRows());
+  if (auto extras = fileExtras()) extras->rowsShifted(row, count);
   // The new rows take the formats of the row above, as the host fills them.
   if (row > 1) {
     if (auto above = rowStyles_.find(row - 1); above != rowStyles_.end())
@@ -509,6 +510,7 @@ void MemoryWorksheet::deleteRows(int32_t row, int32_t count) {
   shiftRowKeys(hyperlinks_, row, -count, maxRows());
   shiftRowKeys(rowHeights_, row, -count, maxRows());
   shiftRowKeys(rowStyles_, row, -count, maxRows());
+  if (auto extras = fileExtras()) extras->rowsShifted(row, -count);
   changed();
 }
 

@@ -58,36 +58,45 @@ class Saver {
       zip.add(part, std::move(content));
     };
     add("[Content_Types].xml", contentTypes());
-    add("_rels/.rels", relationshipsXml({{"rId1", std::string(ooxml::kRelOfficeDocument), "xl/workbook.xml"}}));
-    add("xl/workbook.xml", workbookXml());
-    std::vector<Relationship> bookRels;
-    for (const SheetPlan& p : plans_) {
-      bookRels.push_back({"rId" + std::to_string(p.number), std::string(ooxml::kRelWorksheet),
-                          "worksheets/sheet" + std::to_string(p.number) + ".xml"});
+    // Relationships to carried parts keep their ids (kept elements name them); Tabrix's own take
+    // ids beside them.
+    std::vector<Relationship> packageRels = carriedRels(bookExtras_ ? bookExtras_->packageRels : noRels_, "");
+    int next = 1;
+    packageRels.insert(packageRels.begin(), {freshRelationshipId(packageRels, next), std::string(ooxml::kRelOfficeDocument),
+                                             "xl/workbook.xml"});
+    add("_rels/.rels", relationshipsXml(packageRels));
+    std::vector<Relationship> bookRels = carriedRels(bookExtras_ ? bookExtras_->bookRels : noRels_, "xl/workbook.xml");
+    next = 1;
+    for (SheetPlan& p : plans_) {
+      p.bookRel = freshRelationshipId(bookRels, next);
+      bookRels.push_back({p.bookRel, std::string(ooxml::kRelWorksheet), relativeTarget("xl/workbook.xml", p.part)});
     }
-    bookRels.push_back({"rId" + std::to_string(plans_.size() + 1), std::string(ooxml::kRelStyles), "styles.xml"});
+    bookRels.push_back({freshRelationshipId(bookRels, next), std::string(ooxml::kRelStyles), "styles.xml"});
     if (hasTheme()) {
-      bookRels.push_back({"rId" + std::to_string(plans_.size() + 2), std::string(ooxml::kRelTheme), "theme/theme1.xml"});
+      bookRels.push_back({freshRelationshipId(bookRels, next), std::string(ooxml::kRelTheme), "theme/theme1.xml"});
       zip.add("xl/theme/theme1.xml", bookExtras_->theme);
     }
+    add("xl/workbook.xml", workbookXml());
     add("xl/_rels/workbook.xml.rels", relationshipsXml(bookRels));
     add("xl/styles.xml", styles_->xml());
     for (const SheetPlan& p : plans_) {
-      std::string n = std::to_string(p.number);
       const SheetPlan* plan = &p;
       const StyleWriter* styles = styles_.get();
-      generated.push_back("xl/worksheets/sheet" + n + ".xml");
+      generated.push_back(p.part);
       zip.addStreamed(generated.back(),
                       [plan, styles](const std::function<void(const char*, size_t)>& sink) { writeWorksheet(*plan, *styles, sink); });
-      if (!p.rels.empty()) add("xl/worksheets/_rels/sheet" + n + ".xml.rels", relationshipsXml(p.rels));
+      if (!p.rels.empty()) add(relsPartOf(p.part), relationshipsXml(p.rels));
       if (!p.comments.empty()) {
-        add("xl/comments" + n + ".xml", commentsXml(p.comments));
-        add("xl/drawings/vmlDrawing" + n + ".vml", noteShapesXml(*p.sheet, p.number, p.comments));
+        add(p.commentsPart, commentsXml(p.comments));
+        add(p.vmlPart, noteShapesXml(*p.sheet, p.number, p.comments));
       }
-      if (!p.lines.empty()) {
-        add("xl/drawings/drawing" + n + ".xml", drawingXml(*p.sheet, p.lines));
-        add("xl/drawings/_rels/drawing" + n + ".xml.rels", relationshipsXml({}));
+      if (p.hasDrawing) {
+        add(p.drawingPart, drawingXml(*p.sheet, p.lines, p.extras.get()));
+        add(relsPartOf(p.drawingPart), relationshipsXml(carriedRels(p.extras ? p.extras->drawingRels : noRels_, p.drawingPart)));
       }
+    }
+    if (bookExtras_) {
+      for (const auto& [name, part] : bookExtras_->carried) zip.add(name, part.bytes);
     }
     zip.finish();
     return generated;
@@ -99,8 +108,17 @@ class Saver {
     for (int32_t i = 1; i <= book_.sheetCount(); ++i) {
       Worksheet& sheet = book_.sheet(i);
       bool tabSelected = std::find(selected.begin(), selected.end(), &sheet) != selected.end();
-      plans_.push_back(planWorksheet(sheet, i, tabSelected, *styles_));
+      plans_.push_back(planWorksheet(sheet, i, tabSelected, *styles_, bookExtras_ ? bookExtras_->carried : noParts_));
     }
+  }
+
+  // Relationships to carried parts as the part at `source` gives them.
+  static std::vector<Relationship> carriedRels(const std::vector<Relationship>& rels, const std::string& source) {
+    std::vector<Relationship> out = rels;
+    for (Relationship& r : out) {
+      if (!r.external) r.target = relativeTarget(source, r.target);
+    }
+    return out;
   }
 
   bool hasTheme() const { return bookExtras_ && !bookExtras_->theme.empty(); }
@@ -118,14 +136,19 @@ class Saver {
     byExtension("rels", "application/vnd.openxmlformats-package.relationships+xml");
     byExtension("xml", "application/xml");
     byExtension("vml", ooxml::kTypeVml);
-    byPart("/xl/workbook.xml", ooxml::kTypeWorkbook);
+    byPart("/xl/workbook.xml", bookExtras_ && bookExtras_->macroEnabled ? ooxml::kTypeMacroWorkbook : ooxml::kTypeWorkbook);
+    if (bookExtras_) {
+      // Carried parts keep the types the opened file gave them.
+      for (const auto& [name, part] : bookExtras_->carried) {
+        if (!part.contentType.empty() && name.find("_rels/") == std::string::npos) byPart("/" + name, part.contentType);
+      }
+    }
     byPart("/xl/styles.xml", ooxml::kTypeStyles);
     if (hasTheme()) byPart("/xl/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml");
     for (const SheetPlan& p : plans_) {
-      std::string n = std::to_string(p.number);
-      byPart("/xl/worksheets/sheet" + n + ".xml", ooxml::kTypeWorksheet);
-      if (!p.comments.empty()) byPart("/xl/comments" + n + ".xml", ooxml::kTypeComments);
-      if (!p.lines.empty()) byPart("/xl/drawings/drawing" + n + ".xml", ooxml::kTypeDrawing);
+      byPart("/" + p.part, ooxml::kTypeWorksheet);
+      if (!p.comments.empty()) byPart("/" + p.commentsPart, ooxml::kTypeComments);
+      if (p.hasDrawing) byPart("/" + p.drawingPart, ooxml::kTypeDrawing);
     }
     xml.end();
     return xml.take();
@@ -165,7 +188,7 @@ class Saver {
       // A sheet's name is written as it is: readers take the attribute literally, "_x0041_" included.
       xml.start("sheet").attribute("name", p.sheet->name(), XmlWriter::Escape::xmlOnly).attribute("sheetId", p.number);
       if (!p.sheet->visible()) xml.fixedAttribute("state", "hidden");
-      xml.attribute("r:id", "rId" + std::to_string(p.number)).end();
+      xml.attribute("r:id", p.bookRel).end();
     }
     xml.end();
     keptUpTo(INT_MAX);
@@ -178,6 +201,8 @@ class Saver {
   std::shared_ptr<BookExtras> bookExtras_;
   std::unique_ptr<StyleWriter> styles_;
   std::vector<SheetPlan> plans_;
+  inline static const std::vector<Relationship> noRels_;
+  inline static const std::map<std::string, CarriedPart> noParts_;
 };
 
 std::string parentFolder(const std::string& path) {

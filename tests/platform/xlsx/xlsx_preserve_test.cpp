@@ -119,7 +119,9 @@ const std::string kDrawingWithPicture =
 
 Parts bookWithPicture() {
   return oneSheetBook(
-      sheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "<drawing r:id=\"rId1\"/>"), "",
+      sheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>",
+               "<drawing r:id=\"rId1\"/><oleObjects><oleObject progId=\"Package\" shapeId=\"1025\"/></oleObjects>"),
+      "",
       {{"xl/worksheets/_rels/sheet1.xml.rels",
         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing\" "
@@ -132,7 +134,7 @@ TEST_F(Preserve, LossesAreToldAndTheOriginalIsBackedUp) {
   const std::string original = readBytes(path);
   OpenResult opened = openWorkbook(app_, path);
   ASSERT_TRUE(opened.ok()) << opened.error->description();
-  ASSERT_EQ(opened.notKept, (std::vector<std::string>{"シート「S」の画像・図形・グラフ"}));
+  ASSERT_EQ(opened.notKept, (std::vector<std::string>{"シート「S」の埋め込みオブジェクト"}));
   // The line of the same drawing is read as a line.
   std::vector<LineShape> lines = opened.workbook->sheet(1).shapes();
   ASSERT_EQ(lines.size(), 1u);
@@ -158,6 +160,12 @@ TEST_F(Preserve, LossesAreToldAndTheOriginalIsBackedUp) {
   EXPECT_EQ(saved.backupPath, path + ".bak");
   EXPECT_EQ(readBytes(path + ".bak"), original);
   EXPECT_EQ(saved.notKept, opened.notKept);
+  // The picture of the drawing stays in it, where it was, beside the line written anew.
+  std::string drawing = zipPart(path, "xl/drawings/drawing1.xml");
+  EXPECT_NE(drawing.find("<xdr:oneCellAnchor><xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row>"),
+            std::string::npos)
+      << drawing;
+  EXPECT_NE(drawing.find("name=\"線 1\""), std::string::npos);
 }
 
 }  // namespace
