@@ -126,8 +126,12 @@ class WorksheetHandler : public XmlHandler {
       else if (name == "v") inValue_ = false;
       else if (name == "f") inFormula_ = false;
       else if (inInline_) {
-        if (name == "is") inInline_ = false;
-        else inline_.end(name);
+        if (name == "is") {
+          inInline_ = false;
+        } else {
+          inline_.end(name);
+          if (inlineRecorder_.end(name)) inlineRuns_ += inlineRecorder_.take();
+        }
       }
     } else if (section_ == "sheetViews" && viewRecorder_.active()) {
       if (viewRecorder_.end(qname)) {
@@ -143,7 +147,10 @@ class WorksheetHandler : public XmlHandler {
       budget_.checkKeptXml(recorder_.size());
     } else if (inValue_) value_.append(text);
     else if (inFormula_) formula_.append(text);
-    else if (inInline_) inline_.characters(text);
+    else if (inInline_) {
+      inline_.characters(text);
+      if (inlineRecorder_.active()) inlineRecorder_.characters(text);
+    }
     // Stop a huge text early rather than after holding all of it.
     if (value_.size() + formula_.size() + inline_.text.size() > kMaxCellBytes) {
       throw XlsxError("シート「" + sheetName_ + "」のセル " + cellRef(row_, column_) + " の文字列が 32767 文字を超えています");
@@ -277,8 +284,10 @@ class WorksheetHandler : public XmlHandler {
       else if (ft && std::strcmp(ft, "dataTable") == 0) lost.insert("データテーブル");
     } else if (name == "is") {
       inInline_ = true;
+      inlineRuns_.clear();
     } else if (inInline_) {
       inline_.start(name);
+      inlineRecorder_.start(name, a);  // local names: the sheet is written in the main namespace
     }
   }
 
@@ -301,6 +310,10 @@ class WorksheetHandler : public XmlHandler {
       std::string text = unescapeXString(inline_.text);
       if (text.size() > kMaxCellCharacters) checkCellText(text, where());
       budget_.addText(text.size());
+      if (inline_.rich && sheet_) {
+        budget_.addKeptXml(inlineRuns_.size() + text.size());
+        extras_.richText[SheetExtras::key(row_, column_)] = RichText{text, std::move(inlineRuns_)};
+      }
       data.value = std::move(text);
     } else if (type_ == "str" || type_ == "e" || type_ == "d") {
       if (!value_.empty() || type_ == "str") {
@@ -360,7 +373,8 @@ class WorksheetHandler : public XmlHandler {
   ReadBudget& budget_;
   int32_t maxRows_, maxColumns_;
   CellSink* sink_;
-  XmlRecorder recorder_, viewRecorder_;
+  XmlRecorder recorder_, viewRecorder_, inlineRecorder_;
+  std::string inlineRuns_;  // the inline string's content as XML text
   std::string recordingName_;
   int depth_ = 0;
   int views_ = 0;
