@@ -71,6 +71,12 @@ std::string movedRange(std::string_view range, int32_t at, int32_t count) {
   return out;
 }
 
+// A range of one cell ("B3:B3", "B3"): no merged range.
+bool oneCell(std::string_view range) {
+  size_t colon = range.find(':');
+  return colon == std::string_view::npos || range.substr(0, colon) == range.substr(colon + 1);
+}
+
 // Re-records a kept element with its ref and sqref attributes moved, leaving out the elements
 // whose ranges were all deleted (a merged range shrunk to one cell goes too).
 class RefMover : public XmlHandler {
@@ -87,7 +93,8 @@ class RefMover : public XmlHandler {
       std::string_view attr = localName(p[0]);
       if (attr == "ref" || attr == "sqref") {
         std::string moved = movedRefs(p[1], count_);
-        if (moved.empty() || (localName(qname) == "mergeCell" && moved.find(':') == std::string::npos)) gone = true;
+        changed_ = changed_ || moved != p[1];
+        if (moved.empty() || (localName(qname) == "mergeCell" && oneCell(moved))) gone = true;
         values.push_back(std::move(moved));
       } else {
         values.emplace_back(p[1]);
@@ -136,6 +143,8 @@ class RefMover : public XmlHandler {
     return out;
   }
 
+  bool changed() const { return changed_; }
+
   // The element moved; nullopt when it is gone, or has nothing left in it.
   std::optional<std::string> result() {
     if (rootGone_ || (dropped_ > 0 && keptChildren_ == 0)) return std::nullopt;
@@ -158,7 +167,7 @@ class RefMover : public XmlHandler {
   int32_t at_, count_;
   int depth_ = 0, skipping_ = 0;
   int64_t dropped_ = 0, keptChildren_ = 0;
-  bool rootGone_ = false;
+  bool rootGone_ = false, changed_ = false;
   XmlRecorder recorder_;
 };
 
@@ -183,6 +192,8 @@ std::string moveRowsInRefs(std::string_view refs, int32_t at, int32_t count) {
 std::optional<std::string> moveRowsInElement(const std::string& xml, int32_t at, int32_t count) {
   RefMover mover(at, count);
   parseXml(xml, mover, "kept element");
+  // Untouched text stays byte for byte as it was.
+  if (!mover.changed()) return xml;
   return mover.result();
 }
 
@@ -222,6 +233,11 @@ void SheetExtras::rowsShifted(int32_t row, int32_t count) {
     if (!link.ref.empty()) links.push_back(std::move(link));
   }
   externalLinks = std::move(links);
+  for (auto& [name, table] : tables) {
+    // A table whose rows were all deleted stays where it was rather than leave its sheet naming
+    // a part that is gone.
+    if (auto moved = moveRowsInElement(table.bytes, row, count)) table.bytes = std::move(*moved);
+  }
   for (KeptAnchor& anchor : anchors) {
     for (int64_t& r : anchor.rows) r = moveAnchorRow(r, row, count);
   }

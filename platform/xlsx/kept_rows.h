@@ -14,7 +14,8 @@ namespace tabrix::xlsx {
 std::string moveRowsInRefs(std::string_view refs, int32_t at, int32_t count);
 
 // A kept element (merged cells, validation, conditional formats, a filter) with its ranges moved;
-// the parts whose ranges were deleted are left out, nullopt when nothing is left.
+// the parts whose ranges were deleted are left out, nullopt when nothing is left. Text whose ranges
+// do not move comes back as it was.
 std::optional<std::string> moveRowsInElement(const std::string& xml, int32_t at, int32_t count);
 
 // The row of a drawing anchor (counted from 0), moved; one in deleted rows goes to the first row after them.

@@ -98,6 +98,10 @@ class Saver {
     if (bookExtras_) {
       for (const auto& [name, part] : bookExtras_->carried) zip.add(name, part.bytes);
     }
+    for (const SheetPlan& p : plans_) {
+      if (!p.extras) continue;
+      for (const auto& [name, part] : p.extras->tables) add(name, part.bytes);
+    }
     zip.finish();
     return generated;
   }
@@ -147,6 +151,9 @@ class Saver {
     if (hasTheme()) byPart("/xl/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml");
     for (const SheetPlan& p : plans_) {
       byPart("/" + p.part, ooxml::kTypeWorksheet);
+      if (p.extras) {
+        for (const auto& [name, part] : p.extras->tables) byPart("/" + name, part.contentType);
+      }
       if (!p.comments.empty()) byPart("/" + p.commentsPart, ooxml::kTypeComments);
       if (p.hasDrawing) byPart("/" + p.drawingPart, ooxml::kTypeDrawing);
     }

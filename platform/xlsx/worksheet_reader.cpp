@@ -483,7 +483,15 @@ void carrySheetParts(const WorksheetContext& context, const Relationships& rels,
   for (const auto& [id, r] : rels) {
     std::string_view type = relTypeName(r.type);
     if (id == drawingId || id == legacyDrawingId || type == "comments" || type == "hyperlink") continue;
-    if (context.carrier.carry(r)) {
+    if (type == "table" && !r.external && context.package.has(r.target) && !context.carrier.isModelled(r.target)) {
+      // A table is the sheet's own: it moves with the sheet's rows, so the sheet holds it.
+      std::string xml = context.package.read(r.target);
+      context.budget.addKeptXml(xml.size());
+      extras.tables[r.target] = CarriedPart{std::move(xml), context.package.contentTypeOf(r.target)};
+      context.carrier.modelled(r.target);
+      extras.rels.push_back(r);
+      carried.insert(id);
+    } else if (context.carrier.carry(r)) {
       extras.rels.push_back(r);
       carried.insert(id);
     }

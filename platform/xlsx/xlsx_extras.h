@@ -95,6 +95,8 @@ struct SheetExtras : FileExtras {
   std::vector<KeptAnchor> anchors;
   std::string drawingNamespaces;
   std::vector<Relationship> drawingRels;
+  // The sheet's tables, by part name: carried as they were, their ranges moved with their cells.
+  std::map<std::string, CarriedPart> tables;
   std::unordered_map<uint64_t, RichText> richText;
   std::unordered_map<uint64_t, ArrayFormula> arrayFormulas;
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
 #include "platform/memory/memory_application.h"
 #include "platform/xlsx/xlsx_file.h"
 #include "tests/platform/xlsx/xlsx_test_support.h"
@@ -166,6 +169,118 @@ TEST_F(Preserve, LossesAreToldAndTheOriginalIsBackedUp) {
             std::string::npos)
       << drawing;
   EXPECT_NE(drawing.find("name=\"線 1\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tabrix::xlsx
+
+namespace tabrix::xlsx {
+namespace {
+
+using namespace test;
+
+const char* kRelType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+std::string relsXml(const std::vector<std::array<std::string, 3>>& rels) {
+  std::string xml = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  for (const auto& [id, type, target] : rels) {
+    xml += "<Relationship Id=\"" + id + "\" Type=\"" + kRelType + type + "\" Target=\"" + target + "\"/>";
+  }
+  return xml + "</Relationships>";
+}
+
+// A sheet with what is kept by row: merged cells, validation, conditional formats, a table, a
+// picture anchored at row 6 (counted from 0) and a link to the outside.
+Parts bookKeptByRow() {
+  std::string sheet = sheetXml(
+      "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"4\"><c r=\"A4\"><v>4</v></c></row>",
+      "<mergeCells count=\"2\"><mergeCell ref=\"B2:C3\"/><mergeCell ref=\"B5:B6\"/></mergeCells>"
+      "<conditionalFormatting sqref=\"A4:A8 D1\"><cfRule type=\"cellIs\" priority=\"1\" operator=\"greaterThan\">"
+      "<formula>1</formula></cfRule></conditionalFormatting>"
+      "<dataValidations count=\"1\"><dataValidation type=\"whole\" sqref=\"E3\"><formula1>1</formula1></dataValidation>"
+      "</dataValidations>"
+      "<hyperlinks><hyperlink ref=\"A4\" r:id=\"rId9\"/></hyperlinks>"
+      "<drawing r:id=\"rId1\"/><tableParts count=\"1\"><tablePart r:id=\"rId2\"/></tableParts>");
+  std::string drawing =
+      "<?xml version=\"1.0\"?><xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+      "<xdr:twoCellAnchor><xdr:from><xdr:col>3</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>6</xdr:row><xdr:rowOff>5</xdr:rowOff>"
+      "</xdr:from><xdr:to><xdr:col>5</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>9</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>"
+      "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"7\" name=\"写真\"/><xdr:cNvPicPr/></xdr:nvPicPr>"
+      "<xdr:blipFill><a:blip r:embed=\"rId1\"/></xdr:blipFill><xdr:spPr/></xdr:pic><xdr:clientData/></xdr:twoCellAnchor>"
+      "</xdr:wsDr>";
+  return oneSheetBook(
+      sheet, "",
+      {{"xl/worksheets/_rels/sheet1.xml.rels",
+        relsXml({{"rId1", "drawing", "../drawings/drawing1.xml"}, {"rId2", "table", "../tables/table1.xml"}})},
+       {"xl/drawings/drawing1.xml", drawing},
+       {"xl/drawings/_rels/drawing1.xml.rels", relsXml({{"rId1", "image", "../media/image1.png"}})},
+       {"xl/media/image1.png", std::string("\x89PNG\r\n\x1a\n\0\0binary", 17)},
+       {"xl/tables/table1.xml",
+        "<?xml version=\"1.0\"?><table xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" id=\"1\" "
+        "name=\"T\" displayName=\"T\" ref=\"A4:B8\"><autoFilter ref=\"A4:B8\"/><tableColumns count=\"2\">"
+        "<tableColumn id=\"1\" name=\"a\"/><tableColumn id=\"2\" name=\"b\"/></tableColumns></table>"}});
+}
+
+TEST(KeptByRow, FollowsItsCellsWhenRowsAreInsertedOrDeleted) {
+  struct Case {
+    const char* name;
+    std::function<void(Worksheet&)> change;
+    std::vector<std::string> sheetHas, sheetLacks, tableHas, drawingHas;
+  };
+  const std::vector<Case> cases = {
+      {"nothing moved",
+       [](Worksheet&) {},
+       {"<mergeCell ref=\"B2:C3\"/><mergeCell ref=\"B5:B6\"/>", "sqref=\"A4:A8 D1\"", "sqref=\"E3\""},
+       {},
+       {"ref=\"A4:B8\"><autoFilter ref=\"A4:B8\"/>"},
+       {"<xdr:row>6</xdr:row><xdr:rowOff>5</xdr:rowOff>", "<xdr:row>9</xdr:row>"}},
+      {"two rows inserted at row 3",
+       [](Worksheet& s) { s.insertRows(3, 2); },
+       {"<mergeCells count=\"2\"><mergeCell ref=\"B2:C5\"/><mergeCell ref=\"B7:B8\"/>", "sqref=\"A6:A10 D1\"",
+        "sqref=\"E5\"", "<hyperlink ref=\"A6\""},
+       {},
+       {"ref=\"A6:B10\"><autoFilter ref=\"A6:B10\"/>"},
+       {"<xdr:row>8</xdr:row><xdr:rowOff>5</xdr:rowOff>", "<xdr:row>11</xdr:row>"}},
+      {"rows 3 to 5 deleted",
+       [](Worksheet& s) { s.deleteRows(3, 3); },
+       // B5:B6 shrinks to one cell and goes; E3's validation and A4's link go with their rows.
+       {"<mergeCells count=\"1\"><mergeCell ref=\"B2:C2\"/></mergeCells>", "sqref=\"A3:A5 D1\""},
+       {"dataValidation", "<hyperlink"},
+       {"ref=\"A3:B5\"><autoFilter ref=\"A3:B5\"/>"},
+       {"<xdr:row>3</xdr:row><xdr:rowOff>5</xdr:rowOff>", "<xdr:row>6</xdr:row>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    std::string path = folder.file("rows.xlsx");
+    Parts parts = bookKeptByRow();
+    parts[5].second.insert(parts[5].second.find("</Relationships>"),
+                           "<Relationship Id=\"rId9\" Type=\"" + std::string(kRelType) +
+                               "hyperlink\" Target=\"https://example.com/\" TargetMode=\"External\"/>");
+    writeZip(path, parts);
+    MemoryApplication app;
+    OpenResult opened = openWorkbook(app, path);
+    ASSERT_TRUE(opened.ok()) << opened.error->description();
+    EXPECT_TRUE(opened.notKept.empty()) << opened.notKept.front();
+    c.change(opened.workbook->sheet(1));
+    SaveReport saved = saveWorkbook(*opened.workbook, path);
+    ASSERT_TRUE(saved.saved) << saved.error->description();
+    EXPECT_TRUE(saved.backupPath.empty());
+    std::string sheet = zipPart(path, "xl/worksheets/sheet1.xml");
+    for (const auto& piece : c.sheetHas) EXPECT_NE(sheet.find(piece), std::string::npos) << piece << "\n" << sheet;
+    for (const auto& piece : c.sheetLacks) EXPECT_EQ(sheet.find(piece), std::string::npos) << piece << "\n" << sheet;
+    std::string table = zipPart(path, "xl/tables/table1.xml");
+    for (const auto& piece : c.tableHas) EXPECT_NE(table.find(piece), std::string::npos) << piece << "\n" << table;
+    std::string drawing = zipPart(path, "xl/drawings/drawing1.xml");
+    for (const auto& piece : c.drawingHas) EXPECT_NE(drawing.find(piece), std::string::npos) << piece << "\n" << drawing;
+    // The picture's bytes and the relationship that names them come back as they were.
+    EXPECT_EQ(zipPart(path, "xl/media/image1.png"), std::string("\x89PNG\r\n\x1a\n\0\0binary", 17));
+    EXPECT_NE(zipPart(path, "xl/drawings/_rels/drawing1.xml.rels").find("Id=\"rId1\" Type=\"" + std::string(kRelType) +
+                                                                          "image\" Target=\"../media/image1.png\""),
+              std::string::npos);
+  }
 }
 
 }  // namespace
