@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <functional>
 
 #include "platform/memory/memory_application.h"
@@ -280,6 +281,118 @@ TEST(KeptByRow, FollowsItsCellsWhenRowsAreInsertedOrDeleted) {
     EXPECT_NE(zipPart(path, "xl/drawings/_rels/drawing1.xml.rels").find("Id=\"rId1\" Type=\"" + std::string(kRelType) +
                                                                           "image\" Target=\"../media/image1.png\""),
               std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tabrix::xlsx
+
+namespace tabrix::xlsx {
+namespace {
+
+using namespace test;
+
+// A macro-enabled workbook with a pivot table and its cache, and a chart whose own drawing is named
+// as Tabrix would name the sheet's drawing.
+Parts bookWithPivotMacrosAndChart() {
+  const auto rels = relsXml;
+  std::string types =
+      "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Default Extension=\"bin\" ContentType=\"application/vnd.ms-office.vbaProject\"/>"
+      "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.ms-excel.sheet.macroEnabled.main+xml\"/>"
+      "<Override PartName=\"/xl/pivotCache/pivotCacheDefinition1.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.pivotCacheDefinition+xml\"/>"
+      "<Override PartName=\"/xl/charts/chart1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.drawingml.chart+xml\"/>"
+      "</Types>";
+  std::string workbook =
+      "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+      "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+      "<pivotCaches><pivotCache cacheId=\"5\" r:id=\"rId3\"/></pivotCaches></workbook>";
+  std::string drawing =
+      "<?xml version=\"1.0\"?><xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+      "<xdr:oneCellAnchor><xdr:from><xdr:col>4</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>2</xdr:row><xdr:rowOff>0</xdr:rowOff>"
+      "</xdr:from><xdr:ext cx=\"100\" cy=\"100\"/><xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"9\" name=\"グラフ\"/>"
+      "<xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm/><a:graphic><a:graphicData uri=\"c\">"
+      "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"rId1\"/></a:graphicData></a:graphic>"
+      "</xdr:graphicFrame><xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>";
+  return {{"[Content_Types].xml", types},
+          {"_rels/.rels", kPackageRels},
+          {"xl/workbook.xml", workbook},
+          {"xl/_rels/workbook.xml.rels",
+           rels({{"rId1", "worksheet", "worksheets/sheet1.xml"},
+                 {"rId3", "pivotCacheDefinition", "pivotCache/pivotCacheDefinition1.xml"},
+                 {"rId4", "vbaProject", "vbaProject.bin"}})},
+          {"xl/worksheets/sheet1.xml", sheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "<drawing r:id=\"rId2\"/>")},
+          {"xl/worksheets/_rels/sheet1.xml.rels",
+           rels({{"rId1", "pivotTable", "../pivotTables/pivotTable1.xml"}, {"rId2", "drawing", "../drawings/drawing2.xml"}})},
+          {"xl/pivotTables/pivotTable1.xml", "<pivotTableDefinition name=\"P\" cacheId=\"5\"/>"},
+          {"xl/pivotTables/_rels/pivotTable1.xml.rels", rels({{"rId1", "pivotCacheDefinition", "../pivotCache/pivotCacheDefinition1.xml"}})},
+          {"xl/pivotCache/pivotCacheDefinition1.xml", "<pivotCacheDefinition r:id=\"rId1\"/>"},
+          {"xl/pivotCache/_rels/pivotCacheDefinition1.xml.rels", rels({{"rId1", "pivotCacheRecords", "pivotCacheRecords1.xml"}})},
+          {"xl/pivotCache/pivotCacheRecords1.xml", "<pivotCacheRecords count=\"0\"/>"},
+          {"xl/vbaProject.bin", std::string("\xD0\xCF\x11\xE0macro\0bytes", 15)},
+          {"xl/drawings/drawing2.xml", drawing},
+          {"xl/drawings/_rels/drawing2.xml.rels", rels({{"rId1", "chart", "../charts/chart1.xml"}})},
+          {"xl/charts/chart1.xml", "<chartSpace/>"},
+          {"xl/charts/_rels/chart1.xml.rels", rels({{"rId1", "chartUserShapes", "../drawings/drawing1.xml"}})},
+          {"xl/drawings/drawing1.xml", "<userShapes>the chart's own</userShapes>"}};
+}
+
+TEST(Carried, PivotTablesMacrosAndChartsComeBackAsTheyWere) {
+  TempFolder folder;
+  std::string path = folder.file("book.xlsm");
+  const Parts original = bookWithPivotMacrosAndChart();
+  writeZip(path, original);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    MemoryApplication app;
+    OpenResult opened = openWorkbook(app, path);
+    ASSERT_TRUE(opened.ok()) << opened.error->description();
+    EXPECT_TRUE(opened.notKept.empty()) << opened.notKept.front();
+    Worksheet& sheet = opened.workbook->sheet(1);
+    EXPECT_EQ(sheet.shapes().size(), static_cast<size_t>(round - 1));
+    if (round == 1) sheet.addLine(0, 0, 50, 30).name = "Tabrix の線";
+    SaveReport saved = saveWorkbook(*opened.workbook, path);
+    ASSERT_TRUE(saved.saved) << saved.error->description();
+    EXPECT_TRUE(saved.backupPath.empty());
+
+    for (const char* part : {"xl/pivotTables/pivotTable1.xml", "xl/pivotTables/_rels/pivotTable1.xml.rels",
+                             "xl/pivotCache/pivotCacheDefinition1.xml", "xl/pivotCache/_rels/pivotCacheDefinition1.xml.rels",
+                             "xl/pivotCache/pivotCacheRecords1.xml", "xl/vbaProject.bin", "xl/charts/chart1.xml",
+                             "xl/charts/_rels/chart1.xml.rels", "xl/drawings/drawing1.xml"}) {
+      auto it = std::find_if(original.begin(), original.end(), [&](const auto& p) { return p.first == part; });
+      EXPECT_EQ(zipPart(path, part), it->second) << part;
+    }
+    std::string types = zipPart(path, "[Content_Types].xml");
+    EXPECT_NE(types.find("PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.ms-excel.sheet.macroEnabled.main+xml\""),
+              std::string::npos)
+        << types;
+    EXPECT_NE(types.find("PartName=\"/xl/vbaProject.bin\" ContentType=\"application/vnd.ms-office.vbaProject\""), std::string::npos);
+    EXPECT_NE(zipPart(path, "xl/workbook.xml").find("<pivotCaches><pivotCache cacheId=\"5\" r:id=\"rId3\"/></pivotCaches>"),
+              std::string::npos);
+    std::string bookRels = zipPart(path, "xl/_rels/workbook.xml.rels");
+    EXPECT_NE(bookRels.find("Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                            "pivotCacheDefinition\" Target=\"pivotCache/pivotCacheDefinition1.xml\""),
+              std::string::npos)
+        << bookRels;
+    std::string sheetRels = zipPart(path, "xl/worksheets/_rels/sheet1.xml.rels");
+    EXPECT_NE(sheetRels.find("Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                             "pivotTable\" Target=\"../pivotTables/pivotTable1.xml\""),
+              std::string::npos)
+        << sheetRels;
+    // The sheet's drawing takes a name beside the chart's own drawing and holds the chart and the line.
+    EXPECT_NE(sheetRels.find("Target=\"../drawings/drawing1t1.xml\""), std::string::npos) << sheetRels;
+    std::string drawing = zipPart(path, "xl/drawings/drawing1t1.xml");
+    EXPECT_NE(drawing.find("<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"rId1\"/>"),
+              std::string::npos)
+        << drawing;
+    EXPECT_NE(drawing.find("name=\"Tabrix の線\""), std::string::npos);
+    EXPECT_NE(zipPart(path, "xl/drawings/_rels/drawing1t1.xml.rels").find("Target=\"../charts/chart1.xml\""), std::string::npos);
   }
 }
 
