@@ -1,6 +1,9 @@
 """Workbooks with pictures, charts, tables, validation, rich text and array formulas, written by
 openpyxl and by xlsxwriter, and the comparison of such a workbook with what Tabrix saved of it.
-Each command exits 1 with a message when something differs."""
+Each command exits 1 with a message when something differs.
+
+The fuzz seed tests/fixtures/xlsx_corpus/xlsxwriter_objects.xlsm is
+`keep_peer.py write-xlsxwriter xlsxwriter_objects.xlsm`."""
 
 import io
 import posixpath
