@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "platform/xlsx/comments_part.h"
@@ -51,6 +52,7 @@ class Saver {
   // Writes the package; returns the names of the XML parts it generated (kept ones excepted).
   std::vector<std::string> write(const std::string& zipPath) {
     planSheets();
+    findCarried();
     ZipWriter zip(zipPath, level_);
     std::vector<std::string> generated;
     auto add = [&](const std::string& part, std::string content) {
@@ -95,9 +97,7 @@ class Saver {
         add(relsPartOf(p.drawingPart), relationshipsXml(carriedRels(p.extras ? p.extras->drawingRels : noRels_, p.drawingPart)));
       }
     }
-    if (bookExtras_) {
-      for (const auto& [name, part] : bookExtras_->carried) zip.add(name, part.bytes);
-    }
+    for (const auto& [name, part] : carried_) zip.add(name, part->bytes);
     for (const SheetPlan& p : plans_) {
       if (!p.extras) continue;
       for (const auto& [name, part] : p.extras->tables) add(name, part.bytes);
@@ -114,6 +114,41 @@ class Saver {
       bool tabSelected = std::find(selected.begin(), selected.end(), &sheet) != selected.end();
       plans_.push_back(planWorksheet(sheet, i, tabSelected, *styles_, bookExtras_ ? bookExtras_->carried : noParts_));
     }
+  }
+
+  // The carried parts the saved package still reaches: those only a deleted sheet named are left out.
+  void findCarried() {
+    if (!bookExtras_) return;
+    const auto& all = bookExtras_->carried;
+    std::vector<std::string> pending;
+    auto reach = [&](const std::vector<Relationship>& rels) {
+      for (const Relationship& r : rels) {
+        if (!r.external) pending.push_back(r.target);
+      }
+    };
+    reach(bookExtras_->packageRels);
+    reach(bookExtras_->bookRels);
+    for (const SheetPlan& p : plans_) {
+      if (!p.extras) continue;
+      reach(p.extras->rels);
+      reach(p.extras->drawingRels);
+    }
+    while (!pending.empty()) {
+      std::string part = std::move(pending.back());
+      pending.pop_back();
+      auto it = all.find(part);
+      if (it == all.end() || !carried_.emplace(part, &it->second).second) continue;
+      std::string relsPart = relsPartOf(part);
+      if (auto rels = all.find(relsPart); rels != all.end() && carried_.emplace(relsPart, &rels->second).second) {
+        reach(relationshipList(parseRelationships(rels->second.bytes, part, relsPart)));
+      }
+    }
+  }
+
+  static std::vector<Relationship> relationshipList(const Relationships& rels) {
+    std::vector<Relationship> out;
+    for (const auto& [id, r] : rels) out.push_back(r);
+    return out;
   }
 
   // Relationships to carried parts as the part at `source` gives them.
@@ -141,11 +176,9 @@ class Saver {
     byExtension("xml", "application/xml");
     byExtension("vml", ooxml::kTypeVml);
     byPart("/xl/workbook.xml", bookExtras_ && bookExtras_->macroEnabled ? ooxml::kTypeMacroWorkbook : ooxml::kTypeWorkbook);
-    if (bookExtras_) {
-      // Carried parts keep the types the opened file gave them.
-      for (const auto& [name, part] : bookExtras_->carried) {
-        if (!part.contentType.empty() && name.find("_rels/") == std::string::npos) byPart("/" + name, part.contentType);
-      }
+    // Carried parts keep the types the opened file gave them.
+    for (const auto& [name, part] : carried_) {
+      if (!part->contentType.empty() && name.find("_rels/") == std::string::npos) byPart("/" + name, part->contentType);
     }
     byPart("/xl/styles.xml", ooxml::kTypeStyles);
     if (hasTheme()) byPart("/xl/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml");
@@ -208,6 +241,7 @@ class Saver {
   std::shared_ptr<BookExtras> bookExtras_;
   std::unique_ptr<StyleWriter> styles_;
   std::vector<SheetPlan> plans_;
+  std::map<std::string, const CarriedPart*> carried_;  // the carried parts written
   inline static const std::vector<Relationship> noRels_;
   inline static const std::map<std::string, CarriedPart> noParts_;
 };

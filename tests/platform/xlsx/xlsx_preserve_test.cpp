@@ -396,5 +396,27 @@ TEST(Carried, PivotTablesMacrosAndChartsComeBackAsTheyWere) {
   }
 }
 
+// A deleted sheet takes the parts only it named with it; the workbook's own stay.
+TEST(Carried, PartsOfADeletedSheetGoWithIt) {
+  TempFolder folder;
+  std::string path = folder.file("book.xlsm");
+  writeZip(path, bookWithPivotMacrosAndChart());
+  MemoryApplication app;
+  OpenResult opened = openWorkbook(app, path);
+  ASSERT_TRUE(opened.ok()) << opened.error->description();
+  Workbook& book = *opened.workbook;
+  book.addSheet(&book.sheet(1), "残る");
+  book.deleteSheet(book.sheet("S"));
+  ASSERT_TRUE(saveWorkbook(book, path).saved);
+  auto zip = ZipReader::openFile(path);
+  for (const char* gone : {"xl/pivotTables/pivotTable1.xml", "xl/charts/chart1.xml", "xl/drawings/drawing1.xml"}) {
+    EXPECT_FALSE(zip->has(gone)) << gone;
+    EXPECT_EQ(zipPart(path, "[Content_Types].xml").find(std::string("/") + gone), std::string::npos) << gone;
+  }
+  for (const char* kept : {"xl/pivotCache/pivotCacheDefinition1.xml", "xl/pivotCache/pivotCacheRecords1.xml", "xl/vbaProject.bin"}) {
+    EXPECT_TRUE(zip->has(kept)) << kept;
+  }
+}
+
 }  // namespace
 }  // namespace tabrix::xlsx
