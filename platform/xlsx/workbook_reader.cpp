@@ -127,15 +127,17 @@ class Loader {
 
     Relationships bookRels = package_.relationshipsOf(bookPart);
     // The parts the model is built from are written anew; every other part is carried through.
+    // Chart sheets are carried too, but as sheets.
     auto modelledType = [](std::string_view type) {
       return type == "styles" || type == "sharedStrings" || type == "theme" || type == "worksheet" ||
-             type == "calcChain" || type == "chartsheet" || type == "dialogsheet" || type == "macrosheet";
+             type == "calcChain" || type == "dialogsheet" || type == "macrosheet";
     };
     for (const auto& [id, r] : bookRels) {
       if (!r.external && modelledType(relTypeName(r.type))) carrier.modelled(r.target);
     }
     for (const auto& [id, r] : bookRels) {
-      if (!modelledType(relTypeName(r.type)) && carrier.carry(r)) extras->bookRels.push_back(r);
+      std::string_view type = relTypeName(r.type);
+      if (!modelledType(type) && type != "chartsheet" && carrier.carry(r)) extras->bookRels.push_back(r);
     }
     for (const auto& [id, r] : package_.relationshipsOf("")) {
       if (relTypeName(r.type) != "officeDocument" && carrier.carry(r)) extras->packageRels.push_back(r);
@@ -174,6 +176,12 @@ class Loader {
       auto rel = bookRels.find(entry.relId);
       if (rel == bookRels.end() || rel->second.external) throw XlsxError("シート「" + entry.name + "」の部品が見つかりません");
       std::string_view type = relTypeName(rel->second.type);
+      if (type == "chartsheet" && !sink && carrier.carry(rel->second)) {
+        extras->chartSheets.push_back({entry.name, created.empty() ? std::string() : created.back()->name(), rel->second,
+                                       entry.hidden});
+        ++index;
+        continue;
+      }
       if (type != "worksheet") {
         extras->notKept.push_back(type == "chartsheet" ? "グラフシート「" + entry.name + "」" : "シート「" + entry.name + "」（ワークシート以外）");
         ++index;

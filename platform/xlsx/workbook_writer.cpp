@@ -73,6 +73,10 @@ class Saver {
       p.bookRel = freshRelationshipId(bookRels, next);
       bookRels.push_back({p.bookRel, std::string(ooxml::kRelWorksheet), relativeTarget("xl/workbook.xml", p.part)});
     }
+    for (auto& [chart, id] : charts_) {
+      id = freshRelationshipId(bookRels, next);
+      bookRels.push_back({id, chart->rel.type, relativeTarget("xl/workbook.xml", chart->rel.target)});
+    }
     bookRels.push_back({freshRelationshipId(bookRels, next), std::string(ooxml::kRelStyles), "styles.xml"});
     if (hasTheme()) {
       bookRels.push_back({freshRelationshipId(bookRels, next), std::string(ooxml::kRelTheme), "theme/theme1.xml"});
@@ -114,6 +118,24 @@ class Saver {
       bool tabSelected = std::find(selected.begin(), selected.end(), &sheet) != selected.end();
       plans_.push_back(planWorksheet(sheet, i, tabSelected, *styles_, bookExtras_ ? bookExtras_->carried : noParts_));
     }
+    // Chart sheets go back after the worksheet they followed (at the end when it is gone), unless
+    // a worksheet has taken their name.
+    if (!bookExtras_) return;
+    for (const KeptChartSheet& chart : bookExtras_->chartSheets) {
+      if (!book_.findSheet(chart.name)) charts_.emplace_back(&chart, std::string());
+    }
+    for (size_t c = 0; c < charts_.size(); ++c) {
+      if (charts_[c].first->after.empty()) order_.push_back(-1 - static_cast<int>(c));
+    }
+    for (size_t i = 0; i < plans_.size(); ++i) {
+      order_.push_back(static_cast<int>(i));
+      for (size_t c = 0; c < charts_.size(); ++c) {
+        if (charts_[c].first->after == plans_[i].sheet->name()) order_.push_back(-1 - static_cast<int>(c));
+      }
+    }
+    for (size_t c = 0; c < charts_.size(); ++c) {
+      if (std::find(order_.begin(), order_.end(), -1 - static_cast<int>(c)) == order_.end()) order_.push_back(-1 - static_cast<int>(c));
+    }
   }
 
   // The carried parts the saved package still reaches: those only a deleted sheet named are left out.
@@ -128,6 +150,7 @@ class Saver {
     };
     reach(bookExtras_->packageRels);
     reach(bookExtras_->bookRels);
+    for (const auto& [chart, id] : charts_) pending.push_back(chart->rel.target);
     for (const SheetPlan& p : plans_) {
       if (!p.extras) continue;
       reach(p.extras->rels);
@@ -216,15 +239,28 @@ class Saver {
       active = &book_.activeSheet();
     } catch (const std::exception&) {
     }
+    if (order_.empty()) {
+      for (size_t i = 0; i < plans_.size(); ++i) order_.push_back(static_cast<int>(i));
+    }
     int32_t activeIndex = 0;
-    for (size_t i = 0; i < plans_.size(); ++i) {
-      if (plans_[i].sheet == active) activeIndex = static_cast<int32_t>(i);
+    for (size_t i = 0; i < order_.size(); ++i) {
+      if (order_[i] >= 0 && plans_[static_cast<size_t>(order_[i])].sheet == active) activeIndex = static_cast<int32_t>(i);
     }
     keptUpTo(workbookRank("bookViews"));
     xml.start("bookViews").start("workbookView").attribute("activeTab", activeIndex).end().end();
     keptUpTo(workbookRank("sheets"));
     xml.start("sheets");
-    for (const SheetPlan& p : plans_) {
+    for (int entry : order_) {
+      if (entry < 0) {
+        const size_t c = static_cast<size_t>(-1 - entry);
+        const auto& [chart, id] = charts_[c];
+        xml.start("sheet").attribute("name", chart->name, XmlWriter::Escape::xmlOnly);
+        xml.attribute("sheetId", static_cast<int64_t>(plans_.size() + 1 + c));
+        if (chart->hidden) xml.fixedAttribute("state", "hidden");
+        xml.attribute("r:id", id).end();
+        continue;
+      }
+      const SheetPlan& p = plans_[static_cast<size_t>(entry)];
       // A sheet's name is written as it is: readers take the attribute literally, "_x0041_" included.
       xml.start("sheet").attribute("name", p.sheet->name(), XmlWriter::Escape::xmlOnly).attribute("sheetId", p.number);
       if (!p.sheet->visible()) xml.fixedAttribute("state", "hidden");
@@ -242,6 +278,8 @@ class Saver {
   std::unique_ptr<StyleWriter> styles_;
   std::vector<SheetPlan> plans_;
   std::map<std::string, const CarriedPart*> carried_;  // the carried parts written
+  std::vector<std::pair<const KeptChartSheet*, std::string>> charts_;  // with their relationship ids
+  std::vector<int> order_;  // the sheets in order: a plan's index, or -1 - a chart sheet's index
   inline static const std::vector<Relationship> noRels_;
   inline static const std::map<std::string, CarriedPart> noParts_;
 };
@@ -399,6 +437,9 @@ std::vector<std::string> plannedLosses(Workbook& workbook) {
   std::vector<std::string> losses;
   if (auto book = std::dynamic_pointer_cast<BookExtras>(workbook.fileExtras())) {
     losses = book->notKept;
+    for (const KeptChartSheet& chart : book->chartSheets) {
+      if (workbook.findSheet(chart.name)) losses.push_back("グラフシート「" + chart.name + "」（同じ名前のシートがあるため）");
+    }
   }
   for (int32_t i = 1; i <= workbook.sheetCount(); ++i) {
     Worksheet& sheet = workbook.sheet(i);

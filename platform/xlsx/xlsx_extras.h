@@ -44,6 +44,14 @@ struct CarriedPart {
   std::string contentType;  // empty when the opened file gave it none
 };
 
+// A chart sheet, carried with its parts, back in the workbook's sheets after the worksheet it
+// followed (first when none).
+struct KeptChartSheet {
+  std::string name, after;
+  Relationship rel;  // of workbook.xml; the target is carried
+  bool hidden = false;
+};
+
 struct BookExtras : FileExtras {
   std::vector<std::string> notKept;
   std::string namespaces;            // xmlns declarations of workbook.xml, for the kept elements
@@ -57,6 +65,7 @@ struct BookExtras : FileExtras {
   std::map<std::string, CarriedPart> carried;
   std::vector<Relationship> packageRels;  // of the package (document properties, ...), to carried parts
   std::vector<Relationship> bookRels;     // of workbook.xml, to carried parts
+  std::vector<KeptChartSheet> chartSheets;
 };
 
 // A drawing object that is none of Tabrix's lines (a picture, chart, shape, group, ...), kept as

@@ -68,6 +68,9 @@ def write_openpyxl(path):
     validation.add("A10:A12")
     ws.add_data_validation(validation)
     ws.merge_cells("D20:E21")
+    sheet_chart = BarChart()
+    sheet_chart.add_data(Reference(ws, min_col=2, min_row=1, max_row=4), titles_from_data=True)
+    book.create_chartsheet("グラフ").add_chart(sheet_chart)
     book.save(path)
     print("ok")
 
@@ -192,6 +195,8 @@ def check_openpyxl(path, rows):
     expect([str(v.sqref) for v in ws.data_validations.dataValidation], [f"A{10 + rows}:A{12 + rows}"], "validation")
     expect([str(r) for r in ws.merged_cells.ranges], [f"D{20 + rows}:E{21 + rows}"], "merged cells")
     expect(book["取得"]["A2"].value, "取得した値", "values Tabrix wrote")
+    expect(book.sheetnames, ["図", "グラフ", "取得"], "sheets, the chart sheet among them")
+    expect(len(book["グラフ"]._charts), 1, "chart of the chart sheet")
     print("ok")
 
 

@@ -148,6 +148,8 @@ TEST(Interop, WorkbooksOfOtherProgramsKeepWhatTabrixDoesNotModel) {
       {"xlsxwriter", "peer.xlsx", "write-xlsxwriter", "check-xlsxwriter"},
       {"xlsxwriter with macros", "peer.xlsm", "write-xlsxwriter", "check-xlsxwriter"},
   };
+  // LibreOffice, where it is installed, opens the saved workbook too (and prints it).
+  const bool haveLibreOffice = run("command -v soffice").first == 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
@@ -180,6 +182,12 @@ TEST(Interop, WorkbooksOfOtherProgramsKeepWhatTabrixDoesNotModel) {
       EXPECT_EQ(same, 0) << sameOutput;
       auto [opens, opensOutput] = run(keepPeer(std::string(c.check) + " " + quoted(path) + " " + std::to_string(moved)));
       EXPECT_EQ(opens, 0) << opensOutput;
+      if (haveLibreOffice) {
+        auto [converted, convertedOutput] =
+            run("cd " + quoted(folder.file("")) + " && HOME=" + quoted(folder.file("")) + " soffice --headless --convert-to pdf " +
+                quoted(c.file));
+        EXPECT_EQ(converted, 0) << convertedOutput;
+      }
     }
   }
 }
