@@ -135,11 +135,12 @@ class Loader {
     for (const auto& [id, r] : bookRels) {
       if (!r.external && modelledType(relTypeName(r.type))) carrier.modelled(r.target);
     }
-    for (const auto& [id, r] : bookRels) {
+    // Reading cells alone (into a sink) carries nothing.
+    for (const auto& [id, r] : sink ? Relationships{} : bookRels) {
       std::string_view type = relTypeName(r.type);
       if (!modelledType(type) && type != "chartsheet" && carrier.carry(r)) extras->bookRels.push_back(r);
     }
-    for (const auto& [id, r] : package_.relationshipsOf("")) {
+    for (const auto& [id, r] : sink ? Relationships{} : package_.relationshipsOf("")) {
       if (relTypeName(r.type) != "officeDocument" && carrier.carry(r)) extras->packageRels.push_back(r);
     }
     std::vector<std::string> strings;
