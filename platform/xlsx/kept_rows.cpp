@@ -171,6 +171,16 @@ class RefMover : public XmlHandler {
   XmlRecorder recorder_;
 };
 
+// Kept text was recorded from well-formed XML and reads again; should it not, it stays as it was
+// rather than fail the row change halfway.
+std::optional<std::string> movedOrAsItWas(const std::string& xml, int32_t at, int32_t count) {
+  try {
+    return moveRowsInElement(xml, at, count);
+  } catch (const std::exception&) {
+    return xml;
+  }
+}
+
 template <typename Map>
 void moveKeys(Map& map, int32_t at, int32_t count) {
   if (map.empty()) return;
@@ -210,7 +220,7 @@ void SheetExtras::rowsShifted(int32_t row, int32_t count) {
   for (KeptElement& e : elements) {
     if (e.name == "mergeCells" || e.name == "conditionalFormatting" || e.name == "dataValidations" ||
         e.name == "autoFilter") {
-      auto moved = moveRowsInElement(e.xml, row, count);
+      auto moved = movedOrAsItWas(e.xml, row, count);
       if (!moved) continue;
       e.xml = std::move(*moved);
     }
@@ -236,7 +246,7 @@ void SheetExtras::rowsShifted(int32_t row, int32_t count) {
   for (auto& [name, table] : tables) {
     // A table whose rows were all deleted stays where it was rather than leave its sheet naming
     // a part that is gone.
-    if (auto moved = moveRowsInElement(table.bytes, row, count)) table.bytes = std::move(*moved);
+    if (auto moved = movedOrAsItWas(table.bytes, row, count)) table.bytes = std::move(*moved);
   }
   for (KeptAnchor& anchor : anchors) {
     for (int64_t& r : anchor.rows) r = moveAnchorRow(r, row, count);
