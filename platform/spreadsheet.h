@@ -25,6 +25,10 @@ class Workbook;
 class FileExtras {
  public:
   virtual ~FileExtras() = default;
+  // The sheet's rows from `row` on moved down by `count` (inserted rows), or, for a negative
+  // count, rows row .. row-count-1 were deleted and the rows below moved up: what the format
+  // keeps by row follows its cells.
+  virtual void rowsShifted(int32_t /*row*/, int32_t /*count*/) {}
 };
 
 // One cell's content as the workbook keeps it; what persistence reads and writes.

@@ -478,12 +478,15 @@ void MemoryWorksheet::insertRows(int32_t row, int32_t count) {
   auto anyKeyFrom = [&](const auto& map) { return map.lower_bound({firstLost, INT32_MIN}) != map.end(); };
   if (cells_.anyCellFrom(firstLost) || anyKeyFrom(formulas_) || anyKeyFrom(comments_) || anyKeyFrom(hyperlinks_))
     throw HostError(host_errors::kApplicationDefined, "空白でないセルをワークシートの外に移動することはできません。");
+  const double top = rowTop(row);
   cells_.insertRows(row, count);
   shiftRowKeys(formulas_, row, count, maxRows());
   shiftRowKeys(comments_, row, count, maxRows());
   shiftRowKeys(hyperlinks_, row, count, maxRows());
   shiftRowKeys(rowHeights_, row, count, maxRows());
   shiftRowKeys(rowStyles_, row, count, maxRows());
+  moveLines(top, top, rowTop(std::min(row + count, maxRows())) - top);
+  if (auto extras = fileExtras()) extras->rowsShifted(row, count);
   // The new rows take the formats of the row above, as the host fills them.
   if (row > 1) {
     if (auto above = rowStyles_.find(row - 1); above != rowStyles_.end())
@@ -503,13 +506,29 @@ void MemoryWorksheet::deleteRows(int32_t row, int32_t count) {
   checkCell(row, 1);
   if (count < 1) failApplication();
   count = std::min(count, maxRows() - row + 1);
+  const double top = rowTop(row), bottom = top + (row + count <= maxRows() ? rowTop(row + count) - top : 0.0);
+  moveLines(top, bottom, top - bottom);
   cells_.deleteRows(row, count);
   shiftRowKeys(formulas_, row, -count, maxRows());
   shiftRowKeys(comments_, row, -count, maxRows());
   shiftRowKeys(hyperlinks_, row, -count, maxRows());
   shiftRowKeys(rowHeights_, row, -count, maxRows());
   shiftRowKeys(rowStyles_, row, -count, maxRows());
+  if (auto extras = fileExtras()) extras->rowsShifted(row, -count);
   changed();
+}
+
+// Lines move and size with their cells, as the host's shapes do: a point at or below `bottom`
+// moves by `by`; one in the deleted band from `top` to `bottom` goes to its top.
+void MemoryWorksheet::moveLines(double top, double bottom, double by) {
+  auto move = [&](double& y) {
+    if (y >= bottom) y += by;
+    else if (y > top) y = top;
+  };
+  for (auto& line : shapes_) {
+    move(line->beginY);
+    move(line->endY);
+  }
 }
 
 // ---- geometry

@@ -129,6 +129,7 @@ class MemoryWorksheet : public Worksheet {
   }
   // Every change goes through here: marks the book unsaved and forgets the used range.
   void changed();
+  void moveLines(double top, double bottom, double by);
   CellRect findUsedRange() const;
 
   // The format of a place without a cell of its own.

@@ -22,14 +22,28 @@ class DrawingHandler : public XmlHandler {
   void startElement(std::string_view qname, const XmlAttributes& a) override {
     std::string_view name = localName(qname);
     ++depth_;
+    if (depth_ == 1) {
+      keepNamespaceDeclarations(a, out_.namespaces);
+      parents_.emplace_back(name);
+      return;
+    }
     if (depth_ == 2) {
       anchor_ = DrawnLine{};
       anchor_.shape.weight = 0.75;
       isLine_ = false;
-      if (name != "twoCellAnchor") out_.others = true;
       inAnchor_ = name == "twoCellAnchor";
-      return;
+      kept_ = KeptAnchor{};
     }
+    recorder_.start(qname, a);
+    // The row of an anchor's corner is spliced out of the kept text, to follow its cells.
+    if (name == "row" && (parent_ == "from" || parent_ == "to")) {
+      kept_.pieces.push_back(recorder_.takeSoFar());
+      inRow_ = true;
+      rowText_.clear();
+    }
+    parents_.emplace_back(name);
+    parent_ = name;
+    if (depth_ == 2) return;
     if (!inAnchor_) return;
     if (depth_ == 3) {
       if (name == "from") point_ = &anchor_.from;
@@ -37,7 +51,7 @@ class DrawingHandler : public XmlHandler {
       else {
         point_ = nullptr;
         if (name == "cxnSp" || name == "sp") shape_ = true;
-        else if (name != "clientData") out_.others = true;
+        else if (name != "clientData") notLine_ = true;
       }
       return;
     }
@@ -72,6 +86,13 @@ class DrawingHandler : public XmlHandler {
   }
   void endElement(std::string_view qname) override {
     std::string_view name = localName(qname);
+    if (inRow_ && name == "row") {
+      kept_.rows.push_back(integerOr(rowText_.c_str(), 0));
+      inRow_ = false;
+    }
+    parents_.pop_back();
+    parent_ = parents_.empty() ? std::string() : parents_.back();
+    if (depth_ > 1) recorder_.end(qname);
     if (point_ && depth_ == 4) {
       int64_t v = integerOr(text_.c_str(), 0);
       if (field_ == "col") point_->column = v;
@@ -82,24 +103,32 @@ class DrawingHandler : public XmlHandler {
     }
     if (name == "ln") inLine_ = false;
     if (depth_ == 3 && (name == "cxnSp" || name == "sp")) shape_ = false;
-    if (depth_ == 2 && inAnchor_) {
-      if (isLine_) out_.lines.push_back(anchor_);
-      else out_.others = true;
+    if (depth_ == 2) {
+      kept_.pieces.push_back(recorder_.take());
+      if (inAnchor_ && isLine_ && !notLine_) out_.lines.push_back(anchor_);
+      else out_.others.push_back(std::move(kept_));
       inAnchor_ = false;
+      notLine_ = false;
     }
     --depth_;
   }
   void characters(std::string_view t) override {
     if (!field_.empty()) text_.append(t);
+    if (inRow_) rowText_.append(t);
+    else if (depth_ > 1) recorder_.characters(t);
   }
 
  private:
   DrawingRead& out_;
   int depth_ = 0;
   DrawnLine anchor_;
-  bool isLine_ = false, inAnchor_ = false, shape_ = false, inLine_ = false;
+  bool isLine_ = false, inAnchor_ = false, shape_ = false, inLine_ = false, notLine_ = false, inRow_ = false;
   CellAnchor* point_ = nullptr;
-  std::string field_, text_;
+  std::string field_, text_, rowText_;
+  XmlRecorder recorder_;
+  KeptAnchor kept_;
+  std::vector<std::string> parents_;
+  std::string parent_;
 };
 
 const char* arrowhead(int style) {
@@ -111,6 +140,16 @@ const char* arrowhead(int style) {
     case 6: return "oval";
     default: return nullptr;
   }
+}
+
+// The largest object id in kept drawing text: the lines written after it take ids beyond.
+int64_t largestObjectId(std::string_view xml) {
+  int64_t largest = 0;
+  for (size_t at = xml.find("cNvPr id=\""); at != std::string_view::npos; at = xml.find("cNvPr id=\"", at + 1)) {
+    std::string digits(xml.substr(at + 10, xml.find('"', at + 10) - (at + 10)));
+    largest = std::max<int64_t>(largest, integerOr(digits.c_str(), 0));
+  }
+  return largest;
 }
 
 int64_t emu(double points) { return std::llround(points * ooxml::kEmuPerPoint); }
@@ -148,11 +187,23 @@ void addDrawnLine(Worksheet& sheet, const DrawnLine& line) {
   added.verticalFlip = s.verticalFlip;
 }
 
-std::string drawingXml(const Worksheet& sheet, const std::vector<LineShape>& lines) {
+std::string drawingXml(const Worksheet& sheet, const std::vector<LineShape>& lines, const SheetExtras* kept) {
   XmlWriter xml;
   xml.declaration();
   xml.start("xdr:wsDr").attribute("xmlns:xdr", ooxml::kDrawingNs).attribute("xmlns:a", ooxml::kDrawingMainNs);
-  int id = 1;
+  int64_t id = 1;
+  if (kept) {
+    xml.keptAttributes(kept->drawingNamespaces, {"xmlns:xdr", "xmlns:a"});
+    for (const KeptAnchor& anchor : kept->anchors) {
+      std::string text;
+      for (size_t i = 0; i < anchor.pieces.size(); ++i) {
+        text += anchor.pieces[i];
+        if (i < anchor.rows.size()) appendInteger(text, anchor.rows[i]);
+      }
+      xml.keptXml(text);
+      id = std::max(id, largestObjectId(text));
+    }
+  }
   for (const LineShape& line : lines) {
     double left = std::min(line.beginX, line.endX), right = std::max(line.beginX, line.endX);
     double top = std::min(line.beginY, line.endY), bottom = std::max(line.beginY, line.endY);

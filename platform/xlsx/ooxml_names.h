@@ -26,6 +26,7 @@ inline constexpr std::string_view kRelTheme = TABRIX_REL "theme";
 
 inline constexpr std::string_view kTypeWorkbook =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+inline constexpr std::string_view kTypeMacroWorkbook = "application/vnd.ms-excel.sheet.macroEnabled.main+xml";
 inline constexpr std::string_view kTypeWorksheet =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 inline constexpr std::string_view kTypeStyles = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";

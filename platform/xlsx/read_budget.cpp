@@ -45,6 +45,13 @@ void ReadBudget::checkKeptXml(uint64_t pending) const {
   }
 }
 
+void ReadBudget::addCarried(uint64_t bytes) {
+  carried_ += bytes;
+  if (carried_ > options_.maxCarriedBytes) {
+    exceeded("そのまま保存し直す部品（画像・グラフ・テーブルなど）の合計", bytesText(options_.maxCarriedBytes));
+  }
+}
+
 void ReadBudget::addKeptXml(uint64_t bytes) {
   checkKeptXml(bytes);
   keptXml_ += bytes;

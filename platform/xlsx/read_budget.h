@@ -32,12 +32,14 @@ class ReadBudget {
   // XML kept as it was for the save: `pending` is what a recording holds so far (not yet added).
   void checkKeptXml(uint64_t pending) const;
   void addKeptXml(uint64_t bytes);
+  // Parts carried through as they were (pictures, charts, tables, macros, ...).
+  void addCarried(uint64_t bytes);
 
  private:
   [[noreturn]] static void exceeded(const std::string& what, const std::string& limit);
 
   const OpenOptions& options_;
-  uint64_t text_ = 0, cells_ = 0, keptXml_ = 0;
+  uint64_t text_ = 0, cells_ = 0, keptXml_ = 0, carried_ = 0;
   std::vector<bool> sharedUsed_;
 };
 

@@ -71,6 +71,29 @@ std::string resolveTarget(const std::string& sourcePart, std::string_view target
   return out;
 }
 
+std::string relativeTarget(const std::string& sourcePart, const std::string& targetPart) {
+  std::string folder = folderOf(sourcePart);
+  // Up from the source's folder to the deepest folder both share, then down to the target.
+  size_t common = 0;
+  for (size_t i = 0; i < folder.size() && i < targetPart.size() && folder[i] == targetPart[i]; ++i) {
+    if (folder[i] == '/') common = i + 1;
+  }
+  std::string out;
+  for (size_t i = common; i < folder.size(); ++i) {
+    if (folder[i] == '/') out += "../";
+  }
+  return out + targetPart.substr(common);
+}
+
+std::string freshRelationshipId(const std::vector<Relationship>& taken, int& next) {
+  for (;;) {
+    std::string id = "rId" + std::to_string(next++);
+    bool used = false;
+    for (const Relationship& r : taken) used = used || r.id == id;
+    if (!used) return id;
+  }
+}
+
 std::string_view relTypeName(std::string_view type) {
   size_t slash = type.rfind('/');
   return slash == std::string_view::npos ? type : type.substr(slash + 1);

@@ -25,6 +25,12 @@ std::string relsPartOf(const std::string& part);
 // A relationship's target as a part name: relative to the source's folder, or from the root.
 std::string resolveTarget(const std::string& sourcePart, std::string_view target);
 
+// The target a relationship from `sourcePart` to `targetPart` gives (relative to the source's folder).
+std::string relativeTarget(const std::string& sourcePart, const std::string& targetPart);
+
+// An id no relationship of `taken` has, from "rId<next>" on (next is moved past it).
+std::string freshRelationshipId(const std::vector<Relationship>& taken, int& next);
+
 // The last word of a relationship type ("…/relationships/worksheet" -> "worksheet").
 std::string_view relTypeName(std::string_view type);
 

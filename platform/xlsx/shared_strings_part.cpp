@@ -12,13 +12,15 @@ class SharedStringsHandler : public XmlHandler {
  public:
   SharedStringsHandler(SharedStrings& out, ReadBudget& budget) : out_(out), budget_(budget) {}
 
-  void startElement(std::string_view qname, const XmlAttributes&) override {
+  void startElement(std::string_view qname, const XmlAttributes& a) override {
     std::string_view name = localName(qname);
     if (name == "si") {
       inItem_ = true;
       collector_ = TextCollector{};
+      item_.clear();
     } else if (inItem_) {
       collector_.start(name);
+      recorder_.start(qname, a);
     }
   }
   void endElement(std::string_view qname) override {
@@ -27,15 +29,22 @@ class SharedStringsHandler : public XmlHandler {
       std::string text = unescapeXString(collector_.text);
       checkCellText(text, "共有文字列 " + std::to_string(out_.strings.size()));
       budget_.addSharedString(text.size());
-      out_.rich = out_.rich || collector_.rich;
+      if (collector_.rich) {
+        budget_.addKeptXml(item_.size());
+        out_.runs.emplace(out_.strings.size(), std::move(item_));
+      }
       out_.strings.push_back(std::move(text));
       inItem_ = false;
     } else if (inItem_) {
       collector_.end(name);
+      if (recorder_.end(qname)) item_ += recorder_.take();
     }
   }
   void characters(std::string_view text) override {
-    if (inItem_) collector_.characters(text);
+    if (inItem_) {
+      collector_.characters(text);
+      if (recorder_.active()) recorder_.characters(text);
+    }
     if (collector_.text.size() > kMaxCellBytes) {
       throw XlsxError("共有文字列 " + std::to_string(out_.strings.size()) + " の文字列が 32767 文字を超えています");
     }
@@ -45,6 +54,8 @@ class SharedStringsHandler : public XmlHandler {
   SharedStrings& out_;
   ReadBudget& budget_;
   TextCollector collector_;
+  XmlRecorder recorder_;
+  std::string item_;  // the current item's content as XML text
   bool inItem_ = false;
 };
 

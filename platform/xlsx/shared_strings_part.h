@@ -3,6 +3,7 @@
 // The shared strings part: the texts that cells of type "s" name by number.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/xlsx/read_budget.h"
@@ -12,7 +13,9 @@ namespace tabrix::xlsx {
 
 struct SharedStrings {
   std::vector<std::string> strings;
-  bool rich = false;  // some item has runs with formats of their own (the model keeps only the text)
+  // The content of the items with runs of their own format, by index, as XML text: the model
+  // keeps only the text, a save writes the runs back while a cell shows that text.
+  std::unordered_map<size_t, std::string> runs;
 };
 
 // Throws XlsxError when the part is not well-formed, an item is longer than a cell can hold or

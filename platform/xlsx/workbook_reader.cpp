@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "platform/xlsx/package_reader.h"
 #include "platform/xlsx/read_budget.h"
@@ -51,14 +52,12 @@ class WorkbookHandler : public XmlHandler {
       keepNamespaceDeclarations(a, extras_.namespaces);
       budget_.addKeptXml(extras_.namespaces.size());
     } else if (depth_ == 2) {
+      // externalReferences and pivotCaches name their parts by relationship ids, which the
+      // carried parts keep.
       if (name == "workbookPr" || name == "workbookProtection" || name == "definedNames" || name == "calcPr" ||
-          name == "fileSharing") {
+          name == "fileSharing" || name == "externalReferences" || name == "pivotCaches" || name == "extLst") {
         recorder_.start(qname, a);
         recording_ = std::string(name);
-      } else if (name == "externalReferences") {
-        lost.insert("外部ブックへのリンク");
-      } else if (name == "pivotCaches") {
-        lost.insert("ピボットテーブル");
       } else if (name == "customWorkbookViews") {
         lost.insert("ユーザー設定のビュー");
       }
@@ -117,7 +116,9 @@ class Loader {
     if (bookPart.empty() || !package_.has(bookPart)) {
       throw XlsxError("Excel ブック（.xlsx）ではありません（ブック本体の部品がありません）");
     }
-    if (package_.has("xl/vbaProject.bin")) extras->notKept.push_back("マクロ（VBA）");
+    extras->macroEnabled = package_.contentTypeOf(bookPart).find("macroEnabled") != std::string::npos;
+    PartCarrier carrier(package_, budget_, extras->carried);
+    carrier.modelled(bookPart);
 
     WorkbookHandler bookHandler(*extras, budget_);
     parseXml(package_.read(bookPart), bookHandler, bookPart);
@@ -125,7 +126,25 @@ class Loader {
     if (bookHandler.sheets.empty()) throw XlsxError("シートが一つもありません");
 
     Relationships bookRels = package_.relationshipsOf(bookPart);
+    // The parts the model is built from are written anew; every other part is carried through.
+    // Chart sheets are carried too, but as sheets.
+    auto modelledType = [](std::string_view type) {
+      return type == "styles" || type == "sharedStrings" || type == "theme" || type == "worksheet" ||
+             type == "calcChain" || type == "dialogsheet" || type == "macrosheet";
+    };
+    for (const auto& [id, r] : bookRels) {
+      if (!r.external && modelledType(relTypeName(r.type))) carrier.modelled(r.target);
+    }
+    // Reading cells alone (into a sink) carries nothing.
+    for (const auto& [id, r] : sink ? Relationships{} : bookRels) {
+      std::string_view type = relTypeName(r.type);
+      if (!modelledType(type) && type != "chartsheet" && carrier.carry(r)) extras->bookRels.push_back(r);
+    }
+    for (const auto& [id, r] : sink ? Relationships{} : package_.relationshipsOf("")) {
+      if (relTypeName(r.type) != "officeDocument" && carrier.carry(r)) extras->packageRels.push_back(r);
+    }
     std::vector<std::string> strings;
+    std::unordered_map<size_t, std::string> runs;
     for (const auto& [id, r] : bookRels) {
       std::string_view type = relTypeName(r.type);
       if (r.external) continue;
@@ -138,7 +157,7 @@ class Loader {
         if (package_.has(r.target)) {
           SharedStrings shared = readSharedStrings(package_.stream(r.target), r.target, budget_);
           strings = std::move(shared.strings);
-          if (shared.rich) extras->notKept.push_back("文字ごとの書式（セル内の一部の文字の書式）");
+          runs = std::move(shared.runs);
         }
       } else if (type == "theme") {
         // Kept formats may name the theme's colours and fonts.
@@ -146,17 +165,9 @@ class Loader {
           budget_.addKeptXml(xml->size());
           extras->theme = std::move(*xml);
         }
-      } else if (type == "worksheet" || type == "calcChain" || type == "chartsheet" || type == "dialogsheet" ||
-                 type == "macrosheet") {
-      } else if (type == "vbaProject") {
-      } else if (type == "connections") {
-        extras->notKept.push_back("外部データ接続");
-      } else if (type == "externalLink" || type == "pivotCacheDefinition") {
-      } else {
-        extras->notKept.push_back("部品 " + r.target);
       }
     }
-    const WorksheetContext context{package_, extras->styles, strings, budget_};
+    const WorksheetContext context{package_, extras->styles, strings, runs, budget_, carrier};
 
     std::vector<Worksheet*> created;
     std::vector<Worksheet*> selected;
@@ -166,6 +177,12 @@ class Loader {
       auto rel = bookRels.find(entry.relId);
       if (rel == bookRels.end() || rel->second.external) throw XlsxError("シート「" + entry.name + "」の部品が見つかりません");
       std::string_view type = relTypeName(rel->second.type);
+      if (type == "chartsheet" && !sink && carrier.carry(rel->second)) {
+        extras->chartSheets.push_back({entry.name, created.empty() ? std::string() : created.back()->name(), rel->second,
+                                       entry.hidden});
+        ++index;
+        continue;
+      }
       if (type != "worksheet") {
         extras->notKept.push_back(type == "chartsheet" ? "グラフシート「" + entry.name + "」" : "シート「" + entry.name + "」（ワークシート以外）");
         ++index;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "platform/xlsx/comments_part.h"
@@ -51,6 +52,7 @@ class Saver {
   // Writes the package; returns the names of the XML parts it generated (kept ones excepted).
   std::vector<std::string> write(const std::string& zipPath) {
     planSheets();
+    findCarried();
     ZipWriter zip(zipPath, level_);
     std::vector<std::string> generated;
     auto add = [&](const std::string& part, std::string content) {
@@ -58,36 +60,51 @@ class Saver {
       zip.add(part, std::move(content));
     };
     add("[Content_Types].xml", contentTypes());
-    add("_rels/.rels", relationshipsXml({{"rId1", std::string(ooxml::kRelOfficeDocument), "xl/workbook.xml"}}));
-    add("xl/workbook.xml", workbookXml());
-    std::vector<Relationship> bookRels;
-    for (const SheetPlan& p : plans_) {
-      bookRels.push_back({"rId" + std::to_string(p.number), std::string(ooxml::kRelWorksheet),
-                          "worksheets/sheet" + std::to_string(p.number) + ".xml"});
+    // Relationships to carried parts keep their ids (kept elements name them); Tabrix's own take
+    // ids beside them.
+    std::vector<Relationship> packageRels = carriedRels(bookExtras_ ? bookExtras_->packageRels : noRels_, "");
+    int next = 1;
+    packageRels.insert(packageRels.begin(), {freshRelationshipId(packageRels, next), std::string(ooxml::kRelOfficeDocument),
+                                             "xl/workbook.xml"});
+    add("_rels/.rels", relationshipsXml(packageRels));
+    std::vector<Relationship> bookRels = carriedRels(bookExtras_ ? bookExtras_->bookRels : noRels_, "xl/workbook.xml");
+    next = 1;
+    for (SheetPlan& p : plans_) {
+      p.bookRel = freshRelationshipId(bookRels, next);
+      bookRels.push_back({p.bookRel, std::string(ooxml::kRelWorksheet), relativeTarget("xl/workbook.xml", p.part)});
     }
-    bookRels.push_back({"rId" + std::to_string(plans_.size() + 1), std::string(ooxml::kRelStyles), "styles.xml"});
+    for (auto& [chart, id] : charts_) {
+      id = freshRelationshipId(bookRels, next);
+      bookRels.push_back({id, chart->rel.type, relativeTarget("xl/workbook.xml", chart->rel.target)});
+    }
+    bookRels.push_back({freshRelationshipId(bookRels, next), std::string(ooxml::kRelStyles), "styles.xml"});
     if (hasTheme()) {
-      bookRels.push_back({"rId" + std::to_string(plans_.size() + 2), std::string(ooxml::kRelTheme), "theme/theme1.xml"});
+      bookRels.push_back({freshRelationshipId(bookRels, next), std::string(ooxml::kRelTheme), "theme/theme1.xml"});
       zip.add("xl/theme/theme1.xml", bookExtras_->theme);
     }
+    add("xl/workbook.xml", workbookXml());
     add("xl/_rels/workbook.xml.rels", relationshipsXml(bookRels));
     add("xl/styles.xml", styles_->xml());
     for (const SheetPlan& p : plans_) {
-      std::string n = std::to_string(p.number);
       const SheetPlan* plan = &p;
       const StyleWriter* styles = styles_.get();
-      generated.push_back("xl/worksheets/sheet" + n + ".xml");
+      generated.push_back(p.part);
       zip.addStreamed(generated.back(),
                       [plan, styles](const std::function<void(const char*, size_t)>& sink) { writeWorksheet(*plan, *styles, sink); });
-      if (!p.rels.empty()) add("xl/worksheets/_rels/sheet" + n + ".xml.rels", relationshipsXml(p.rels));
+      if (!p.rels.empty()) add(relsPartOf(p.part), relationshipsXml(p.rels));
       if (!p.comments.empty()) {
-        add("xl/comments" + n + ".xml", commentsXml(p.comments));
-        add("xl/drawings/vmlDrawing" + n + ".vml", noteShapesXml(*p.sheet, p.number, p.comments));
+        add(p.commentsPart, commentsXml(p.comments));
+        add(p.vmlPart, noteShapesXml(*p.sheet, p.number, p.comments));
       }
-      if (!p.lines.empty()) {
-        add("xl/drawings/drawing" + n + ".xml", drawingXml(*p.sheet, p.lines));
-        add("xl/drawings/_rels/drawing" + n + ".xml.rels", relationshipsXml({}));
+      if (p.hasDrawing) {
+        add(p.drawingPart, drawingXml(*p.sheet, p.lines, p.extras.get()));
+        add(relsPartOf(p.drawingPart), relationshipsXml(carriedRels(p.extras ? p.extras->drawingRels : noRels_, p.drawingPart)));
       }
+    }
+    for (const auto& [name, part] : carried_) zip.add(name, part->bytes);
+    for (const SheetPlan& p : plans_) {
+      if (!p.extras) continue;
+      for (const auto& [name, part] : p.extras->tables) add(name, part.bytes);
     }
     zip.finish();
     return generated;
@@ -99,8 +116,71 @@ class Saver {
     for (int32_t i = 1; i <= book_.sheetCount(); ++i) {
       Worksheet& sheet = book_.sheet(i);
       bool tabSelected = std::find(selected.begin(), selected.end(), &sheet) != selected.end();
-      plans_.push_back(planWorksheet(sheet, i, tabSelected, *styles_));
+      plans_.push_back(planWorksheet(sheet, i, tabSelected, *styles_, bookExtras_ ? bookExtras_->carried : noParts_));
     }
+    // Chart sheets go back after the worksheet they followed (at the end when it is gone), unless
+    // a worksheet has taken their name.
+    if (!bookExtras_) return;
+    for (const KeptChartSheet& chart : bookExtras_->chartSheets) {
+      if (!book_.findSheet(chart.name)) charts_.emplace_back(&chart, std::string());
+    }
+    for (size_t c = 0; c < charts_.size(); ++c) {
+      if (charts_[c].first->after.empty()) order_.push_back(-1 - static_cast<int>(c));
+    }
+    for (size_t i = 0; i < plans_.size(); ++i) {
+      order_.push_back(static_cast<int>(i));
+      for (size_t c = 0; c < charts_.size(); ++c) {
+        if (charts_[c].first->after == plans_[i].sheet->name()) order_.push_back(-1 - static_cast<int>(c));
+      }
+    }
+    for (size_t c = 0; c < charts_.size(); ++c) {
+      if (std::find(order_.begin(), order_.end(), -1 - static_cast<int>(c)) == order_.end()) order_.push_back(-1 - static_cast<int>(c));
+    }
+  }
+
+  // The carried parts the saved package still reaches: those only a deleted sheet named are left out.
+  void findCarried() {
+    if (!bookExtras_) return;
+    const auto& all = bookExtras_->carried;
+    std::vector<std::string> pending;
+    auto reach = [&](const std::vector<Relationship>& rels) {
+      for (const Relationship& r : rels) {
+        if (!r.external) pending.push_back(r.target);
+      }
+    };
+    reach(bookExtras_->packageRels);
+    reach(bookExtras_->bookRels);
+    for (const auto& [chart, id] : charts_) pending.push_back(chart->rel.target);
+    for (const SheetPlan& p : plans_) {
+      if (!p.extras) continue;
+      reach(p.extras->rels);
+      reach(p.extras->drawingRels);
+    }
+    while (!pending.empty()) {
+      std::string part = std::move(pending.back());
+      pending.pop_back();
+      auto it = all.find(part);
+      if (it == all.end() || !carried_.emplace(part, &it->second).second) continue;
+      std::string relsPart = relsPartOf(part);
+      if (auto rels = all.find(relsPart); rels != all.end() && carried_.emplace(relsPart, &rels->second).second) {
+        reach(relationshipList(parseRelationships(rels->second.bytes, part, relsPart)));
+      }
+    }
+  }
+
+  static std::vector<Relationship> relationshipList(const Relationships& rels) {
+    std::vector<Relationship> out;
+    for (const auto& [id, r] : rels) out.push_back(r);
+    return out;
+  }
+
+  // Relationships to carried parts as the part at `source` gives them.
+  static std::vector<Relationship> carriedRels(const std::vector<Relationship>& rels, const std::string& source) {
+    std::vector<Relationship> out = rels;
+    for (Relationship& r : out) {
+      if (!r.external) r.target = relativeTarget(source, r.target);
+    }
+    return out;
   }
 
   bool hasTheme() const { return bookExtras_ && !bookExtras_->theme.empty(); }
@@ -118,14 +198,20 @@ class Saver {
     byExtension("rels", "application/vnd.openxmlformats-package.relationships+xml");
     byExtension("xml", "application/xml");
     byExtension("vml", ooxml::kTypeVml);
-    byPart("/xl/workbook.xml", ooxml::kTypeWorkbook);
+    byPart("/xl/workbook.xml", bookExtras_ && bookExtras_->macroEnabled ? ooxml::kTypeMacroWorkbook : ooxml::kTypeWorkbook);
+    // Carried parts keep the types the opened file gave them.
+    for (const auto& [name, part] : carried_) {
+      if (!part->contentType.empty() && name.find("_rels/") == std::string::npos) byPart("/" + name, part->contentType);
+    }
     byPart("/xl/styles.xml", ooxml::kTypeStyles);
     if (hasTheme()) byPart("/xl/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml");
     for (const SheetPlan& p : plans_) {
-      std::string n = std::to_string(p.number);
-      byPart("/xl/worksheets/sheet" + n + ".xml", ooxml::kTypeWorksheet);
-      if (!p.comments.empty()) byPart("/xl/comments" + n + ".xml", ooxml::kTypeComments);
-      if (!p.lines.empty()) byPart("/xl/drawings/drawing" + n + ".xml", ooxml::kTypeDrawing);
+      byPart("/" + p.part, ooxml::kTypeWorksheet);
+      if (p.extras) {
+        for (const auto& [name, part] : p.extras->tables) byPart("/" + name, part.contentType);
+      }
+      if (!p.comments.empty()) byPart("/" + p.commentsPart, ooxml::kTypeComments);
+      if (p.hasDrawing) byPart("/" + p.drawingPart, ooxml::kTypeDrawing);
     }
     xml.end();
     return xml.take();
@@ -153,19 +239,32 @@ class Saver {
       active = &book_.activeSheet();
     } catch (const std::exception&) {
     }
+    if (order_.empty()) {
+      for (size_t i = 0; i < plans_.size(); ++i) order_.push_back(static_cast<int>(i));
+    }
     int32_t activeIndex = 0;
-    for (size_t i = 0; i < plans_.size(); ++i) {
-      if (plans_[i].sheet == active) activeIndex = static_cast<int32_t>(i);
+    for (size_t i = 0; i < order_.size(); ++i) {
+      if (order_[i] >= 0 && plans_[static_cast<size_t>(order_[i])].sheet == active) activeIndex = static_cast<int32_t>(i);
     }
     keptUpTo(workbookRank("bookViews"));
     xml.start("bookViews").start("workbookView").attribute("activeTab", activeIndex).end().end();
     keptUpTo(workbookRank("sheets"));
     xml.start("sheets");
-    for (const SheetPlan& p : plans_) {
+    for (int entry : order_) {
+      if (entry < 0) {
+        const size_t c = static_cast<size_t>(-1 - entry);
+        const auto& [chart, id] = charts_[c];
+        xml.start("sheet").attribute("name", chart->name, XmlWriter::Escape::xmlOnly);
+        xml.attribute("sheetId", static_cast<int64_t>(plans_.size() + 1 + c));
+        if (chart->hidden) xml.fixedAttribute("state", "hidden");
+        xml.attribute("r:id", id).end();
+        continue;
+      }
+      const SheetPlan& p = plans_[static_cast<size_t>(entry)];
       // A sheet's name is written as it is: readers take the attribute literally, "_x0041_" included.
       xml.start("sheet").attribute("name", p.sheet->name(), XmlWriter::Escape::xmlOnly).attribute("sheetId", p.number);
       if (!p.sheet->visible()) xml.fixedAttribute("state", "hidden");
-      xml.attribute("r:id", "rId" + std::to_string(p.number)).end();
+      xml.attribute("r:id", p.bookRel).end();
     }
     xml.end();
     keptUpTo(INT_MAX);
@@ -178,6 +277,11 @@ class Saver {
   std::shared_ptr<BookExtras> bookExtras_;
   std::unique_ptr<StyleWriter> styles_;
   std::vector<SheetPlan> plans_;
+  std::map<std::string, const CarriedPart*> carried_;  // the carried parts written
+  std::vector<std::pair<const KeptChartSheet*, std::string>> charts_;  // with their relationship ids
+  std::vector<int> order_;  // the sheets in order: a plan's index, or -1 - a chart sheet's index
+  inline static const std::vector<Relationship> noRels_;
+  inline static const std::map<std::string, CarriedPart> noParts_;
 };
 
 std::string parentFolder(const std::string& path) {
@@ -333,6 +437,9 @@ std::vector<std::string> plannedLosses(Workbook& workbook) {
   std::vector<std::string> losses;
   if (auto book = std::dynamic_pointer_cast<BookExtras>(workbook.fileExtras())) {
     losses = book->notKept;
+    for (const KeptChartSheet& chart : book->chartSheets) {
+      if (workbook.findSheet(chart.name)) losses.push_back("グラフシート「" + chart.name + "」（同じ名前のシートがあるため）");
+    }
   }
   for (int32_t i = 1; i <= workbook.sheetCount(); ++i) {
     Worksheet& sheet = workbook.sheet(i);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -22,25 +23,37 @@ namespace tabrix::xlsx {
 
 namespace {
 
-// Sheet elements kept as they were (they hold no references to other parts).
+// Sheet elements kept as they were. Those naming parts by relationship id (tables, a background
+// picture, ...) keep their ids, as the parts they name are carried with theirs.
 bool keptSheetElement(std::string_view name) {
   static const std::set<std::string_view> kKept = {
       "sheetPr", "sheetFormatPr", "sheetCalcPr", "sheetProtection", "protectedRanges", "scenarios", "autoFilter",
       "sortState", "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting",
       "dataValidations", "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks",
-      "cellWatches", "ignoredErrors", "smartTags", "webPublishItems", "extLst"};
+      "customProperties", "cellWatches", "ignoredErrors", "smartTags", "legacyDrawingHF", "picture",
+      "webPublishItems", "tableParts", "extLst"};
   return kKept.count(name) > 0;
 }
 
-// What the model cannot hold, by sheet element.
+// What the model cannot hold, by sheet element: both name shapes of the legacy drawing, which a
+// save writes anew for the notes alone.
 const char* lostSheetElement(std::string_view name) {
-  if (name == "legacyDrawingHF") return "ヘッダー・フッターの画像";
-  if (name == "picture") return "背景の画像";
   if (name == "oleObjects") return "埋め込みオブジェクト";
   if (name == "controls") return "コントロール";
-  if (name == "tableParts") return "テーブル";
-  if (name == "customProperties") return "ユーザー設定プロパティ";
   return nullptr;
+}
+
+// The relationship ids an element of kept XML text names (r:id, r:embed, ... attributes).
+std::vector<std::string> namedRelationships(std::string_view xml) {
+  std::vector<std::string> ids;
+  for (size_t at = xml.find(" r:"); at != std::string_view::npos; at = xml.find(" r:", at + 1)) {
+    size_t quote = xml.find("=\"", at);
+    if (quote == std::string_view::npos || xml.find(' ', at + 1) < quote) continue;
+    size_t end = xml.find('"', quote + 2);
+    if (end == std::string_view::npos) break;
+    ids.emplace_back(xml.substr(quote + 2, end - quote - 2));
+  }
+  return ids;
 }
 
 struct LinkRead {
@@ -53,7 +66,7 @@ class WorksheetHandler : public XmlHandler {
   WorksheetHandler(Worksheet* sheet, std::string sheetName, SheetExtras& extras, const WorksheetContext& context,
                    int32_t maxRows, int32_t maxColumns, CellSink* sink)
       : sheet_(sheet), sheetName_(std::move(sheetName)), extras_(extras), styles_(context.styles),
-        strings_(context.sharedStrings), budget_(context.budget), maxRows_(maxRows), maxColumns_(maxColumns),
+        strings_(context.sharedStrings), runs_(context.sharedRuns), budget_(context.budget), maxRows_(maxRows), maxColumns_(maxColumns),
         sink_(sink) {}
 
   std::string drawingId, legacyDrawingId;
@@ -113,8 +126,12 @@ class WorksheetHandler : public XmlHandler {
       else if (name == "v") inValue_ = false;
       else if (name == "f") inFormula_ = false;
       else if (inInline_) {
-        if (name == "is") inInline_ = false;
-        else inline_.end(name);
+        if (name == "is") {
+          inInline_ = false;
+        } else {
+          inline_.end(name);
+          if (inlineRecorder_.end(name)) inlineRuns_ += inlineRecorder_.take();
+        }
       }
     } else if (section_ == "sheetViews" && viewRecorder_.active()) {
       if (viewRecorder_.end(qname)) {
@@ -130,7 +147,10 @@ class WorksheetHandler : public XmlHandler {
       budget_.checkKeptXml(recorder_.size());
     } else if (inValue_) value_.append(text);
     else if (inFormula_) formula_.append(text);
-    else if (inInline_) inline_.characters(text);
+    else if (inInline_) {
+      inline_.characters(text);
+      if (inlineRecorder_.active()) inlineRecorder_.characters(text);
+    }
     // Stop a huge text early rather than after holding all of it.
     if (value_.size() + formula_.size() + inline_.text.size() > kMaxCellBytes) {
       throw XlsxError("シート「" + sheetName_ + "」のセル " + cellRef(row_, column_) + " の文字列が 32767 文字を超えています");
@@ -139,17 +159,6 @@ class WorksheetHandler : public XmlHandler {
 
  private:
   void keep(const std::string& name, std::string xml) {
-    if (xml.find(" r:id=\"") != std::string::npos) {
-      if (name == "pageSetup") {
-        // The printer's own settings part is not kept; the page setup itself is.
-        size_t at = xml.find(" r:id=\"");
-        xml.erase(at, xml.find('"', at + 7) + 1 - at);
-        lost.insert("プリンター固有の設定");
-      } else {
-        lost.insert("要素 " + name);
-        return;
-      }
-    }
     budget_.addKeptXml(xml.size());
     extras_.elements.push_back({name, std::move(xml)});
   }
@@ -246,12 +255,15 @@ class WorksheetHandler : public XmlHandler {
       if (column_ > kMaxColumns || column_ > maxColumns_) throw XlsxError("列番号 " + std::to_string(column_) + " はシートの範囲外です");
       const char* t = a.get("t");
       type_ = t ? t : "n";
+      const char* cm = a.get("cm");
+      cellMetadata_ = cm ? cm : "";
       xf_ = integerOr(a.get("s"), 0);
       if (xf_ < 0 || (!styles_.xfStyles.empty() && static_cast<size_t>(xf_) >= styles_.xfStyles.size())) xf_ = 0;
       value_.clear();
       formula_.clear();
       hasFormula_ = false;
       sharedIndex_ = -1;
+      array_.reset();
       inline_ = TextCollector{};
     } else if (name == "v") {
       inValue_ = true;
@@ -260,12 +272,22 @@ class WorksheetHandler : public XmlHandler {
       hasFormula_ = true;
       const char* ft = a.get("t");
       if (ft && std::strcmp(ft, "shared") == 0) sharedIndex_ = integerOr(a.get("si"), -1);
-      else if (ft && std::strcmp(ft, "array") == 0) lost.insert("配列数式（通常の数式として保存）");
+      else if (ft && std::strcmp(ft, "array") == 0 && a.get("ref")) {
+        array_ = ArrayFormula{};
+        array_->ref = a.get("ref");
+        for (const char** p = a.raw(); p && *p; p += 2) {
+          std::string_view attr = localName(p[0]);
+          if (attr != "t" && attr != "ref") appendKeptAttribute(array_->attributes, p[0], p[1]);
+        }
+        array_->cellMetadata = cellMetadata_;
+      }
       else if (ft && std::strcmp(ft, "dataTable") == 0) lost.insert("データテーブル");
     } else if (name == "is") {
       inInline_ = true;
+      inlineRuns_.clear();
     } else if (inInline_) {
       inline_.start(name);
+      inlineRecorder_.start(name, a);  // local names: the sheet is written in the main namespace
     }
   }
 
@@ -279,11 +301,19 @@ class WorksheetHandler : public XmlHandler {
         const std::string& text = strings_[static_cast<size_t>(index)];
         budget_.useSharedString(static_cast<size_t>(index), text.size());
         data.value = text;
+        if (auto runs = runs_.find(static_cast<size_t>(index)); runs != runs_.end() && sheet_) {
+          budget_.addKeptXml(runs->second.size() + text.size());
+          extras_.richText[SheetExtras::key(row_, column_)] = RichText{text, runs->second};
+        }
       }
     } else if (type_ == "inlineStr") {
       std::string text = unescapeXString(inline_.text);
       if (text.size() > kMaxCellCharacters) checkCellText(text, where());
       budget_.addText(text.size());
+      if (inline_.rich && sheet_) {
+        budget_.addKeptXml(inlineRuns_.size() + text.size());
+        extras_.richText[SheetExtras::key(row_, column_)] = RichText{text, std::move(inlineRuns_)};
+      }
       data.value = std::move(text);
     } else if (type_ == "str" || type_ == "e" || type_ == "d") {
       if (!value_.empty() || type_ == "str") {
@@ -316,6 +346,11 @@ class WorksheetHandler : public XmlHandler {
       } else {
         budget_.addText(formula_.size());
         data.formula = formula_;
+        if (array_ && sheet_) {
+          array_->formula = formula_;
+          budget_.addKeptXml(array_->formula.size() + array_->ref.size() + array_->attributes.size());
+          extras_.arrayFormulas[SheetExtras::key(row_, column_)] = std::move(*array_);
+        }
       }
       if (data.formula.size() > 8192 * 4) throw XlsxError(where() + " の数式が長すぎます");
     }
@@ -334,16 +369,19 @@ class WorksheetHandler : public XmlHandler {
   SheetExtras& extras_;
   const StylesPart& styles_;
   const std::vector<std::string>& strings_;
+  const std::unordered_map<size_t, std::string>& runs_;
   ReadBudget& budget_;
   int32_t maxRows_, maxColumns_;
   CellSink* sink_;
-  XmlRecorder recorder_, viewRecorder_;
+  XmlRecorder recorder_, viewRecorder_, inlineRecorder_;
+  std::string inlineRuns_;  // the inline string's content as XML text
   std::string recordingName_;
   int depth_ = 0;
   int views_ = 0;
   std::string section_, activePane_;
   int32_t row_ = 0, column_ = 0;
-  std::string type_, value_, formula_;
+  std::string type_, value_, formula_, cellMetadata_;
+  std::optional<ArrayFormula> array_;
   int64_t xf_ = 0, sharedIndex_ = -1;
   bool inValue_ = false, inFormula_ = false, inInline_ = false, hasFormula_ = false;
   TextCollector inline_;
@@ -416,14 +454,65 @@ void readLinks(const std::vector<LinkRead>& links, const Relationships& rels, Wo
   }
 }
 
-void readLines(const PackageReader& package, const Relationships& rels, const std::string& drawingId, Worksheet& sheet,
-               std::set<std::string>& lost) {
+// The drawing: its lines go to the model, its other objects are kept with the parts they name.
+void readDrawingPart(const WorksheetContext& context, const Relationships& rels, const std::string& drawingId,
+                     Worksheet& sheet, SheetExtras& extras) {
   if (drawingId.empty()) return;
   auto r = rels.find(drawingId);
-  if (r == rels.end() || r->second.external || !package.has(r->second.target)) return;
-  DrawingRead drawing = readDrawing(package.read(r->second.target), r->second.target);
-  if (drawing.others) lost.insert("画像・図形・グラフ");
+  if (r == rels.end() || r->second.external || !context.package.has(r->second.target)) return;
+  const std::string& part = r->second.target;
+  DrawingRead drawing = readDrawing(context.package.read(part), part);
   for (const auto& line : drawing.lines) addDrawnLine(sheet, line);
+  if (drawing.others.empty()) return;
+  for (const KeptAnchor& anchor : drawing.others) {
+    for (const std::string& piece : anchor.pieces) context.budget.addKeptXml(piece.size());
+  }
+  extras.anchors = std::move(drawing.others);
+  extras.drawingNamespaces = std::move(drawing.namespaces);
+  for (const auto& [id, target] : context.package.relationshipsOf(part)) {
+    if (context.carrier.carry(target)) extras.drawingRels.push_back(target);
+  }
+}
+
+// The sheet's relationships to parts the model does not read (tables, pivot tables, printer
+// settings, ...) are carried with their parts; a kept element naming one that is not carried
+// is left out and told.
+void carrySheetParts(const WorksheetContext& context, const Relationships& rels, const std::string& drawingId,
+                     const std::string& legacyDrawingId, SheetExtras& extras, std::set<std::string>& lost) {
+  std::set<std::string> carried;
+  for (const auto& [id, r] : rels) {
+    std::string_view type = relTypeName(r.type);
+    if (id == drawingId || id == legacyDrawingId || type == "comments" || type == "hyperlink") continue;
+    if (type == "table" && !r.external && context.package.has(r.target) && !context.carrier.isModelled(r.target)) {
+      // A table is the sheet's own: it moves with the sheet's rows, so the sheet holds it.
+      std::string xml = context.package.read(r.target);
+      context.budget.addKeptXml(xml.size());
+      extras.tables[r.target] = CarriedPart{std::move(xml), context.package.contentTypeOf(r.target)};
+      context.carrier.modelled(r.target);
+      extras.rels.push_back(r);
+      carried.insert(id);
+    } else if (context.carrier.carry(r)) {
+      extras.rels.push_back(r);
+      carried.insert(id);
+    }
+  }
+  std::vector<KeptElement> kept;
+  for (KeptElement& e : extras.elements) {
+    bool named = true;
+    for (const std::string& id : namedRelationships(e.xml)) named = named && carried.count(id) > 0;
+    if (named) {
+      kept.push_back(std::move(e));
+    } else if (e.name == "pageSetup") {
+      // The page setup stays without the printer's own settings it names.
+      size_t at = e.xml.find(" r:id=\"");
+      e.xml.erase(at, e.xml.find('"', at + 7) + 1 - at);
+      lost.insert("プリンター固有の設定");
+      kept.push_back(std::move(e));
+    } else {
+      lost.insert("要素 " + e.name);
+    }
+  }
+  extras.elements = std::move(kept);
 }
 
 }  // namespace
@@ -435,15 +524,22 @@ bool readWorksheet(const WorksheetContext& context, Worksheet& sheet, const std:
   parseXml(context.package.stream(part), handler, part);
 
   Relationships rels = context.package.relationshipsOf(part);
+  for (const auto& [id, r] : rels) {
+    if (!r.external && (id == handler.drawingId || id == handler.legacyDrawingId || relTypeName(r.type) == "comments")) {
+      context.carrier.modelled(r.target);
+    }
+  }
   readNotes(context.package, context.budget, rels, handler.legacyDrawingId, sheet, handler.lost);
   readLinks(handler.links, rels, sheet, *extras);
-  readLines(context.package, rels, handler.drawingId, sheet, handler.lost);
+  readDrawingPart(context, rels, handler.drawingId, sheet, *extras);
+  carrySheetParts(context, rels, handler.drawingId, handler.legacyDrawingId, *extras, handler.lost);
 
   if (!handler.selection.empty()) sheet.setSelection(handler.selection);
   for (const auto& what : handler.lost) extras->notKept.push_back(what);
   if (!extras->elements.empty() || !extras->originalXf.empty() || !extras->externalLinks.empty() ||
       !extras->notKept.empty() || !extras->sheetViewAttributes.empty() || !extras->pane.empty() ||
-      !extras->namespaces.empty()) {
+      !extras->namespaces.empty() || !extras->rels.empty() || !extras->anchors.empty() ||
+      !extras->richText.empty() || !extras->arrayFormulas.empty()) {
     sheet.setFileExtras(extras);
   }
   return handler.tabSelected;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/spreadsheet.h"
@@ -21,7 +22,9 @@ struct WorksheetContext {
   const PackageReader& package;
   const StylesPart& styles;
   const std::vector<std::string>& sharedStrings;
+  const std::unordered_map<size_t, std::string>& sharedRuns;  // of the shared strings with formatted runs
   ReadBudget& budget;  // of the whole workbook
+  PartCarrier& carrier;
 };
 
 // Reads the sheet `name` from `part` into `sheet`, whose host holds rows and columns up to

@@ -53,32 +53,72 @@ bool isErrorLiteral(const std::string& v) {
   return false;
 }
 
-void writeCell(XmlWriter& xml, int32_t row, int32_t column, uint32_t xf, const CellData& data) {
+// What the opened file had of a cell beyond the model, while the cell still holds it.
+struct KeptCell {
+  const RichText* rich = nullptr;
+  const ArrayFormula* array = nullptr;
+};
+
+KeptCell keptCell(const SheetExtras* extras, int32_t row, int32_t column, const CellData& data) {
+  KeptCell kept;
+  if (!extras) return kept;
+  if (!extras->richText.empty()) {
+    auto it = extras->richText.find(SheetExtras::key(row, column));
+    const auto* text = std::get_if<std::string>(&data.value);
+    if (it != extras->richText.end() && text && *text == it->second.text && data.formula.empty()) kept.rich = &it->second;
+  }
+  if (!extras->arrayFormulas.empty()) {
+    auto it = extras->arrayFormulas.find(SheetExtras::key(row, column));
+    if (it != extras->arrayFormulas.end() && data.formula == it->second.formula) kept.array = &it->second;
+  }
+  return kept;
+}
+
+void writeFormula(XmlWriter& xml, const CellData& data, const ArrayFormula* array) {
+  if (!array) {
+    xml.textElement("f", data.formula);
+    return;
+  }
+  xml.start("f").fixedAttribute("t", "array").attribute("ref", array->ref, XmlWriter::Escape::xmlOnly);
+  xml.keptAttributes(array->attributes);
+  xml.text(data.formula).end();
+}
+
+void writeCell(XmlWriter& xml, int32_t row, int32_t column, uint32_t xf, const CellData& data, const KeptCell& kept) {
   xml.start("c").cellAttribute("r", row, column);
   if (xf) xml.attribute("s", xf);
+  if (kept.array && !kept.array->cellMetadata.empty()) xml.attribute("cm", kept.array->cellMetadata, XmlWriter::Escape::xmlOnly);
+  if (kept.rich) {
+    // The runs of the opened file, kept as an inline string with its formats.
+    xml.fixedAttribute("t", "inlineStr");
+    xml.start("is").closeStartTag();
+    xml.keptXml(kept.rich->runs);
+    xml.end().end();
+    return;
+  }
   const bool formula = !data.formula.empty();
   std::visit(
       [&](const auto& v) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, std::monostate>) {
-          if (formula) xml.textElement("f", data.formula);
+          if (formula) writeFormula(xml, data, kept.array);
         } else if constexpr (std::is_same_v<T, double>) {
           if (!std::isfinite(v)) {
             xml.fixedAttribute("t", "e");
-            if (formula) xml.textElement("f", data.formula);
+            if (formula) writeFormula(xml, data, kept.array);
             xml.textElement("v", "#NUM!");
             return;
           }
-          if (formula) xml.textElement("f", data.formula);
+          if (formula) writeFormula(xml, data, kept.array);
           xml.start("v").numberText(v).end();
         } else if constexpr (std::is_same_v<T, bool>) {
           xml.fixedAttribute("t", "b");
-          if (formula) xml.textElement("f", data.formula);
+          if (formula) writeFormula(xml, data, kept.array);
           xml.textElement("v", v ? "1" : "0");
         } else if (formula) {
           if (isErrorLiteral(v)) xml.fixedAttribute("t", "e");
           else xml.fixedAttribute("t", "str");
-          xml.textElement("f", data.formula);
+          writeFormula(xml, data, kept.array);
           xml.textElement("v", v);
         } else {
           xml.fixedAttribute("t", "inlineStr");
@@ -152,9 +192,19 @@ void writeHyperlinks(XmlWriter& xml, const SheetPlan& p) {
   xml.end();
 }
 
+// A name for a part Tabrix writes: "<stem><number><extension>", or one beside it when a part
+// carried through has that name.
+std::string freshPartName(const std::map<std::string, CarriedPart>& taken, const std::string& stem, int number,
+                          const std::string& extension) {
+  std::string name = stem + std::to_string(number) + extension;
+  for (int i = 1; taken.count(name); ++i) name = stem + std::to_string(number) + "t" + std::to_string(i) + extension;
+  return name;
+}
+
 }  // namespace
 
-SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWriter& styles) {
+SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWriter& styles,
+                        const std::map<std::string, CarriedPart>& taken) {
   SheetPlan p;
   p.sheet = &sheet;
   p.number = number;
@@ -191,21 +241,33 @@ SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWri
   p.comments = sheet.comments();
   p.links = sheet.hyperlinks();
   for (const LineShape& s : sheet.shapes()) p.lines.push_back(s);
-  int rel = 0;
-  std::string n = std::to_string(p.number);
-  if (!p.lines.empty()) {
-    p.drawingRel = "rId" + std::to_string(++rel);
-    p.rels.push_back({p.drawingRel, std::string(ooxml::kRelDrawing), "../drawings/drawing" + n + ".xml"});
+  p.part = "xl/worksheets/sheet" + std::to_string(p.number) + ".xml";
+  p.drawingPart = freshPartName(taken, "xl/drawings/drawing", p.number, ".xml");
+  p.vmlPart = freshPartName(taken, "xl/drawings/vmlDrawing", p.number, ".vml");
+  p.commentsPart = freshPartName(taken, "xl/comments", p.number, ".xml");
+  p.hasDrawing = !p.lines.empty() || (extras && !extras->anchors.empty());
+  // The relationships to carried parts keep their ids, which kept elements name; Tabrix's own
+  // take ids beside them.
+  std::vector<Relationship> kept = extras ? extras->rels : std::vector<Relationship>{};
+  int next = 1;
+  auto fresh = [&] { return freshRelationshipId(kept, next); };
+  if (p.hasDrawing) {
+    p.drawingRel = fresh();
+    p.rels.push_back({p.drawingRel, std::string(ooxml::kRelDrawing), relativeTarget(p.part, p.drawingPart)});
   }
   if (!p.comments.empty()) {
-    p.vmlRel = "rId" + std::to_string(++rel);
-    p.rels.push_back({p.vmlRel, std::string(ooxml::kRelVmlDrawing), "../drawings/vmlDrawing" + n + ".vml"});
-    p.rels.push_back({"rId" + std::to_string(++rel), std::string(ooxml::kRelComments), "../comments" + n + ".xml"});
+    p.vmlRel = fresh();
+    p.rels.push_back({p.vmlRel, std::string(ooxml::kRelVmlDrawing), relativeTarget(p.part, p.vmlPart)});
+    p.rels.push_back({fresh(), std::string(ooxml::kRelComments), relativeTarget(p.part, p.commentsPart)});
   }
   if (extras) {
     for (const ExternalLink& link : extras->externalLinks) {
-      p.externalLinkRels.push_back("rId" + std::to_string(++rel));
+      p.externalLinkRels.push_back(fresh());
       p.rels.push_back({p.externalLinkRels.back(), std::string(ooxml::kRelHyperlink), link.target, true});
+    }
+    for (Relationship r : extras->rels) {
+      if (!r.external) r.target = relativeTarget(p.part, r.target);
+      p.rels.push_back(std::move(r));
     }
   }
   return p;
@@ -294,7 +356,7 @@ void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const std::fu
       lastStyle = data.style;
       haveLast = true;
     }
-    writeCell(xml, row, column, xf, data);
+    writeCell(xml, row, column, xf, data, keptCell(extras, row, column, data));
     flush(false);
   });
   if (openRow) xml.end();

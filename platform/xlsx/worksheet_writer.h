@@ -38,12 +38,17 @@ struct SheetPlan {
   std::vector<LineShape> lines;
   std::vector<Relationship> rels;  // of the sheet part
   std::string drawingRel, vmlRel;
+  std::string bookRel;  // the workbook's relationship id of the sheet
+  std::string part, drawingPart, vmlPart, commentsPart;  // part names ("xl/worksheets/sheet1.xml", ...)
+  bool hasDrawing = false;  // lines, or objects kept of the opened file
   std::vector<std::string> externalLinkRels;  // one per extras->externalLinks
 };
 
-// Plans sheet `number`, adding the formats it uses to `styles`. Throws XlsxError for a cell whose
-// text is longer than a cell can hold.
-SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWriter& styles);
+// Plans sheet `number`, adding the formats it uses to `styles`; its parts take names that no part
+// in `taken` has (the parts carried through). Throws XlsxError for a cell whose text is longer
+// than a cell can hold.
+SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWriter& styles,
+                        const std::map<std::string, CarriedPart>& taken);
 
 // Writes the sheet part of a plan in pieces to `write`. Only reads `styles`, so it can run beside
 // the thread that planned.

@@ -5,8 +5,9 @@
 // Opening builds a workbook of the application from the file: sheets, values, formulas, the
 // formats the model holds, notes, links, lines, widths, heights and the selection; what the model
 // does not hold but can be written back as it was (merged cells, validation, conditional formats,
-// the styles of cells, print settings, ...) is kept beside the model. What cannot be kept at all
-// (pictures, charts, tables, macros, ...) is listed, so a save can say so before it writes.
+// the styles of cells, print settings, pictures, charts, tables, pivot tables, macros, rich text,
+// array formulas, ...) is kept beside the model, the parts it does not read carried through as
+// they were. What cannot be kept at all is listed, so a save can say so before it writes.
 //
 // Saving writes a temporary file in the target's folder (readable by its owner alone while it is
 // written), reads it back, flushes it and renames it over the target: an interrupted or failed save
@@ -35,6 +36,7 @@ struct OpenOptions {
   uint64_t maxCells = 16'000'000;        // cells of all sheets
   uint64_t maxSheets = 10'000;
   uint64_t maxKeptXmlBytes = 64ull << 20;  // XML kept as it was (formats, validation, extensions, theme)
+  uint64_t maxCarriedBytes = 2ull << 30;   // parts carried through as they were (pictures, charts, ...)
 };
 
 // Every entry point here reports a failure the same way: it never throws, and its result carries

@@ -166,6 +166,16 @@ void XmlRecorder::characters(std::string_view text) {
   appendEscaped(xml_, text, false, false);
 }
 
+std::string XmlRecorder::takeSoFar() {
+  if (open_) {
+    xml_ += '>';
+    open_ = false;
+  }
+  std::string out = std::move(xml_);
+  xml_.clear();
+  return out;
+}
+
 bool XmlRecorder::end(std::string_view name) {
   if (open_) {
     xml_ += "/>";

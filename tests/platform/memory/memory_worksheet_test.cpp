@@ -268,8 +268,13 @@ TEST_F(MemoryWorksheetTest, InsertAndDeleteRowsShiftEverythingBelow) {
   sheet.addHyperlink(6, 1, {"Other!A1", "link"});
   sheet.setFormula(7, 1, "A5");
   sheet.setRowHeight(5, 30);
+  // Lines move and size with their cells: one from row 2 to row 6, one above them all.
+  LineShape& spanning = sheet.addLine(10, sheet.rowTop(2), 40, sheet.rowTop(6));
+  LineShape& above = sheet.addLine(0, 1, 50, 1);
 
   sheet.insertRows(3, 2);
+  EXPECT_DOUBLE_EQ(spanning.beginY, sheet.rowTop(2));
+  EXPECT_DOUBLE_EQ(spanning.endY, sheet.rowTop(8));
   EXPECT_EQ(sheet.value(1, 1), CellValue(std::string("keep")));
   EXPECT_TRUE(isEmpty(sheet.value(5, 1)));
   EXPECT_EQ(sheet.value(7, 1), CellValue(std::string("five")));
@@ -290,6 +295,11 @@ TEST_F(MemoryWorksheetTest, InsertAndDeleteRowsShiftEverythingBelow) {
   EXPECT_TRUE(sheet.comments().empty());
   EXPECT_TRUE(sheet.customRowHeights().empty());
   EXPECT_EQ(sheet.usedRange(), (CellRect{1, 1, 3, 1}));
+  // The band it spanned is gone: the line shrinks to where it was.
+  EXPECT_DOUBLE_EQ(spanning.beginY, sheet.rowTop(2));
+  EXPECT_DOUBLE_EQ(spanning.endY, sheet.rowTop(2));
+  EXPECT_DOUBLE_EQ(above.beginY, 1);
+  EXPECT_DOUBLE_EQ(above.endY, 1);
 }
 
 TEST_F(MemoryWorksheetTest, InsertedRowsTakeTheFormatsOfTheRowAbove) {

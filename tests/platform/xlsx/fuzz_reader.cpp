@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.maxSmallPartBytes = 16u << 20;
   options.maxTextBytes = 16u << 20;
   options.maxKeptXmlBytes = 16u << 20;
+  options.maxCarriedBytes = 64u << 20;
   options.maxCells = 1'000'000;
   static const std::string path = "/tmp/tabrix-fuzz-" + std::to_string(::getpid()) + ".xlsx";
   tabrix::xlsx::OpenResult result;
@@ -51,7 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     result = tabrix::xlsx::openWorkbookFromMemory(app, data, size, "fuzz.xlsx", options);
   }
-  if (result.ok()) tabrix::xlsx::saveWorkbook(*result.workbook, path);
+  if (result.ok()) {
+    // Rows inserted and deleted before the save move what the reader kept by row.
+    tabrix::Worksheet& sheet = result.workbook->sheet(1);
+    try {
+      sheet.insertRows(2, 3);
+      sheet.deleteRows(1, 2);
+    } catch (const std::exception&) {
+      // A sheet full to its last row refuses the insert.
+    }
+    tabrix::xlsx::saveWorkbook(*result.workbook, path);
+  }
   ::unlink(path.c_str());
   ::unlink((path + ".bak").c_str());  // saving over a file that lost something backs it up
   return 0;

@@ -93,6 +93,14 @@ TEST(ReadBudget, AFilePastALimitFailsNamingItAndAddsNothing) {
        oneSheetBook(sheetXml("", "<conditionalFormatting sqref=\"A1\">" + repeat("<cfRule type=\"expression\" priority=\"1\"/>", 200) +
                                      "</conditionalFormatting>")),
        [](OpenOptions& o) { o.maxKeptXmlBytes = 4 << 10; }, "上限の 4 KiB"},
+      {"parts carried through",
+       oneSheetBook(sheetXml(""), "",
+                    {{"xl/worksheets/_rels/sheet1.xml.rels",
+                      "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                      "printerSettings\" Target=\"../printerSettings/printerSettings1.bin\"/></Relationships>"},
+                     {"xl/printerSettings/printerSettings1.bin", std::string(5000, '\0')}}),
+       [](OpenOptions& o) { o.maxCarriedBytes = 4 << 10; }, "そのまま保存し直す部品（画像・グラフ・テーブルなど）の合計が上限の 4 KiB"},
       // The parser holds a tag whole: one longer than any real one stops the reading (default limits).
       {"one huge tag", oneSheetBook(sheetXml("", "<extLst><ext uri=\"" + std::string(17 << 20, 'u') + "\"/></extLst>")),
        [](OpenOptions&) {}, "16 MiB を超える一つのタグか注釈"},

@@ -126,6 +126,72 @@ TEST(Interop, TabrixReadsAndKeepsWhatOpenpyxlWrites) {
   EXPECT_EQ(status, 0) << output;
 }
 
+std::string keepPeer(const std::string& arguments) {
+  return quoted(TABRIX_PYTHON) + " " + quoted(std::string(XLSX_TEST_SCRIPTS) + "/keep_peer.py") + " " + arguments;
+}
+
+// A workbook holding pictures, charts, tables, validation, merged cells, rich text, array
+// formulas (and macros) goes through what a command does to it: Tabrix writes values into a sheet
+// of its own and moves rows above the drawing's objects. Everything Tabrix did not touch comes back
+// byte for byte, the objects follow their cells, nothing is told as lost, and it opens in openpyxl
+// (twice over: the saved file saved again).
+TEST(Interop, WorkbooksOfOtherProgramsKeepWhatTabrixDoesNotModel) {
+  if (!haveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh installs it)";
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* write;
+    const char* check;
+  };
+  const Case cases[] = {
+      {"openpyxl", "peer.xlsx", "write-openpyxl", "check-openpyxl"},
+      {"xlsxwriter", "peer.xlsx", "write-xlsxwriter", "check-xlsxwriter"},
+      {"xlsxwriter with macros", "peer.xlsm", "write-xlsxwriter", "check-xlsxwriter"},
+  };
+  // LibreOffice, where it is installed, opens the saved workbook too (and prints it).
+  const bool haveLibreOffice = run("command -v soffice").first == 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string original = folder.file(std::string("original-") + c.file), path = folder.file(c.file);
+    auto [wrote, wroteOutput] = run(keepPeer(std::string(c.write) + " " + quoted(original)));
+    ASSERT_EQ(wrote, 0) << wroteOutput;
+    writeBytes(path, readBytes(original));
+    int moved = 0;
+    for (int round = 1; round <= 2; ++round) {
+      MemoryApplication app;
+      OpenResult opened = openWorkbook(app, path);
+      ASSERT_TRUE(opened.ok()) << opened.error->description();
+      EXPECT_TRUE(opened.notKept.empty()) << opened.notKept.front();
+      Workbook& book = *opened.workbook;
+      Worksheet* fetched = book.findSheet("取得");
+      if (!fetched) fetched = &book.addSheet(&book.sheet(book.sheetCount()), "取得");
+      ValueBlock values(2, 1);
+      values.at(0, 0) = std::string("列");
+      values.at(1, 0) = std::string("取得した値");
+      fetched->setValues(1, 1, values);
+      Worksheet& drawn = book.sheet("図");
+      drawn.insertRows(5, 3);
+      drawn.deleteRows(6, 1);
+      moved += 2;
+      SaveReport saved = saveWorkbook(book, path);
+      ASSERT_TRUE(saved.saved) << saved.error->description();
+      EXPECT_TRUE(saved.notKept.empty());
+      EXPECT_TRUE(saved.backupPath.empty());
+      auto [same, sameOutput] = run(keepPeer("compare " + quoted(original) + " " + quoted(path) + " " + std::to_string(moved)));
+      EXPECT_EQ(same, 0) << sameOutput;
+      auto [opens, opensOutput] = run(keepPeer(std::string(c.check) + " " + quoted(path) + " " + std::to_string(moved)));
+      EXPECT_EQ(opens, 0) << opensOutput;
+      if (haveLibreOffice) {
+        auto [converted, convertedOutput] =
+            run("cd " + quoted(folder.file("")) + " && HOME=" + quoted(folder.file("")) + " soffice --headless --convert-to pdf " +
+                quoted(c.file));
+        EXPECT_EQ(converted, 0) << convertedOutput;
+      }
+    }
+  }
+}
+
 TEST(Interop, LibreOfficeConvertsTabrixWorkbookToCsv) {
   if (run("command -v soffice").first != 0) {
     GTEST_SKIP() << "LibreOffice (libreoffice-calc) is not installed; its CSV comparison is skipped";
