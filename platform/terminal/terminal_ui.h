@@ -6,6 +6,7 @@
 // editor.
 
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,14 @@ class TerminalUserInterface : public UserInterface {
 // from a database or a file cannot move the cursor, retitle the window or change the terminal.
 // Whatever Tabrix prints comes through here.
 std::string visibleControls(std::string_view text);
+
+// Reads the keys waiting at the terminal, one byte a call of `nextByte(waitMs)` (-1 when none
+// came within `waitMs` milliseconds), and tells whether ESC was pressed among them. Arrow and
+// function keys send ESC too, followed at once by the rest of their sequence (ESC [ A, ESC O P);
+// an Alt-modified key sends ESC and the key. So only an ESC that nothing follows within a short
+// wait is the ESC key itself.
+bool escapeKeyAmong(const std::function<int(int waitMs)>& nextByte);
+inline constexpr int kEscapeSequenceWaitMs = 60;
 
 // Runs a program with an argument vector (never a shell); its exit status, or -1.
 int runProgram(const std::vector<std::string>& argv);
