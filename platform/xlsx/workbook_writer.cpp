@@ -43,7 +43,8 @@ int workbookRank(std::string_view name) { return rankIn(kWorkbookOrder, name); }
 
 class Saver {
  public:
-  Saver(Workbook& book, int level) : book_(book), level_(level) {
+  Saver(Workbook& book, int level, std::function<void(int64_t, int64_t)> progress)
+      : book_(book), level_(level), progress_(std::move(progress)) {
     bookExtras_ = std::dynamic_pointer_cast<BookExtras>(book.fileExtras());
     styles_ = std::make_unique<StyleWriter>(bookExtras_ && bookExtras_->hasStyles ? &bookExtras_->styles : nullptr);
   }
@@ -52,6 +53,10 @@ class Saver {
   std::vector<std::string> write(const std::string& zipPath) {
     planSheets();
     ZipWriter zip(zipPath, level_);
+    int64_t rowsInAll = 0;
+    for (const SheetPlan& p : plans_)
+      if (p.any) rowsInAll += p.lastRow - p.firstRow + 1;
+    if (progress_) zip.onStreamedPiece([this, rowsInAll] { progress_(rowsWritten_.load(), rowsInAll); });
     std::vector<std::string> generated;
     auto add = [&](const std::string& part, std::string content) {
       generated.push_back(part);
@@ -77,8 +82,9 @@ class Saver {
       const SheetPlan* plan = &p;
       const StyleWriter* styles = styles_.get();
       generated.push_back("xl/worksheets/sheet" + n + ".xml");
-      zip.addStreamed(generated.back(),
-                      [plan, styles](const std::function<void(const char*, size_t)>& sink) { writeWorksheet(*plan, *styles, sink); });
+      zip.addStreamed(generated.back(), [plan, styles, this](const std::function<void(const char*, size_t)>& sink) {
+        writeWorksheet(*plan, *styles, sink, &rowsWritten_);
+      });
       if (!p.rels.empty()) add("xl/worksheets/_rels/sheet" + n + ".xml.rels", relationshipsXml(p.rels));
       if (!p.comments.empty()) {
         add("xl/comments" + n + ".xml", commentsXml(p.comments));
@@ -90,6 +96,7 @@ class Saver {
       }
     }
     zip.finish();
+    if (progress_) progress_(rowsInAll, rowsInAll);
     return generated;
   }
 
@@ -175,6 +182,8 @@ class Saver {
 
   Workbook& book_;
   int level_;
+  std::function<void(int64_t, int64_t)> progress_;
+  std::atomic<int64_t> rowsWritten_{0};
   std::shared_ptr<BookExtras> bookExtras_;
   std::unique_ptr<StyleWriter> styles_;
   std::vector<SheetPlan> plans_;
@@ -297,7 +306,7 @@ SaveReport save(Workbook& workbook, const std::string& path, const SaveOptions& 
         folder + "/." + name + ".tabrix-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     createPrivately(candidate);
     temp = candidate;
-    std::vector<std::string> parts = Saver(workbook, options.compressionLevel).write(temp);
+    std::vector<std::string> parts = Saver(workbook, options.compressionLevel, options.progress).write(temp);
     if (options.whenWritten) options.whenWritten(temp);
     checkWritten(temp, parts);
     syncPath(temp, false);
