@@ -464,7 +464,10 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     if (!help) continue;
     std::string footer = commandHelpFooter(*help, [&app](const std::string& name) {
       const CLI::Option* option = app.get_option_no_throw(name);
-      return option ? option->get_description() : std::string();
+      if (!option) return std::make_pair(name, std::string());
+      std::string names = option->get_name(false, true);
+      if (option->get_type_size() > 0) names += " " + option->get_type_name();
+      return std::make_pair(names, option->get_description());
     });
     if (sub == login)
       footer += "\nパスワードはオプションでは渡しません。端末でエコーなしに入力するか、環境変数 " +

@@ -58,7 +58,8 @@ constexpr CommandHelp kHelp[] = {
     {"change-db", TABRIX_DB TABRIX_ASK, "tabrix change-db --db-type postgresql --server localhost --database sales --user alice"},
     {"disconnect", "--data-dir" TABRIX_ASK, "tabrix --yes disconnect"},
     {"login", TABRIX_DB TABRIX_ASK,
-     "TABRIX_PASSWORD=… tabrix login --db-type postgresql --server localhost --port 5432 --database sales --user alice"},
+     "TABRIX_PASSWORD=… tabrix login --db-type postgresql --server localhost --port 5432 --database sales --user alice\n"
+     "tabrix login --db-type sqlite --connect \"Driver=SQLite3;Database=/home/alice/sample.db\""},
     {"menu", "", "tabrix menu"},
     {"demo", "--data-dir --seed -q", "tabrix demo"},
 };

@@ -352,7 +352,8 @@ int32_t DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCan
     if (escCheck(ui, session.loadCancelRequested)) {
       reportCutCells(ui, cutCells, maxLength);
       reportRepairedTexts(ui, *rst);
-      return tellLoaded(sheet, lastRowWritten - kFirstDataRow + 1, isSqlResult);
+      // A stopped load is told as stopped, not as loaded.
+      return lastRowWritten - kFirstDataRow + 1;
     }
     ++r;
     rst->moveNext();
@@ -368,7 +369,8 @@ int32_t DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCan
   reportRepairedTexts(ui, *rst);
   if (lastRowWritten >= kFirstDataRow && columns > 0)
     SheetFormatter(sheet).setDataFormat({kFirstDataRow, 1, lastRowWritten - kFirstDataRow + 1, columns});
-  return tellLoaded(sheet, lastRowWritten >= kFirstDataRow ? lastRowWritten - kFirstDataRow + 1 : 0, isSqlResult);
+  const int32_t rows = lastRowWritten >= kFirstDataRow ? lastRowWritten - kFirstDataRow + 1 : 0;
+  return isCancel ? rows : tellLoaded(sheet, rows, isSqlResult);
 }
 
 int32_t DataLoader::tellLoaded(Worksheet& sheet, int32_t rows, bool isSqlResult) {

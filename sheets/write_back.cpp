@@ -481,6 +481,8 @@ void WriteBack::runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork w
 
   ProgressLine progress{*context_.ui};
   bool ignored = false;
+  std::string written;  // "「EMP」12 行、…" for the line that says what the command did
+  int64_t writtenRows = 0;
   for (Worksheet* sheet : sheets) {
     try {
       const std::string a1 = sheet->text(1, 1);
@@ -503,6 +505,8 @@ void WriteBack::runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork w
       }
       transaction.commit();
       context_.session.committedBeforeEnd = true;
+      written += (written.empty() ? "「" : "、「") + sheet->name() + "」" + std::to_string(r - kFirstDataRow) + " 行";
+      writtenRows += r - kFirstDataRow;
       if (work == SheetWork::Add && !target_.previewOnly())
         clearFill(*sheet, kFirstDataRow, r, getEndColumn(*sheet), colour_index::kNone);
     } catch (const CommandStopped&) {
@@ -516,6 +520,9 @@ void WriteBack::runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork w
     }
   }
   finalMessage(ignored && texts.doneIgnored ? texts.doneIgnored : texts.done);
+  // The message above names no counts; a front end that shows no workbook tells them.
+  if (context_.resultOutput && !target_.previewOnly() && !written.empty())
+    context_.resultOutput->commandDone("DBに書き込みました：シート" + written + "（合計 " + std::to_string(writtenRows) + " 行）。");
 }
 
 void WriteBack::btnAddDataAllSheets() {
