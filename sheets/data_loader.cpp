@@ -422,8 +422,15 @@ void DataLoader::GetDataBySQL(const std::string& SQL, Workbook& wrkDatabook) {
       std::erase_if(body, [](char ch) { return ch == '\r' || ch == '\n'; });
       if (trimBlanks(body).empty()) continue;
       long affected = -1;
-      session->ExecuteAllSql(statement, &affected);
-      if (context_.resultOutput) context_.resultOutput->statementDone(statement, affected);
+      std::unique_ptr<Recordset> rows = session->ExecuteAllSql(statement, &affected);
+      // A statement of another form may give rows too (WITH, VALUES, PRAGMA, … RETURNING): where
+      // the rows are printed they are printed, not dropped.
+      if (rows && rows->fieldCount() > 0 && context_.resultOutput && context_.resultOutput->takesRows()) {
+        writeResultRows(*rows, *context_.resultOutput);
+        rows->close();
+      } else if (context_.resultOutput) {
+        context_.resultOutput->statementDone(statement, affected);
+      }
       continue;
     }
     std::unique_ptr<Recordset> rst = session->GetRecordset(statement);

@@ -3,12 +3,16 @@
 // on standard error, and the help of a command. On a SQLite database through its ODBC driver.
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -70,6 +74,60 @@ class OutputCli : public ::testing::Test {
     run.err = readAll(errPath);
     return run;
   }
+
+  // build/app/tabrix on a pseudo-terminal of its own. Its output is read slowly, as a slow
+  // terminal would, so a long result keeps it busy printing.
+  class AtTerminal {
+   public:
+    AtTerminal(std::vector<std::string> args, const std::string& config) {
+      const std::string configVariable = "XDG_CONFIG_HOME=" + config;
+      child_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
+      if (child_ == 0) {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        char* envp[] = {const_cast<char*>(configVariable.c_str()), const_cast<char*>("LANG=C.UTF-8"), nullptr};
+        ::execve(TABRIX_BINARY, argv.data(), envp);
+        ::_exit(127);
+      }
+    }
+    ~AtTerminal() {
+      if (running()) ::kill(child_, SIGKILL);
+      ::waitpid(child_, nullptr, 0);
+      ::close(master_);
+    }
+    // Reads for `time`, or until `text` has shown.
+    void read(std::chrono::milliseconds time, const std::string& text = {}) {
+      const auto until = std::chrono::steady_clock::now() + time;
+      char buffer[1024];
+      while (std::chrono::steady_clock::now() < until && (text.empty() || output.find(text) == std::string::npos)) {
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, 10) <= 0) continue;
+        ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0) return;
+        output.append(buffer, static_cast<size_t>(n));
+        ::usleep(2000);
+      }
+    }
+    void type(const std::string& keys) { EXPECT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    bool running() {
+      if (ended_) return false;
+      ended_ = ::waitpid(child_, &status_, WNOHANG) != 0;
+      return !ended_;
+    }
+    // The exit status once it has ended within `seconds`; -1 when it has not.
+    int finish(int seconds) {
+      for (int i = 0; i < seconds * 20 && running(); ++i) read(std::chrono::milliseconds(50));
+      return !running() && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    }
+    std::string output;
+
+   private:
+    int master_ = -1;
+    pid_t child_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
+  };
 
   // A table of awkward values: separators, quotes, line breaks, backslashes, wide and four-byte
   // characters, an empty text beside a NULL.
@@ -196,6 +254,26 @@ TEST_F(OutputCli, AnErrorReportNamesTheCommandAndSheetAndAnExistingManual) {
   const std::string path = failed.err.substr(from, failed.err.find('\n', from) - from);
   EXPECT_EQ(path.front(), '/');
   EXPECT_TRUE(std::ifstream(path).good()) << path;
+}
+
+TEST_F(OutputCli, QuietWorkStillStopsOnEscapeButNotOnAnArrowKey) {
+  // Rows enough to keep the run printing for far longer than the test waits.
+  AtTerminal run({TABRIX_BINARY, "--data-dir", dir_.file("data"), "-q", "--answers", "y", "sql",
+                  "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1500000) SELECT x FROM c"},
+                 dir_.file("config"));
+  run.read(std::chrono::seconds(60), "\n5000\r\n");
+  ASSERT_NE(run.output.find("\n5000\r\n"), std::string::npos) << "no rows printed: " << run.output.substr(0, 1500);
+  // Up, F1 and Page Down: each begins with ESC.
+  run.type("\x1b[A\x1bOP\x1b[6~");
+  run.read(std::chrono::milliseconds(600));
+  EXPECT_TRUE(run.running()) << "an arrow or function key stopped the run";
+  run.type("\x1b");
+  EXPECT_EQ(run.finish(30), 3);
+  const std::string question = "中断キーが押されました。";
+  const size_t asked = run.output.find(question);
+  EXPECT_NE(asked, std::string::npos);
+  EXPECT_EQ(run.output.find(question, asked + 1), std::string::npos) << "asked more than once";
+  EXPECT_EQ(run.output.find("データベースに問い合わせています"), std::string::npos) << "-q shows no progress line";
 }
 
 }  // namespace
