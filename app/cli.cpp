@@ -333,7 +333,8 @@ int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream
   // Free SQL's rows go to standard output unless a workbook is given for its result sheets; every
   // command says what its statements and loads did.
   const bool terminal = &out == &std::cout && ::isatty(STDOUT_FILENO) == 1;
-  ResultPrinter results(resultFormat, info.name == "btnExecuteSql" && g.workbook.empty(), terminal, out, run.ui());
+  ResultPrinter results(resultFormat, info.name == "btnExecuteSql" && g.workbook.empty(), terminal, out, run.ui(),
+                        [&run] { run.ui().hideProgress(); });
   run.context().resultOutput = &results;
   Connect& connect = run.connect();
   if (!connect.isAvailable(info.name)) {

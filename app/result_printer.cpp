@@ -93,14 +93,20 @@ std::string csvField(std::string_view text) {
 }
 
 ResultPrinter::ResultPrinter(ResultFormat format, bool rowsToOutput, bool terminal, std::ostream& out,
-                             UserInterface& ui)
-    : format_(format), rowsToOutput_(rowsToOutput), terminal_(terminal), out_(out), ui_(ui) {}
+                             UserInterface& ui, std::function<void()> beforePrinting)
+    : format_(format),
+      rowsToOutput_(rowsToOutput),
+      terminal_(terminal),
+      out_(out),
+      ui_(ui),
+      beforePrinting_(std::move(beforePrinting)) {}
 
 std::string ResultPrinter::shown(std::string text) const {
   return terminal_ || format_ == ResultFormat::Table ? visibleControls(text) : text;
 }
 
 void ResultPrinter::writeLine(const std::vector<std::string>& fields) {
+  if (beforePrinting_) beforePrinting_();
   std::string line;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (format_ == ResultFormat::Csv) line += (i ? "," : "") + csvField(fields[i]);
@@ -134,6 +140,7 @@ void ResultPrinter::addRow(const Recordset& rst) {
 
 void ResultPrinter::writeTable() {
   if (table_.empty()) return;
+  if (beforePrinting_) beforePrinting_();
   for (auto& row : table_)
     for (auto& field : row) field = visibleControls(tsvField(field));
   std::vector<int> widths(table_.front().size(), 0);

@@ -2,6 +2,7 @@
 
 // The result sets of `tabrix sql` on standard output, and what each statement did as a message.
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -35,7 +36,9 @@ class ResultPrinter : public ResultOutput {
   // `rowsToOutput`: the rows of queries are printed (no workbook given); else they go to result
   // sheets and only the sheets' names and counts are told. `terminal`: standard output is a
   // terminal, where a value's control characters are shown as text instead of acting on it.
-  ResultPrinter(ResultFormat format, bool rowsToOutput, bool terminal, std::ostream& out, UserInterface& ui);
+  // `beforePrinting` is called before rows are written (to take a progress line off the terminal).
+  ResultPrinter(ResultFormat format, bool rowsToOutput, bool terminal, std::ostream& out, UserInterface& ui,
+                std::function<void()> beforePrinting = {});
 
   bool takesRows() const override { return rowsToOutput_; }
   void beginResult(const Recordset& rst) override;
@@ -56,6 +59,7 @@ class ResultPrinter : public ResultOutput {
   bool terminal_;
   std::ostream& out_;
   UserInterface& ui_;
+  std::function<void()> beforePrinting_;
   int results_ = 0;
   std::vector<int> types_;
   std::vector<bool> rightAligned_;

@@ -42,6 +42,9 @@ class TerminalUserInterface : public UserInterface {
   // ends the question with Ctrl+C or Ctrl+D (then answerStopped() is true until the next one).
   std::optional<std::string> askText(const TextQuestion& question) override;
   bool answerStopped() const { return answerStopped_; }
+  // Takes the progress line off the terminal for other output (the rows of a result on the same
+  // terminal); the work goes on reading ESC, and the next progress draws the line again.
+  void hideProgress() { clearProgress(); }
 
   // Installs the Ctrl+C handler; ESC is read while the terminal is in key mode.
   static void installInterruptHandler();
