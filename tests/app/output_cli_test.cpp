@@ -104,7 +104,10 @@ class OutputCli : public ::testing::Test {
         pollfd p{master_, POLLIN, 0};
         if (::poll(&p, 1, 10) <= 0) continue;
         ssize_t n = ::read(master_, buffer, sizeof buffer);
-        if (n <= 0) return;
+        if (n <= 0) {
+          ::usleep(10000);  // interrupted, or the terminal closing as the run ends
+          continue;
+        }
         output.append(buffer, static_cast<size_t>(n));
         ::usleep(2000);
       }
@@ -117,8 +120,15 @@ class OutputCli : public ::testing::Test {
     }
     // The exit status once it has ended within `seconds`; -1 when it has not.
     int finish(int seconds) {
-      for (int i = 0; i < seconds * 20 && running(); ++i) read(std::chrono::milliseconds(50));
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+      while (running() && std::chrono::steady_clock::now() < deadline) read(std::chrono::milliseconds(50));
       return !running() && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    }
+    // How it ended, for a failure's message.
+    std::string ending() const {
+      if (!ended_) return "still running\n";
+      if (WIFSIGNALED(status_)) return "killed by signal " + std::to_string(WTERMSIG(status_)) + "\n";
+      return "exit " + std::to_string(WEXITSTATUS(status_)) + "\n";
     }
     std::string output;
 
@@ -268,7 +278,7 @@ TEST_F(OutputCli, QuietWorkStillStopsOnEscapeButNotOnAnArrowKey) {
   run.read(std::chrono::milliseconds(600));
   EXPECT_TRUE(run.running()) << "an arrow or function key stopped the run";
   run.type("\x1b");
-  EXPECT_EQ(run.finish(30), 3);
+  EXPECT_EQ(run.finish(30), 3) << run.ending() << run.output.substr(run.output.size() > 600 ? run.output.size() - 600 : 0);
   const std::string question = "中断キーが押されました。";
   const size_t asked = run.output.find(question);
   EXPECT_NE(asked, std::string::npos);
