@@ -423,8 +423,8 @@ void DataLoader::GetDataBySQL(const std::string& SQL, Workbook& wrkDatabook) {
       if (trimBlanks(body).empty()) continue;
       long affected = -1;
       std::unique_ptr<Recordset> rows = session->ExecuteAllSql(statement, &affected);
-      // A statement of another form may give rows too (WITH, VALUES, PRAGMA, … RETURNING): where
-      // the rows are printed they are printed, not dropped.
+      // A statement of another form may give rows too (WITH, … RETURNING, where the driver hands
+      // them over): where the rows are printed they are printed, not dropped.
       if (rows && rows->fieldCount() > 0 && context_.resultOutput && context_.resultOutput->takesRows()) {
         writeResultRows(*rows, *context_.resultOutput);
         rows->close();
