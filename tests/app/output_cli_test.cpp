@@ -224,6 +224,16 @@ TEST_F(OutputCli, LoadsAndSavesEndWithWhatTheyDid) {
   ASSERT_NE(load.err.find(saved), std::string::npos) << load.err;
   EXPECT_EQ(load.err.substr(load.err.rfind('\n', load.err.size() - 2) + 1).rfind(saved, 0), 0u)
       << "the save is the last line: " << load.err;
+
+  Finished written = tabrix({"-w", book, "--sheets", "t", "--yes", "replace-data-selected-sheets"});
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+  EXPECT_NE(written.err.find("DBに書き込みました：シート「t」3 行（合計 3 行）。"), std::string::npos) << written.err;
+
+  Finished cleared = tabrix({"-w", book, "--yes", "clear-all-sheets"});
+  ASSERT_EQ(cleared.exitCode, 0) << cleared.err;
+  EXPECT_NE(cleared.err.find("枚のシートのデータ部分（8行目から）をクリアしました（DB更新なし）。"), std::string::npos)
+      << cleared.err;
+  EXPECT_NE(cleared.err.find(saved), std::string::npos) << cleared.err;
 }
 
 TEST_F(OutputCli, WrongFormatIsWrongUsage) {
