@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/command_help.h"
 #include "app/command_line_ui.h"
 #include "app/command_options.h"
 #include "app/command_registry.h"
@@ -21,6 +22,7 @@
 #include "app/login_command.h"
 #include "app/menu_printer.h"
 #include "app/resource_folder.h"
+#include "app/result_printer.h"
 #include "app/user_data_folder.h"
 #include "app/workbook_file.h"
 #include "dialects/dialect.h"
@@ -328,14 +330,42 @@ class HostRun {
   std::unique_ptr<Connect> connect_;
 };
 
+// The output format of `tabrix sql`'s result sets; tsv unless --format names another.
+ResultFormat sqlResultFormat(const GlobalOptions& g) {
+  auto given = g.values.find("format");
+  if (given == g.values.end()) return ResultFormat::Tsv;
+  if (!g.workbook.empty())
+    throw UsageError("--format は -w を指定しない時の形式です（-w を指定すると結果はブックの結果シートに出力します）。");
+  if (auto format = resultFormatNamed(given->second)) return *format;
+  throw UsageError("--format には tsv、csv、table のどれかを指定してください：" + given->second);
+}
+
+// "emp、dept": the workbook's sheets, for the line that says what a save wrote (the first ten of
+// a larger workbook, and how many more).
+std::string sheetNames(Workbook& workbook) {
+  constexpr int32_t kNamed = 10;
+  std::string names;
+  for (int32_t i = 1; i <= std::min(workbook.sheetCount(), kNamed); ++i)
+    names += (i > 1 ? "、" : "") + workbook.sheet(i).name();
+  if (workbook.sheetCount() > kNamed) names += " ほか " + std::to_string(workbook.sheetCount() - kNamed) + " 枚";
+  return visibleControls(names);
+}
+
 int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream& out, std::ostream& err) {
   checkCommandOptions(info, g);
+  const ResultFormat resultFormat = info.name == "btnExecuteSql" ? sqlResultFormat(g) : ResultFormat::Tsv;
   WorkbookLock workbookLock;
   if (!g.workbook.empty()) {
     workbookLock = lockWorkbook(g, err);
     if (workbookLock.exitCode != kExitDone) return workbookLock.exitCode;
   }
   HostRun run(g, out, err, std::string(info.name));
+  // Free SQL's rows go to standard output unless a workbook is given for its result sheets; every
+  // command says what its statements and loads did.
+  const bool terminal = &out == &std::cout && ::isatty(STDOUT_FILENO) == 1;
+  ResultPrinter results(resultFormat, info.name == "btnExecuteSql" && g.workbook.empty(), terminal, out, run.ui(),
+                        [&run] { run.ui().hideProgress(); });
+  run.context().resultOutput = &results;
   Connect& connect = run.connect();
   if (!connect.isAvailable(info.name)) {
     err << "コマンド「" << info.summaryJa << "」（" << info.cliName << "）はまだ使用できません。"
@@ -352,6 +382,10 @@ int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream
   run.application().setActiveWorkbook(*workbook);
   applySelection(*workbook, g, run.application());
   connect.WorkbookActivate(*workbook);
+  run.ui().nameErrorsAfter(std::string(info.cliName), [&application = run.application()] {
+    Workbook* active = application.activeWorkbook();
+    return active && active->sheetCount() > 0 ? active->activeSheet().name() : std::string();
+  });
 
   run.context().session.committedBeforeEnd = false;
   CommandOutcome outcome = connect.runCommand(info.name);
@@ -363,6 +397,7 @@ int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream
     if (outcome == CommandOutcome::Done || run.context().session.committedBeforeEnd) {
       saveWorkbookFile(*workbook, g.workbook, run.ui());
       workbook->setSaved(true);
+      err << "ブック「" << g.workbook << "」を保存しました（シート：" << sheetNames(*workbook) << "）。\n";
     } else if (outcome != CommandOutcome::Declined) {
       err << (outcome == CommandOutcome::Stopped ? "中止したため" : "最後まで実行できなかったため")
           << "、ブック「" << g.workbook << "」は保存していません（ファイルは実行前のままです）。\n";
@@ -487,6 +522,25 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
 
   auto* demo = app.add_subcommand("demo", "サンプルDBで一通りの作業を実演 / the main job on a sample database");
   demo->fallthrough();
+
+  // Each command's help ends with the global options it uses and an example; login's also says
+  // where its password comes from.
+  for (CLI::App* sub : app.get_subcommands({})) {
+    const CommandHelp* help = commandHelpOf(sub->get_name());
+    if (!help) continue;
+    std::string footer = commandHelpFooter(*help, [&app](const std::string& name) {
+      const CLI::Option* option = app.get_option_no_throw(name);
+      if (!option) return std::make_pair(name, std::string());
+      std::string names = option->get_name(false, true);
+      if (option->get_type_size() > 0) names += " " + option->get_type_name();
+      return std::make_pair(names, option->get_description());
+    });
+    if (sub == login)
+      footer += "\nパスワードはオプションでは渡しません。端末でエコーなしに入力するか、環境変数 " +
+                std::string(kPasswordVariable) + " に設定します。 / The password is never an option: it is typed at "
+                "the terminal without echo, or taken from " + std::string(kPasswordVariable) + ".\n";
+    sub->footer(footer);
+  }
 
   try {
     app.parse(argc, argv);

@@ -30,6 +30,21 @@ CommandLineUserInterface::CommandLineUserInterface(TerminalOptions options, std:
 
 void CommandLineUserInterface::takeStatements() { arguments_.statements = sqlTextOf(arguments_); }
 
+void CommandLineUserInterface::nameErrorsAfter(std::string command, std::function<std::string()> activeSheet) {
+  command_ = std::move(command);
+  activeSheet_ = std::move(activeSheet);
+}
+
+Answer CommandLineUserInterface::showMessage(const Message& message) {
+  if (message.icon != MessageIcon::Error || command_.empty()) return TerminalUserInterface::showMessage(message);
+  Message named = message;
+  std::string place = "コマンド " + command_;
+  if (const std::string sheet = activeSheet_ ? activeSheet_() : std::string(); !sheet.empty())
+    place += "、シート「" + sheet + "」";
+  named.title = (named.title.empty() ? std::string("Tabrix") : named.title) + "（" + place + "）";
+  return TerminalUserInterface::showMessage(named);
+}
+
 void CommandLineUserInterface::showDialog(OwnedWindow& dialog) { driveDialog(dialog, arguments_, *this); }
 
 std::optional<std::string> CommandLineUserInterface::askText(const TextQuestion& question) {

@@ -4,6 +4,7 @@
 // knows — the command being run and its own options. A dialog a command opens is filled from
 // those options and run at once; a typed answer comes from the option of the same name.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,10 +58,18 @@ class CommandLineUserInterface : public TerminalUserInterface {
   // Reads the statements of `tabrix sql` now; a file that is not there fails here.
   void takeStatements();
 
+  // An error shown while a command runs names the command and the sheet it was on (given by
+  // `activeSheet` at that moment, empty when there is none): the command line has no window
+  // whose title would tell.
+  void nameErrorsAfter(std::string command, std::function<std::string()> activeSheet);
+  Answer showMessage(const Message& message) override;
+
   CommandArguments& arguments() { return arguments_; }
 
  private:
   CommandArguments arguments_;
+  std::string command_;
+  std::function<std::string()> activeSheet_;
 };
 
 }  // namespace tabrix

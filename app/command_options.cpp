@@ -11,6 +11,7 @@ constexpr CommandOption kOptions[] = {
     {"get-definitions-by-sheet-name", "schema", "スキーマ選択の答え（DB2、PostgreSQL、MySQL）/ the schema to read the definitions from (DB2, PostgreSQL, MySQL)", false},
     {"sql", "", "実行するSQL文（無ければ --file か標準入力） / the SQL text (else --file or standard input)", false},
     {"sql", "file", "SQL文を読むファイル（- は標準入力） / read the SQL text from a file (- for standard input)", false},
+    {"sql", "format", "-w なしの時の結果の形式：tsv（既定）、csv、table / the output format without -w: tsv (default), csv, table", false},
     {"delete-by-condition", "where", "削除する行の条件（先頭の WHERE は有っても無くても可） / the condition, with or without WHERE", false},
     {"select-table", "owner", "スキーマ(owner) / the schema (owner)", false},
     {"select-table", "type", "種類：TABLE、VIEW、SYSTEM（SYBASE） / the object type", false},

@@ -7,6 +7,9 @@
 #include "dialects/dialect.h"
 #include "db/frm_login.h"
 #include "host/context.h"
+#include "host/db_session.h"
+#include "platform/connection_string.h"
+#include "platform/terminal/terminal_ui.h"
 #include "platform/user_interface.h"
 
 namespace tabrix {
@@ -115,11 +118,23 @@ bool applyOptions(frmLogin& form, const LoginOptions& o, std::ostream& err) {
   return true;
 }
 
-int finishLogin(Context& context, frmLogin& form, const std::optional<std::string>& connectTemplate) {
+// The line that says whom the login is for and where it went; the password never shows.
+void tellLoggedIn(const Context& context, const frmLogin& form, std::ostream& err) {
+  std::string text = "ログインしました：";
+  if (context.session.currentSession) text += std::string(dbTypeName(context.session.currentSession->DbType()));
+  if (!form.txtUserId.Text.empty()) text += "、ユーザ「" + form.txtUserId.Text + "」";
+  text += "、接続文字列「" + maskConnectionPasswords(form.txtConnectionString.Text) + "」。";
+  text += "ログイン情報を " + context.session.userDataFolder + " に保存しました。";
+  err << visibleControls(text) << "\n";
+}
+
+int finishLogin(Context& context, frmLogin& form, const std::optional<std::string>& connectTemplate, std::ostream& err) {
   if (connectTemplate)
     form.applyConnectionTemplate(*connectTemplate);
   form.cmdOk_Click();
-  return loggedIn(context) ? 0 : 1;
+  if (!loggedIn(context)) return 1;
+  tellLoggedIn(context, form, err);
+  return 0;
 }
 
 }  // namespace
@@ -148,6 +163,8 @@ int runLoginCommand(Context& context, const LoginOptions& options, const Passwor
     form.loginHitoryGrid.Row = range->first;
     form.loginHitoryGrid.RowSel = range->second;
     form.LoginInfoDelete_Click();
+    const int deleted = form.loginHitoryGrid.Rows() - 1 < savedRows ? savedRows - (form.loginHitoryGrid.Rows() - 1) : 0;
+    err << "ログイン履歴から " << deleted << " 行を削除しました（残り " << form.loginHitoryGrid.Rows() - 1 << " 行）。\n";
     return 0;
   }
   if (options.use) {
@@ -162,16 +179,16 @@ int runLoginCommand(Context& context, const LoginOptions& options, const Passwor
     form.loginHitoryGrid.Row = form.loginHitoryGrid.RowSel = *options.use;
     form.loginHitoryGrid_Click();
     fillPassword(form, methodTakesPassword(form), true, prompt);
-    return finishLogin(context, form, std::nullopt);
+    return finishLogin(context, form, std::nullopt, err);
   }
   if (!options.hasLoginInputs()) {
     fillPassword(form, methodTakesPassword(form), true, prompt);
-    return finishLogin(context, form, std::nullopt);
+    return finishLogin(context, form, std::nullopt, err);
   }
   if (!applyOptions(form, options, err)) return 2;
   bool needed = options.connect ? options.connect->find("{myPassword}") != std::string::npos : methodTakesPassword(form);
   fillPassword(form, needed, false, prompt);
-  return finishLogin(context, form, options.connect);
+  return finishLogin(context, form, options.connect, err);
 }
 
 bool loginFromSavedInputs(Context& context, const PasswordPrompt& prompt) {

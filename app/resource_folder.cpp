@@ -17,8 +17,12 @@ bool isInside(const std::filesystem::path& file, const std::filesystem::path& fo
 
 std::string findResourceFolder() {
   namespace fs = std::filesystem;
-  if (const char* env = std::getenv("TABRIX_RESOURCES"); env && *env) return env;
   std::error_code ec;
+  // Absolute, so the manual's address in an error report opens from any folder.
+  if (const char* env = std::getenv("TABRIX_RESOURCES"); env && *env) {
+    fs::path given = fs::absolute(env, ec);
+    return ec ? std::string(env) : given.lexically_normal().string();
+  }
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     fs::path installed = exe.parent_path().parent_path() / "share" / "tabrix" / "resources";

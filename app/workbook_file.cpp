@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "host/cancellation.h"
 #include "platform/spreadsheet.h"
 #include "platform/user_interface.h"
 #include "platform/xlsx/xlsx_file.h"
@@ -23,6 +24,14 @@ void saveWorkbookFile(Workbook& workbook, const std::string& path, UserInterface
     ui.showMessage({text, MessageButtons::Ok, MessageIcon::Exclamation, "Tabrix"});
     return true;
   };
+  // A large workbook takes a while to write: the rows written so far against all of them.
+  options.progress = [&](int64_t rowsWritten, int64_t rowsInAll) {
+    ui.showProgress("ブック「" + path + "」を保存しています " + rowProgressText(rowsWritten, rowsInAll));
+  };
+  struct ProgressEnd {
+    UserInterface& ui;
+    ~ProgressEnd() { ui.showProgress(""); }
+  } progressEnd{ui};
   xlsx::SaveReport report = xlsx::saveWorkbook(workbook, path, options);
   if (!report.saved)
     throw std::runtime_error(report.error ? report.error->description() : "ブック「" + path + "」を保存できません。");

@@ -20,4 +20,9 @@ bool confirmStopLoading(UserInterface& ui, SessionState& state) {
   return false;
 }
 
+std::string rowProgressText(int64_t done, int64_t total) {
+  if (total <= 0 || total < done) return std::to_string(done) + " 行";
+  return std::to_string(done) + " / " + std::to_string(total) + " 行";
+}
+
 }  // namespace tabrix

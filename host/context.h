@@ -12,6 +12,7 @@ class Application;
 class UserInterface;
 class SettingsStore;
 class ConnectionFactory;
+class ResultOutput;
 
 // How the user asked a command to run. A command's own inputs (a condition, the tables to
 // fetch) are not here: they reach its dialog through the user interface.
@@ -34,6 +35,9 @@ struct Context {
   // The user data folder is session.userDataFolder, chosen by the front end before it connects.
   SessionState session;
   RunOptions options;
+  // Where free SQL's outcomes are told beyond the workbook (the command line's standard output);
+  // none in a front end that shows only the workbook.
+  ResultOutput* resultOutput = nullptr;
 };
 
 }  // namespace tabrix

@@ -83,6 +83,9 @@ class Recordset {
   // Text values read so far that were not well-formed (bytes that are not UTF-8, a lone
   // surrogate) and hold U+FFFD in place of what could not be read.
   virtual size_t repairedTexts() const { return 0; }
+  // The number of rows the set holds when the database tells it before they are read (it has
+  // already fetched them all); -1 when it does not.
+  virtual int64_t rowCount() const { return -1; }
 };
 
 // A failure the connection raises (also recorded in its errors collection).

@@ -12,6 +12,7 @@
 #include "host/cancellation.h"
 #include "host/connect.h"
 #include "host/context.h"
+#include "host/result_output.h"
 #include "host/error_report.h"
 #include "host/orv_common.h"
 #include "platform/host_error.h"
@@ -57,8 +58,8 @@ class BulkWrite {
     context_.ui->showProgress(text);
     statusShown_ = true;
   }
-  void showProgress(int64_t rows) {
-    context_.ui->showProgress(std::string(kQueryingStatus) + " " + std::to_string(rows) + "行");
+  void showProgress(int64_t rows, int64_t total) {
+    context_.ui->showProgress(std::string(kQueryingStatus) + " " + rowProgressText(rows, total));
   }
   void clearStatus() {
     context_.application->setStatusBar("");
@@ -277,17 +278,17 @@ void reportRepairedTexts(UserInterface& ui, const Recordset& rst) {
 }
 }  // namespace
 
-void DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCancel, bool isSqlResult) {
+int32_t DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCancel, bool isSqlResult) {
   UserInterface& ui = *context_.ui;
   if (!rst) {
     showErrorReport(context_, "DataManager.setTableData", host_errors::objectNotSet());
-    return;
+    return 0;
   }
   if (!wkSheet) {
     ui.showMessage({kNoSheetMessage, MessageButtons::Ok, MessageIcon::Error, "Tabrix"});
-    return;
+    return 0;
   }
-  if (rst->state() == 0) return;
+  if (rst->state() == 0) return 0;
 
   SessionState& session = context_.session;
   const udDbConnType dbType = dataManager_.DbType();
@@ -351,7 +352,8 @@ void DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCancel
     if (escCheck(ui, session.loadCancelRequested)) {
       reportCutCells(ui, cutCells, maxLength);
       reportRepairedTexts(ui, *rst);
-      return;
+      // A stopped load is told as stopped, not as loaded.
+      return lastRowWritten - kFirstDataRow + 1;
     }
     ++r;
     rst->moveNext();
@@ -360,13 +362,21 @@ void DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCancel
       ui.showMessage({kRowLimitMessage, MessageButtons::Ok, MessageIcon::None, "Tabrix"});
       break;
     }
-    if ((r - kFirstDataRow) % kProgressEveryRows == 0) bulk.showProgress(r - kFirstDataRow);
+    if ((r - kFirstDataRow) % kProgressEveryRows == 0) bulk.showProgress(r - kFirstDataRow, rst->rowCount());
   }
   bulk.clearStatus();
   reportCutCells(ui, cutCells, maxLength);
   reportRepairedTexts(ui, *rst);
   if (lastRowWritten >= kFirstDataRow && columns > 0)
     SheetFormatter(sheet).setDataFormat({kFirstDataRow, 1, lastRowWritten - kFirstDataRow + 1, columns});
+  const int32_t rows = lastRowWritten >= kFirstDataRow ? lastRowWritten - kFirstDataRow + 1 : 0;
+  return isCancel ? rows : tellLoaded(sheet, rows, isSqlResult);
+}
+
+int32_t DataLoader::tellLoaded(Worksheet& sheet, int32_t rows, bool isSqlResult) {
+  // A result sheet is told by the statement that made it.
+  if (!isSqlResult && context_.resultOutput) context_.resultOutput->rowsLoaded(sheet.name(), rows);
+  return rows;
 }
 
 void DataLoader::setSqlResultHeader(Worksheet& wkSheet, const Recordset& rst, const std::string& sheetName,
@@ -410,19 +420,35 @@ void DataLoader::GetDataBySQL(const std::string& SQL, Workbook& wrkDatabook) {
     if (normalForm.rfind("SELECT ", 0) != 0 && normalForm.rfind("EXEC ", 0) != 0) {
       std::string body = statement;
       std::erase_if(body, [](char ch) { return ch == '\r' || ch == '\n'; });
-      if (!trimBlanks(body).empty()) session->ExecuteAllSql(statement);
+      if (trimBlanks(body).empty()) continue;
+      long affected = -1;
+      std::unique_ptr<Recordset> rows = session->ExecuteAllSql(statement, &affected);
+      // A statement of another form may give rows too (WITH, … RETURNING, where the driver hands
+      // them over): where the rows are printed they are printed, not dropped.
+      if (rows && rows->fieldCount() > 0 && context_.resultOutput && context_.resultOutput->takesRows()) {
+        writeResultRows(*rows, *context_.resultOutput);
+        rows->close();
+      } else if (context_.resultOutput) {
+        context_.resultOutput->statementDone(statement, affected);
+      }
       continue;
     }
     std::unique_ptr<Recordset> rst = session->GetRecordset(statement);
     if (session->ErrorCode() != 0) throw HostError(session->ErrorCode(), session->ErrorText(), "Database");
     if (!rst) continue;
+    if (context_.resultOutput && context_.resultOutput->takesRows()) {
+      writeResultRows(*rst, *context_.resultOutput);
+      rst->close();
+      continue;
+    }
     const std::string name = resultSheetName(normalForm, wrkDatabook);
     Worksheet* sheet = wrkDatabook.findSheet(name);
     Worksheet* added = sheet ? nullptr : &wrkDatabook.addSheet(nullptr, name);
     if (added) sheet = added;
+    int32_t rows = 0;
     try {
       setSqlResultHeader(*sheet, *rst, name, statement);
-      setTableData(sheet, rst.get(), context_.session.loadCancelRequested, true);
+      rows = setTableData(sheet, rst.get(), context_.session.loadCancelRequested, true);
     } catch (...) {
       // A result sheet this run added and could not fill is not left behind.
       if (added) {
@@ -439,7 +465,32 @@ void DataLoader::GetDataBySQL(const std::string& SQL, Workbook& wrkDatabook) {
       context_.session.loadCancelRequested = false;
       throw CommandStopped{};
     }
+    if (context_.resultOutput) context_.resultOutput->resultSheet(sheet->name(), rows, added == nullptr);
   }
+}
+
+void DataLoader::writeResultRows(Recordset& rst, ResultOutput& output) {
+  UserInterface& ui = *context_.ui;
+  BulkWrite bulk(context_);
+  bulk.showStatus(kQueryingStatus);
+  output.beginResult(rst);
+  int64_t rows = 0;
+  for (; !rst.eof(); rst.moveNext()) {
+    output.addRow(rst);
+    ++rows;
+    ui.processEvents();
+    // Rows already printed cannot be taken back: a stop ends the output here, and the run.
+    if ((context_.session.loadCancelRequested && confirmStopLoading(ui, context_.session)) ||
+        escCheck(ui, context_.session.loadCancelRequested)) {
+      output.endResult(rows);
+      context_.session.loadCancelRequested = false;
+      throw CommandStopped{};
+    }
+    if (rows % kProgressEveryRows == 0) bulk.showProgress(rows, rst.rowCount());
+  }
+  bulk.clearStatus();
+  output.endResult(rows);
+  reportRepairedTexts(ui, rst);
 }
 
 }  // namespace tabrix

@@ -9,6 +9,7 @@
 #include "dialects/dialect.h"
 #include "dialects/value_rules.h"
 #include "host/cancellation.h"
+#include "host/result_output.h"
 #include "host/connect.h"
 #include "host/context.h"
 #include "host/orv_common.h"
@@ -158,10 +159,11 @@ void WriteBack::finalMessage(const std::string& text, bool ownTitle) {
     context_.ui->showMessage({text, MessageButtons::Ok, MessageIcon::None, ""});
 }
 
-void WriteBack::pollStop(Worksheet& sheet, int32_t row) {
+void WriteBack::pollStop(Worksheet& sheet, int32_t row, int64_t done, int64_t total) {
   context_.ui->processEvents();
-  if ((row - kFirstDataRow) % kProgressEvery == 0)
-    context_.ui->showProgress(sheet.name() + "：" + std::to_string(row) + "行目を書き込んでいます（ESCで中断）");
+  if (done % kProgressEvery == 0)
+    context_.ui->showProgress(sheet.name() + "：" + std::to_string(row) + "行目を書き込んでいます " +
+                              rowProgressText(done, total) + "（ESCで中断）");
   // Ending here leaves the open transaction to be rolled back: a stopped write-back keeps
   // nothing of the sheet in work.
   if (escCheck(*context_.ui, context_.session.loadCancelRequested)) throw CommandStopped{};
@@ -227,10 +229,12 @@ int32_t WriteBack::insertRows(Worksheet& sheet, const std::string& schema, const
   const int32_t lastRow = sheet.usedRange().lastRow();
   std::optional<InsertBatch> batch;
   if (sendsBatches()) batch.emplace(target_, dataManager_.getInsertColumnList(sheet, schema, table));
+  int32_t dataRows = 0;
+  while (kFirstDataRow + dataRows <= lastRow && !isEndOfData(sheet, kFirstDataRow + dataRows)) ++dataRows;
   int32_t r = kFirstDataRow;
   for (; r <= lastRow; ++r) {
     if (isEndOfData(sheet, r)) break;
-    pollStop(sheet, r);
+    pollStop(sheet, r, r - kFirstDataRow, dataRows);
     std::string statement = dataManager_.getInsertDataSql(sheet, r, schema, table);
     if (batch && batch->add(r, statement)) {
       if (!batch->full()) continue;
@@ -337,8 +341,9 @@ void WriteBack::btnAddSelectData() {
   TransactionScope transaction(target_);
   long count = 0;
   std::vector<int32_t> unmatched;
-  for (int32_t r : rows) {
-    pollStop(sheet, r);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int32_t r = rows[i];
+    pollStop(sheet, r, static_cast<int64_t>(i), static_cast<int64_t>(rows.size()));
     if (!target_.execute(dataManager_.getInsertDataSql(sheet, r, schema, table))) {
       endAfterFailure(transaction, r);
     }
@@ -448,8 +453,9 @@ void WriteBack::btnDeleteSelectData() {
   TransactionScope transaction(target_);
   long count = 0;
   std::vector<int32_t> unmatched;
-  for (int32_t r : rows) {
-    pollStop(sheet, r);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int32_t r = rows[i];
+    pollStop(sheet, r, static_cast<int64_t>(i), static_cast<int64_t>(rows.size()));
     if (!target_.execute(dataManager_.getDeleteDataSql(sheet, r, schema, table, keyed))) {
       endAfterFailure(transaction, r);
     }
@@ -475,6 +481,8 @@ void WriteBack::runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork w
 
   ProgressLine progress{*context_.ui};
   bool ignored = false;
+  std::string written;  // "「EMP」12 行、…" for the line that says what the command did
+  int64_t writtenRows = 0;
   for (Worksheet* sheet : sheets) {
     try {
       const std::string a1 = sheet->text(1, 1);
@@ -497,6 +505,8 @@ void WriteBack::runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork w
       }
       transaction.commit();
       context_.session.committedBeforeEnd = true;
+      written += (written.empty() ? "「" : "、「") + sheet->name() + "」" + std::to_string(r - kFirstDataRow) + " 行";
+      writtenRows += r - kFirstDataRow;
       if (work == SheetWork::Add && !target_.previewOnly())
         clearFill(*sheet, kFirstDataRow, r, getEndColumn(*sheet), colour_index::kNone);
     } catch (const CommandStopped&) {
@@ -510,6 +520,9 @@ void WriteBack::runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork w
     }
   }
   finalMessage(ignored && texts.doneIgnored ? texts.doneIgnored : texts.done);
+  // The message above names no counts; a front end that shows no workbook tells them.
+  if (context_.resultOutput && !target_.previewOnly() && !written.empty())
+    context_.resultOutput->commandDone("DBに書き込みました：シート" + written + "（合計 " + std::to_string(writtenRows) + " 行）。");
 }
 
 void WriteBack::btnAddDataAllSheets() {
@@ -566,17 +579,21 @@ void WriteBack::btnClearDataAllSheets() {
   if (context_.ui->showMessage(ask) != Answer::Ok) throw CommandDeclined{};
   Application& application = *context_.application;
   application.setScreenUpdating(false);
+  int32_t sheets = 0;
   try {
     for (int32_t i = 1; i <= workbook->sheetCount(); ++i) {
       Worksheet& sheet = workbook->sheet(i);
       if (!isOrdinarySheetName(sheet.name())) continue;
       sheet.deleteRows(kFirstDataRow, sheet.usedRange().rowCount + 1);
+      ++sheets;
     }
   } catch (...) {
     application.setScreenUpdating(true);
     throw;
   }
   application.setScreenUpdating(true);
+  if (context_.resultOutput)
+    context_.resultOutput->commandDone(std::to_string(sheets) + " 枚のシートのデータ部分（8行目から）をクリアしました（DB更新なし）。");
 }
 
 // ---- commands ----

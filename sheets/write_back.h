@@ -63,7 +63,8 @@ class WriteBack {
   // loop stopped at (the failing row when `failed`).
   int32_t insertRows(Worksheet& sheet, const std::string& schema, const std::string& table, bool& failed);
   void runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork work, const SheetTexts& texts);
-  void pollStop(Worksheet& sheet, int32_t row);
+  // Once a row: the progress line (`done` rows of `total`, 0 when not known) and ESC.
+  void pollStop(Worksheet& sheet, int32_t row, int64_t done, int64_t total);
   // The rows the last statement, the one of sheet row `row`, changed in the database; a row
   // whose statement changed nothing is added to `unmatched`.
   long rowsChanged(std::vector<int32_t>& unmatched, int32_t row) const;

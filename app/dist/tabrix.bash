@@ -45,8 +45,12 @@ _tabrix() {
       COMPREPLY=($(compgen -W "oracle db2 mysql sybase postgresql sqlserver sqlite" -- "$cur"))
       return
       ;;
-    --mapping)
+    --mapping | --file)
       COMPREPLY=($(compgen -f -- "$cur"))
+      return
+      ;;
+    --format)
+      COMPREPLY=($(compgen -W "tsv csv table" -- "$cur"))
       return
       ;;
   esac

@@ -128,6 +128,10 @@ OdbcRecordset::OdbcRecordset(std::shared_ptr<Link> link, SQLHSTMT stmt)
     : link_(std::move(link)), stmt_(stmt), generation_(link_->generation) {
   link_->statements.push_back(stmt_);
   try {
+    // Drivers that fetch a query's whole result at once (PostgreSQL's, MariaDB's) count its rows
+    // here; the others answer -1 and the progress shows a count alone.
+    SQLLEN count = -1;
+    if (SQL_SUCCEEDED(SQLRowCount(stmt_, &count)) && count >= 0) rowCount_ = count;
     describe();
     bind();
     fetchBlock();

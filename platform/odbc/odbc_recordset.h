@@ -25,6 +25,7 @@ class OdbcRecordset : public Recordset {
   const FieldInfo& field(int index) const override;
   const DbValue& value(int index) const override;
   size_t repairedTexts() const override { return repairedTexts_; }
+  int64_t rowCount() const override { return rowCount_; }
 
   enum class Kind { Integer, UnsignedBig, Double, Decimal, Text, Binary, Bit, Date, Time, Timestamp };
 
@@ -52,6 +53,7 @@ class OdbcRecordset : public Recordset {
 
   std::shared_ptr<Link> link_;
   SQLHSTMT stmt_;
+  int64_t rowCount_ = -1;
   unsigned generation_;
   std::vector<Column> columns_;
   std::vector<DbValue> row_;

@@ -201,14 +201,15 @@ void TerminalUserInterface::printResult(const std::string& text) { results_ << v
 void TerminalUserInterface::setStatusText(const std::string& text) { showProgress(text); }
 
 void TerminalUserInterface::showProgress(const std::string& text) {
-  if (options_.quiet || !stderrIsTerminal()) return;
   if (text.empty()) {
     clearProgress();
     leaveKeyMode();
     return;
   }
-  // Long work is under way: from now on ESC is read from the terminal.
+  // Long work is under way: from now on ESC is read from the terminal, also when the progress
+  // line is not shown (--quiet, or standard error going to a file).
   enterKeyMode();
+  if (options_.quiet || !stderrIsTerminal()) return;
   out_ << "\r\033[K" << visibleControls(text) << std::flush;
   progressShown_ = true;
 }
@@ -230,17 +231,48 @@ void TerminalUserInterface::leaveKeyMode() {
   keyMode_ = false;
 }
 
+bool escapeKeyAmong(const std::function<int(int waitMs)>& nextByte) {
+  constexpr int kEsc = 0x1b;
+  bool pressed = false;
+  int c = nextByte(0);
+  while (c >= 0) {
+    if (c != kEsc) {
+      c = nextByte(0);
+      continue;
+    }
+    const int after = nextByte(kEscapeSequenceWaitMs);
+    if (after < 0) return true;
+    if (after == kEsc) {
+      // ESC pressed twice: the first stands alone, the second is read afresh.
+      pressed = true;
+      c = after;
+      continue;
+    }
+    if (after == '[') {
+      // A control sequence: parameter and intermediate bytes up to its final byte.
+      for (int b = nextByte(kEscapeSequenceWaitMs); b >= 0 && !(b >= 0x40 && b <= 0x7E);
+           b = nextByte(kEscapeSequenceWaitMs)) {
+      }
+    } else if (after == 'O') {
+      nextByte(kEscapeSequenceWaitMs);  // F1 to F4 and the keypad: one byte more
+    }
+    c = nextByte(0);
+  }
+  return pressed;
+}
+
 bool TerminalUserInterface::escapePressed() {
   // Ctrl+C counts as ESC. A press between two checks stays pending in the flag or in the
   // terminal's input buffer, so none is lost.
   bool pressed = interrupted.exchange(false);
   if (keyMode_) {
-    struct pollfd fd {STDIN_FILENO, POLLIN, 0};
-    while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
-      char c = 0;
-      if (::read(STDIN_FILENO, &c, 1) != 1) break;
-      if (c == 0x1b) pressed = true;
-    }
+    pressed = escapeKeyAmong([](int waitMs) {
+                struct pollfd fd {STDIN_FILENO, POLLIN, 0};
+                if (::poll(&fd, 1, waitMs) <= 0 || !(fd.revents & POLLIN)) return -1;
+                unsigned char c = 0;
+                return ::read(STDIN_FILENO, &c, 1) == 1 ? static_cast<int>(c) : -1;
+              }) ||
+              pressed;
   }
   return pressed;
 }

@@ -6,6 +6,7 @@
 // editor.
 
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,9 @@ class TerminalUserInterface : public UserInterface {
   // ends the question with Ctrl+C or Ctrl+D (then answerStopped() is true until the next one).
   std::optional<std::string> askText(const TextQuestion& question) override;
   bool answerStopped() const { return answerStopped_; }
+  // Takes the progress line off the terminal for other output (the rows of a result on the same
+  // terminal); the work goes on reading ESC, and the next progress draws the line again.
+  void hideProgress() { clearProgress(); }
 
   // Installs the Ctrl+C handler; ESC is read while the terminal is in key mode.
   static void installInterruptHandler();
@@ -66,6 +70,14 @@ class TerminalUserInterface : public UserInterface {
 // from a database or a file cannot move the cursor, retitle the window or change the terminal.
 // Whatever Tabrix prints comes through here.
 std::string visibleControls(std::string_view text);
+
+// Reads the keys waiting at the terminal, one byte a call of `nextByte(waitMs)` (-1 when none
+// came within `waitMs` milliseconds), and tells whether ESC was pressed among them. Arrow and
+// function keys send ESC too, followed at once by the rest of their sequence (ESC [ A, ESC O P);
+// an Alt-modified key sends ESC and the key. So only an ESC that nothing follows within a short
+// wait is the ESC key itself.
+bool escapeKeyAmong(const std::function<int(int waitMs)>& nextByte);
+inline constexpr int kEscapeSequenceWaitMs = 60;
 
 // Runs a program with an argument vector (never a shell); its exit status, or -1.
 int runProgram(const std::vector<std::string>& argv);

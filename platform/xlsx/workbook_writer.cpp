@@ -44,7 +44,8 @@ int workbookRank(std::string_view name) { return rankIn(kWorkbookOrder, name); }
 
 class Saver {
  public:
-  Saver(Workbook& book, int level) : book_(book), level_(level) {
+  Saver(Workbook& book, int level, std::function<void(int64_t, int64_t)> progress)
+      : book_(book), level_(level), progress_(std::move(progress)) {
     bookExtras_ = std::dynamic_pointer_cast<BookExtras>(book.fileExtras());
     styles_ = std::make_unique<StyleWriter>(bookExtras_ && bookExtras_->hasStyles ? &bookExtras_->styles : nullptr);
   }
@@ -54,6 +55,10 @@ class Saver {
     planSheets();
     findCarried();
     ZipWriter zip(zipPath, level_);
+    int64_t rowsInAll = 0;
+    for (const SheetPlan& p : plans_)
+      if (p.any) rowsInAll += p.lastRow - p.firstRow + 1;
+    if (progress_) zip.onStreamedPiece([this, rowsInAll] { progress_(rowsWritten_.load(), rowsInAll); });
     std::vector<std::string> generated;
     auto add = [&](const std::string& part, std::string content) {
       generated.push_back(part);
@@ -89,8 +94,9 @@ class Saver {
       const SheetPlan* plan = &p;
       const StyleWriter* styles = styles_.get();
       generated.push_back(p.part);
-      zip.addStreamed(generated.back(),
-                      [plan, styles](const std::function<void(const char*, size_t)>& sink) { writeWorksheet(*plan, *styles, sink); });
+      zip.addStreamed(generated.back(), [plan, styles, this](const std::function<void(const char*, size_t)>& sink) {
+        writeWorksheet(*plan, *styles, sink, &rowsWritten_);
+      });
       if (!p.rels.empty()) add(relsPartOf(p.part), relationshipsXml(p.rels));
       if (!p.comments.empty()) {
         add(p.commentsPart, commentsXml(p.comments));
@@ -107,6 +113,7 @@ class Saver {
       for (const auto& [name, part] : p.extras->tables) add(name, part.bytes);
     }
     zip.finish();
+    if (progress_) progress_(rowsInAll, rowsInAll);
     return generated;
   }
 
@@ -274,6 +281,8 @@ class Saver {
 
   Workbook& book_;
   int level_;
+  std::function<void(int64_t, int64_t)> progress_;
+  std::atomic<int64_t> rowsWritten_{0};
   std::shared_ptr<BookExtras> bookExtras_;
   std::unique_ptr<StyleWriter> styles_;
   std::vector<SheetPlan> plans_;
@@ -401,7 +410,7 @@ SaveReport save(Workbook& workbook, const std::string& path, const SaveOptions& 
         folder + "/." + name + ".tabrix-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     createPrivately(candidate);
     temp = candidate;
-    std::vector<std::string> parts = Saver(workbook, options.compressionLevel).write(temp);
+    std::vector<std::string> parts = Saver(workbook, options.compressionLevel, options.progress).write(temp);
     if (options.whenWritten) options.whenWritten(temp);
     checkWritten(temp, parts);
     syncPath(temp, false);

@@ -273,7 +273,8 @@ SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWri
   return p;
 }
 
-void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const std::function<void(const char*, size_t)>& write) {
+void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const std::function<void(const char*, size_t)>& write,
+                    std::atomic<int64_t>* rowsWritten) {
   const SheetExtras* extras = p.extras.get();
   constexpr size_t kPiece = 1 << 16;
   XmlWriter xml(kPiece);
@@ -340,6 +341,7 @@ void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const std::fu
   p.sheet->forEachCell([&](int32_t row, int32_t column, const CellData& data) {
     if (row != openRow) {
       if (openRow) xml.end();
+      if (rowsWritten) rowsWritten->fetch_add(1, std::memory_order_relaxed);
       rowsWithoutCells(row);
       startRow(row);
       xml.closeStartTag();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 // Writing a worksheet part. A save first plans each sheet (its extent, the formats its cells and
 // lines use, its notes, links, lines and relationships), then streams the sheet's XML from the
 // plan while the archive is being compressed.
@@ -51,7 +53,8 @@ SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWri
                         const std::map<std::string, CarriedPart>& taken);
 
 // Writes the sheet part of a plan in pieces to `write`. Only reads `styles`, so it can run beside
-// the thread that planned.
-void writeWorksheet(const SheetPlan& plan, const StyleWriter& styles, const std::function<void(const char*, size_t)>& write);
+// the thread that planned. Each row with cells written adds one to `rowsWritten` when given.
+void writeWorksheet(const SheetPlan& plan, const StyleWriter& styles, const std::function<void(const char*, size_t)>& write,
+                    std::atomic<int64_t>* rowsWritten = nullptr);
 
 }  // namespace tabrix::xlsx

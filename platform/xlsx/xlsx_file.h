@@ -63,6 +63,10 @@ struct SaveOptions {
   // Called with the temporary file once it is written, before it is read back and put in place of
   // the target (a test's view of a save midway).
   std::function<void(const std::string& temporaryPath)> whenWritten;
+  // Told how far the writing has come: the sheets' rows written so far against all of them, now
+  // and then (on the saving thread) and once at the end. The front end shows it; this layer
+  // never prints.
+  std::function<void(int64_t rowsWritten, int64_t rowsInAll)> progress;
 };
 
 struct SaveReport : XlsxResult {

@@ -112,6 +112,7 @@ std::optional<std::string> ZipReader::read(const std::string& name, uint64_t max
 // A part produced on a thread of its own and handed to libzip in chunks through a short queue.
 struct ZipWriter::Streamed {
   Producer produce;
+  const std::function<void()>* pieceHook = nullptr;
   std::thread thread;
   std::mutex mutex;
   std::condition_variable changed;
@@ -183,6 +184,8 @@ struct ZipWriter::Streamed {
         queue.pop_front();
         position = 0;
         changed.notify_all();
+        lock.unlock();
+        if (pieceHook && *pieceHook) (*pieceHook)();
       }
       size_t n = std::min<size_t>(current.size() - position, capacity - copied);
       std::memcpy(out + copied, current.data() + position, n);
@@ -260,6 +263,7 @@ void ZipWriter::addStreamed(const std::string& name, Producer produce) {
   streamed_.push_back(std::make_unique<Streamed>());
   Streamed& s = *streamed_.back();
   s.produce = std::move(produce);
+  s.pieceHook = &pieceHook_;
   zip_error_init(&s.error);
   addSource(archive_, name, zip_source_function(archive_, &Streamed::callback, &s), level_);
 }

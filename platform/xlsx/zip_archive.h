@@ -49,6 +49,9 @@ class ZipWriter {
   // is being compressed; `produce` runs on another thread.
   using Producer = std::function<void(const std::function<void(const char*, size_t)>& write)>;
   void addStreamed(const std::string& name, Producer produce);
+  // Called on the thread that calls finish() each time it takes a piece of a streamed part, so
+  // a caller can tell how far the writing has come without touching the producers' threads.
+  void onStreamedPiece(std::function<void()> hook) { pieceHook_ = std::move(hook); }
   // Writes the archive; throws XlsxError (or the producer's exception) on failure.
   void finish();
 
@@ -58,6 +61,7 @@ class ZipWriter {
   int level_;
   struct zip* archive_ = nullptr;
   std::vector<std::unique_ptr<std::string>> contents_;
+  std::function<void()> pieceHook_;
   std::vector<std::unique_ptr<Streamed>> streamed_;
 };
 

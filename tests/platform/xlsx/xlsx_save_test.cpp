@@ -277,5 +277,28 @@ TEST_F(Save, ThroughSymbolicLinksToTheTarget) {
   EXPECT_TRUE(fs::is_symlink(folder_.file("links/loop-a.xlsx")));
 }
 
+TEST_F(Save, ProgressCountsTheRowsOfEverySheetUpToTheTotal) {
+  // Rows enough for the writer to hand over several pieces, on two sheets.
+  Workbook& book = bookWith("first");
+  Worksheet& second = book.addSheet(nullptr, "second");
+  for (int32_t r = 1; r <= 100000; ++r) {
+    book.sheet(1).setValue(r, 1, CellValue(static_cast<double>(r)));
+    book.sheet(1).setValue(r, 2, CellValue(r * 1.5));
+    if (r <= 5000) second.setValue(r, 2, CellValue(static_cast<double>(r)));
+  }
+  std::vector<std::pair<int64_t, int64_t>> told;
+  SaveOptions options;
+  options.progress = [&](int64_t written, int64_t inAll) { told.emplace_back(written, inAll); };
+  ASSERT_TRUE(saveWorkbook(book, folder_.file("big.xlsx"), options).saved);
+
+  ASSERT_GE(told.size(), 3u);  // some on the way, and the end
+  EXPECT_EQ(told.back(), std::make_pair(int64_t{105000}, int64_t{105000}));
+  for (size_t i = 1; i < told.size(); ++i) {
+    EXPECT_LE(told[i - 1].first, told[i].first);
+    EXPECT_EQ(told[i].second, 105000);
+    EXPECT_LE(told[i].first, 105000);
+  }
+}
+
 }  // namespace
 }  // namespace tabrix::xlsx
