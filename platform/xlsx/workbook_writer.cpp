@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <variant>
 
 #include "platform/xlsx/comments_part.h"
 #include "platform/xlsx/drawing_part.h"
@@ -43,7 +44,7 @@ int workbookRank(std::string_view name) { return rankIn(kWorkbookOrder, name); }
 
 class Saver {
  public:
-  Saver(Workbook& book, int level) : book_(book), level_(level) {
+  Saver(Workbook& book, const SaveOptions& options) : book_(book), level_(options.compressionLevel), shared_(options.sharedStrings) {
     bookExtras_ = std::dynamic_pointer_cast<BookExtras>(book.fileExtras());
     styles_ = std::make_unique<StyleWriter>(bookExtras_ && bookExtras_->hasStyles ? &bookExtras_->styles : nullptr);
   }
@@ -51,6 +52,7 @@ class Saver {
   // Writes the package; returns the names of the XML parts it generated (kept ones excepted).
   std::vector<std::string> write(const std::string& zipPath) {
     planSheets();
+    if (shared_) collectStrings();
     ZipWriter zip(zipPath, level_);
     std::vector<std::string> generated;
     auto add = [&](const std::string& part, std::string content) {
@@ -66,19 +68,25 @@ class Saver {
                           "worksheets/sheet" + std::to_string(p.number) + ".xml"});
     }
     bookRels.push_back({"rId" + std::to_string(plans_.size() + 1), std::string(ooxml::kRelStyles), "styles.xml"});
+    if (shared_) {
+      bookRels.push_back({"rId" + std::to_string(plans_.size() + 3), std::string(ooxml::kRelSharedStrings), "sharedStrings.xml"});
+    }
     if (hasTheme()) {
       bookRels.push_back({"rId" + std::to_string(plans_.size() + 2), std::string(ooxml::kRelTheme), "theme/theme1.xml"});
       zip.add("xl/theme/theme1.xml", bookExtras_->theme);
     }
     add("xl/_rels/workbook.xml.rels", relationshipsXml(bookRels));
     add("xl/styles.xml", styles_->xml());
+    if (shared_) add("xl/sharedStrings.xml", sharedStringsXml());
     for (const SheetPlan& p : plans_) {
       std::string n = std::to_string(p.number);
       const SheetPlan* plan = &p;
       const StyleWriter* styles = styles_.get();
+      const SharedStringIndex* strings = shared_ ? &stringIndex_ : nullptr;
       generated.push_back("xl/worksheets/sheet" + n + ".xml");
-      zip.addStreamed(generated.back(),
-                      [plan, styles](const std::function<void(const char*, size_t)>& sink) { writeWorksheet(*plan, *styles, sink); });
+      zip.addStreamed(generated.back(), [plan, styles, strings](const std::function<void(const char*, size_t)>& sink) {
+        writeWorksheet(*plan, *styles, strings, sink);
+      });
       if (!p.rels.empty()) add("xl/worksheets/_rels/sheet" + n + ".xml.rels", relationshipsXml(p.rels));
       if (!p.comments.empty()) {
         add("xl/comments" + n + ".xml", commentsXml(p.comments));
@@ -105,6 +113,33 @@ class Saver {
 
   bool hasTheme() const { return bookExtras_ && !bookExtras_->theme.empty(); }
 
+  // Every text a cell holds as a constant, numbered in the order first met.
+  void collectStrings() {
+    for (const SheetPlan& p : plans_) {
+      p.sheet->forEachCell([&](int32_t, int32_t, const CellData& data) {
+        const auto* text = std::get_if<std::string>(&data.value);
+        if (!text || !data.formula.empty()) return;
+        ++stringUses_;
+        auto [it, inserted] = stringIndex_.emplace(*text, static_cast<uint32_t>(strings_.size()));
+        if (inserted) strings_.push_back(&it->first);
+      });
+    }
+  }
+
+  std::string sharedStringsXml() const {
+    XmlWriter xml;
+    xml.declaration();
+    xml.start("sst").attribute("xmlns", ooxml::kMainNs).attribute("count", stringUses_).attribute("uniqueCount", strings_.size());
+    for (const std::string* text : strings_) {
+      xml.start("si").start("t");
+      auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+      if (!text->empty() && (space(text->front()) || space(text->back()))) xml.fixedAttribute("xml:space", "preserve");
+      xml.text(*text).end().end();
+    }
+    xml.end();
+    return xml.take();
+  }
+
   std::string contentTypes() const {
     XmlWriter xml;
     xml.declaration();
@@ -120,6 +155,9 @@ class Saver {
     byExtension("vml", ooxml::kTypeVml);
     byPart("/xl/workbook.xml", ooxml::kTypeWorkbook);
     byPart("/xl/styles.xml", ooxml::kTypeStyles);
+    if (shared_) {
+      byPart("/xl/sharedStrings.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
+    }
     if (hasTheme()) byPart("/xl/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml");
     for (const SheetPlan& p : plans_) {
       std::string n = std::to_string(p.number);
@@ -175,6 +213,10 @@ class Saver {
 
   Workbook& book_;
   int level_;
+  bool shared_;
+  SharedStringIndex stringIndex_;
+  std::vector<const std::string*> strings_;  // keys of stringIndex_ by number
+  size_t stringUses_ = 0;
   std::shared_ptr<BookExtras> bookExtras_;
   std::unique_ptr<StyleWriter> styles_;
   std::vector<SheetPlan> plans_;
@@ -276,10 +318,30 @@ HostError saveError(const std::string& path, const std::string& why) {
   return HostError(kWorkbookFileError, "ブック " + path + " を保存できません: " + why, "Tabrix");
 }
 
+// A workbook made new starts with an empty "Sheet1". Once sheets of Tabrix's own stand beside it,
+// that sheet is only in the way: it leaves the workbook before the save, so file and model agree.
+// A sheet the user touched in any way (or one of an opened file) stays.
+void dropUntouchedFirstSheet(Workbook& workbook) {
+  if (workbook.fileExtras() || workbook.sheetCount() < 2) return;
+  Worksheet& first = workbook.sheet(1);
+  if (first.name() != "Sheet1" || !first.visible() || first.fileExtras()) return;
+  bool anyCell = false;
+  first.forEachCell([&](int32_t, int32_t, const CellData&) { anyCell = true; });
+  if (anyCell || !first.columnStyles().empty() || !first.rowStyles().empty() || !first.columnLooks().empty() ||
+      !first.rowLooks().empty() || !first.customColumnWidths().empty() || !first.customRowHeights().empty() ||
+      !first.comments().empty() || !first.hyperlinks().empty() || !first.shapes().empty()) {
+    return;
+  }
+  bool otherVisible = false;
+  for (int32_t i = 2; i <= workbook.sheetCount(); ++i) otherVisible = otherVisible || workbook.sheet(i).visible();
+  if (otherVisible) workbook.deleteSheet(first);
+}
+
 // Writes a temporary file beside the target and renames it over the target once it is complete,
 // read back and on disk. A path that is a symbolic link saves to the file it points at.
 SaveReport save(Workbook& workbook, const std::string& path, const SaveOptions& options) {
   SaveReport report;
+  dropUntouchedFirstSheet(workbook);
   report.notKept = plannedLosses(workbook);
   if (!report.notKept.empty() && options.confirmLosses && !options.confirmLosses(report.notKept)) {
     report.cancelled = true;
@@ -297,7 +359,7 @@ SaveReport save(Workbook& workbook, const std::string& path, const SaveOptions& 
         folder + "/." + name + ".tabrix-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     createPrivately(candidate);
     temp = candidate;
-    std::vector<std::string> parts = Saver(workbook, options.compressionLevel).write(temp);
+    std::vector<std::string> parts = Saver(workbook, options).write(temp);
     if (options.whenWritten) options.whenWritten(temp);
     checkWritten(temp, parts);
     syncPath(temp, false);

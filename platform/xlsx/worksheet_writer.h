@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct SheetPlan {
   struct LineAttributes {
     std::optional<double> size;  // height of a row, width of a column
     std::optional<uint32_t> xf;  // format of the whole row or column
+    LineLook look;
+
+    bool operator==(const LineAttributes&) const = default;
   };
   std::map<int32_t, LineAttributes> rows, columns;
   CellComments comments;
@@ -45,8 +49,13 @@ struct SheetPlan {
 // text is longer than a cell can hold.
 SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWriter& styles);
 
-// Writes the sheet part of a plan in pieces to `write`. Only reads `styles`, so it can run beside
-// the thread that planned.
-void writeWorksheet(const SheetPlan& plan, const StyleWriter& styles, const std::function<void(const char*, size_t)>& write);
+// The number of each text in the shared strings part, when a save writes one.
+using SharedStringIndex = std::unordered_map<std::string, uint32_t>;
+
+// Writes the sheet part of a plan in pieces to `write`, texts as numbers of `strings` when given
+// (else in the cells). Only reads `styles` and `strings`, so it can run beside the thread that
+// planned.
+void writeWorksheet(const SheetPlan& plan, const StyleWriter& styles, const SharedStringIndex* strings,
+                    const std::function<void(const char*, size_t)>& write);
 
 }  // namespace tabrix::xlsx

@@ -4,6 +4,7 @@
 // hold but that can be written back as they were, and a list of what could not be kept at all.
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ struct SheetExtras : FileExtras {
   std::string pane;                   // frozen or split panes
   // The file's xf of cells whose style holds more than the model (key: row << 16 | column).
   std::unordered_map<uint64_t, uint32_t> originalXf;
+  // The same for whole columns and whole rows, by column and row.
+  std::map<int32_t, uint32_t> originalColumnXf, originalRowXf;
   std::vector<ExternalLink> externalLinks;
 
   static uint64_t key(int32_t row, int32_t column) {
