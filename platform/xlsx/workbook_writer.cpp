@@ -131,10 +131,9 @@ class Saver {
     xml.declaration();
     xml.start("sst").attribute("xmlns", ooxml::kMainNs).attribute("count", stringUses_).attribute("uniqueCount", strings_.size());
     for (const std::string* text : strings_) {
-      xml.start("si").start("t");
-      auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-      if (!text->empty() && (space(text->front()) || space(text->back()))) xml.fixedAttribute("xml:space", "preserve");
-      xml.text(*text).end().end();
+      xml.start("si");
+      writeStringText(xml, *text);
+      xml.end();
     }
     xml.end();
     return xml.take();

@@ -86,9 +86,9 @@ void writeCell(XmlWriter& xml, int32_t row, int32_t column, uint32_t xf, const C
           xml.integerElement("v", strings->at(v));
         } else {
           xml.fixedAttribute("t", "inlineStr");
-          xml.start("is").start("t");
-          if (!v.empty() && (isSpace(v.front()) || isSpace(v.back()))) xml.fixedAttribute("xml:space", "preserve");
-          xml.text(v).end().end();
+          xml.start("is");
+          writeStringText(xml, v);
+          xml.end();
         }
       },
       data.value);
@@ -174,6 +174,12 @@ void writeHyperlinks(XmlWriter& xml, const SheetPlan& p) {
 }
 
 }  // namespace
+
+void writeStringText(XmlWriter& xml, std::string_view text) {
+  xml.start("t");
+  if (!text.empty() && (isSpace(text.front()) || isSpace(text.back()))) xml.fixedAttribute("xml:space", "preserve");
+  xml.text(text).end();
+}
 
 SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWriter& styles) {
   SheetPlan p;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/xlsx/relationships.h"
 #include "platform/xlsx/styles_part.h"
 #include "platform/xlsx/xlsx_extras.h"
+#include "platform/xlsx/xml_writer.h"
 
 namespace tabrix::xlsx {
 
@@ -48,6 +50,9 @@ struct SheetPlan {
 // Plans sheet `number`, adding the formats it uses to `styles`. Throws XlsxError for a cell whose
 // text is longer than a cell can hold.
 SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWriter& styles);
+
+// The <t> element of a cell's text (in an inline or a shared string), its spaces at either end kept.
+void writeStringText(XmlWriter& xml, std::string_view text);
 
 // The number of each text in the shared strings part, when a save writes one.
 using SharedStringIndex = std::unordered_map<std::string, uint32_t>;
