@@ -1,11 +1,14 @@
 // Loads every row of a SQLite table into a table sheet the way the get-data command does (column
 // query, SELECT, rows converted cell by cell) and saves the workbook; prints the time of each
-// step and the peak resident memory.
+// step and the peak resident memory. Then the sizes of the saved file and its sheet part with the
+// texts in the cells and with the texts in a shared strings part (OUTPUT-shared.xlsx), and the time
+// of saving and opening each.
 // Usage: bench_get_data_sqlite DATABASE TABLE OUTPUT.xlsx
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/xlsx/xlsx_file.h"
+#include "platform/xlsx/zip_archive.h"
 #include "sheets/data_loader.h"
 #include "tests/support/scripted_ui.h"
 
@@ -23,6 +27,20 @@ namespace {
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The file's size, its first sheet part's (uncompressed) and the time to open it into the host.
+void printFile(const char* form, const std::string& path, double saveSeconds) {
+  auto zip = tabrix::xlsx::ZipReader::openFile(path);
+  auto sheetPart = zip->read("xl/worksheets/sheet1.xml", uint64_t{1} << 32);
+  auto strings = zip->read("xl/sharedStrings.xml", uint64_t{1} << 32);
+  const auto start = std::chrono::steady_clock::now();
+  tabrix::MemoryApplication app;
+  bool opened = tabrix::xlsx::openWorkbook(app, path).ok();
+  const double openSeconds = secondsSince(start);
+  std::printf("%-22s file %10ju bytes, sheet part %11zu bytes, shared strings %10zu bytes, save %.2f s, open %.2f s%s\n",
+              form, static_cast<uintmax_t>(std::filesystem::file_size(path)), sheetPart ? sheetPart->size() : 0,
+              strings ? strings->size() : 0, saveSeconds, openSeconds, opened ? "" : " (failed to open)");
 }
 
 }  // namespace
@@ -69,5 +87,15 @@ int main(int argc, char** argv) {
   std::printf("rows: %d, columns: %d\n", used.lastRow() - 7, used.lastColumn());
   std::printf("load: %.2f s, save: %.2f s, total: %.2f s\n", loadSeconds, saveSeconds, loadSeconds + saveSeconds);
   std::printf("peak resident memory: %.1f MiB\n", tabrix::bench::peakResidentKb() / 1024.0);
+
+  const std::string output = argv[3];
+  const std::string shared = std::filesystem::path(output).replace_extension().string() + "-shared.xlsx";
+  xlsx::SaveOptions sharedStrings;
+  sharedStrings.sharedStrings = true;
+  const auto sharedStart = std::chrono::steady_clock::now();
+  if (!xlsx::saveWorkbook(sheet.workbook(), shared, sharedStrings).saved) return 1;
+  const double sharedSeconds = secondsSince(sharedStart);
+  printFile("texts in the cells:", output, saveSeconds);
+  printFile("shared strings:", shared, sharedSeconds);
   return 0;
 }

@@ -10,15 +10,10 @@ BUILD=${1:?usage: $0 BUILD_DIR [ROWS]}
 ROWS=${2:-1000000}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+# shellcheck source=bench/bench_table.sh
+source "$(dirname "$0")/bench_table.sh"
 
-sqlite3 "$WORK/bench.db" <<SQL
-CREATE TABLE T (ID INTEGER PRIMARY KEY, C1 TEXT, C2 TEXT, C3 INTEGER, C4 REAL, C5 TEXT,
-                C6 TEXT, C7 INTEGER, C8 TEXT, C9 TEXT);
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $ROWS)
-INSERT INTO T SELECT i, 'name' || i, 'カナ' || (i % 1000), i * 7, i / 3.0, 'code-' || (i % 97),
-                     '2024-01-' || printf('%02d', i % 28 + 1), i % 2, 'memo text ' || i, 'x'
-FROM n;
-SQL
+make_bench_table "$WORK/bench.db" "$ROWS"
 
 measure() {  # label, command...
   local label=$1

@@ -64,8 +64,20 @@ struct CellStyle {
   std::optional<uint32_t> interiorRgb;  // a fill given as RGB (0xRRGGBB) rather than by index
   int borderLineStyle = line_style::kNone;
   VerticalAlignment verticalAlignment = VerticalAlignment::Bottom;
+  bool wrapText = false;  // text breaks into lines within the cell's width
 
   bool operator==(const CellStyle&) const = default;
+};
+
+// How a whole row or column is shown beyond its size and format: hidden or not, its level in the
+// outline (0 = not grouped, up to 7) and whether the group it closes is collapsed.
+struct LineLook {
+  bool hidden = false;
+  uint8_t outlineLevel = 0;
+  bool collapsed = false;
+
+  bool operator==(const LineLook&) const = default;
+  bool plain() const { return !hidden && outlineLevel == 0 && !collapsed; }
 };
 
 // A cell note.

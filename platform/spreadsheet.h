@@ -77,6 +77,11 @@ class Worksheet {
   virtual std::vector<std::pair<int32_t, CellStyle>> rowStyles() const { return {}; }
   virtual void setColumnStyle(int32_t /*column*/, const CellStyle& /*style*/) {}
   virtual void setRowStyle(int32_t /*row*/, const CellStyle& /*style*/) {}
+  // Hidden and grouped rows and columns (those that are not plain), in order; for persistence.
+  virtual std::vector<std::pair<int32_t, LineLook>> columnLooks() const { return {}; }
+  virtual std::vector<std::pair<int32_t, LineLook>> rowLooks() const { return {}; }
+  virtual void setColumnLook(int32_t /*column*/, const LineLook& /*look*/) {}
+  virtual void setRowLook(int32_t /*row*/, const LineLook& /*look*/) {}
 
   // Clearing.
   virtual void clear(const CellRect& rect) = 0;          // contents, formats, notes, links

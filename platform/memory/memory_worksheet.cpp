@@ -163,6 +163,16 @@ void MemoryWorksheet::writeValue(int32_t row, int32_t column, const CellValue& v
     cell.hasFormula = 0;
     formulas_.erase({row, column});
   }
+  // A text of several lines turns the cell's wrapping on, as the host does when such a text is
+  // entered: its lines are then shown as lines, not as one run.
+  if (const auto* text = std::get_if<std::string>(&value); text && text->find('\n') != std::string::npos) {
+    const CellStyle& style = styles_.at(cell.style);
+    if (!style.wrapText) {
+      CellStyle wrapped = style;
+      wrapped.wrapText = true;
+      cell.style = styles_.intern(wrapped);
+    }
+  }
 }
 
 void MemoryWorksheet::setValue(int32_t row, int32_t column, const CellValue& value) {
@@ -352,6 +362,26 @@ void MemoryWorksheet::setRowStyle(int32_t row, const CellStyle& style) {
   dropPlainCells({row, 1, 1, maxColumns()});
 }
 
+std::vector<std::pair<int32_t, LineLook>> MemoryWorksheet::columnLooks() const {
+  return {columnLooks_.begin(), columnLooks_.end()};
+}
+
+std::vector<std::pair<int32_t, LineLook>> MemoryWorksheet::rowLooks() const { return {rowLooks_.begin(), rowLooks_.end()}; }
+
+void MemoryWorksheet::setColumnLook(int32_t column, const LineLook& look) {
+  checkCell(1, column);
+  if (look.plain()) columnLooks_.erase(column);
+  else columnLooks_[column] = look;
+  changed();
+}
+
+void MemoryWorksheet::setRowLook(int32_t row, const LineLook& look) {
+  checkCell(row, 1);
+  if (look.plain()) rowLooks_.erase(row);
+  else rowLooks_[row] = look;
+  changed();
+}
+
 void MemoryWorksheet::dropPlainCells(const CellRect& rect) {
   cells_.update(rect, [&](int32_t row, StoredCell& cell) { return !isPlain(row, cell); });
 }
@@ -487,6 +517,7 @@ void MemoryWorksheet::insertRows(int32_t row, int32_t count) {
   shiftRowKeys(rowStyles_, row, count, maxRows());
   moveLines(top, top, rowTop(std::min(row + count, maxRows())) - top);
   if (auto extras = fileExtras()) extras->rowsShifted(row, count);
+  shiftRowKeys(rowLooks_, row, count, maxRows());
   // The new rows take the formats of the row above, as the host fills them.
   if (row > 1) {
     if (auto above = rowStyles_.find(row - 1); above != rowStyles_.end())
@@ -515,6 +546,7 @@ void MemoryWorksheet::deleteRows(int32_t row, int32_t count) {
   shiftRowKeys(rowHeights_, row, -count, maxRows());
   shiftRowKeys(rowStyles_, row, -count, maxRows());
   if (auto extras = fileExtras()) extras->rowsShifted(row, -count);
+  shiftRowKeys(rowLooks_, row, -count, maxRows());
   changed();
 }
 

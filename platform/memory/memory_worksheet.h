@@ -59,6 +59,10 @@ class MemoryWorksheet : public Worksheet {
   std::vector<std::pair<int32_t, CellStyle>> rowStyles() const override;
   void setColumnStyle(int32_t column, const CellStyle& style) override;
   void setRowStyle(int32_t row, const CellStyle& style) override;
+  std::vector<std::pair<int32_t, LineLook>> columnLooks() const override;
+  std::vector<std::pair<int32_t, LineLook>> rowLooks() const override;
+  void setColumnLook(int32_t column, const LineLook& look) override;
+  void setRowLook(int32_t row, const LineLook& look) override;
 
   void clear(const CellRect& rect) override;
   void clearContents(const CellRect& rect) override;
@@ -159,6 +163,8 @@ class MemoryWorksheet : public Worksheet {
   std::map<CellKey, Hyperlink> hyperlinks_;
   std::map<int32_t, double> columnWidths_;
   std::map<int32_t, double> rowHeights_;
+  std::map<int32_t, LineLook> columnLooks_;  // only those that are not plain
+  std::map<int32_t, LineLook> rowLooks_;
   std::vector<std::unique_ptr<LineShape>> shapes_;  // stable addresses: addLine hands out references
   std::vector<std::string> selectedShapes_;
   std::vector<CellRect> selection_{CellRect{}};

@@ -21,6 +21,7 @@ size_t StylePool::Hash::operator()(const CellStyle& s) const {
   mix(s.interiorRgb ? (uint64_t{1} << 32) | *s.interiorRgb : 0);
   mix(static_cast<uint64_t>(s.borderLineStyle));
   mix(static_cast<uint64_t>(s.verticalAlignment));
+  mix(s.wrapText);
   return h;
 }
 

@@ -75,8 +75,23 @@ struct BorderRead {
 struct XfRead {
   int numFmtId = 0, fontId = 0, fillId = 0, borderId = 0;
   VerticalAlignment vertical = VerticalAlignment::Bottom;
+  bool wrapText = false;
   bool lossy = false;
 };
+
+// Alignment and protection settings that only state the default, as some writers put on every
+// format: they hold nothing the model lacks.
+bool statesDefault(std::string_view attribute, std::string_view value) {
+  static constexpr std::pair<std::string_view, std::string_view> kDefaults[] = {
+      {"horizontal", "general"}, {"textRotation", "0"},   {"indent", "0"},          {"relativeIndent", "0"},
+      {"readingOrder", "0"},     {"shrinkToFit", "0"},    {"shrinkToFit", "false"}, {"justifyLastLine", "0"},
+      {"justifyLastLine", "false"}, {"locked", "1"},      {"locked", "true"},       {"hidden", "0"},
+      {"hidden", "false"}};
+  for (const auto& [name, fallback] : kDefaults) {
+    if (attribute == name && value == fallback) return true;
+  }
+  return false;
+}
 
 class StylesHandler : public XmlHandler {
  public:
@@ -170,6 +185,7 @@ class StylesHandler : public XmlHandler {
         lossy = lossy || b.lossy;
       }
       style.verticalAlignment = xf.vertical;
+      style.wrapText = xf.wrapText;
       part_.xfStyles.push_back(std::move(style));
       part_.xfLossy.push_back(lossy);
     }
@@ -263,12 +279,16 @@ class StylesHandler : public XmlHandler {
             if (v == "top") xf.vertical = VerticalAlignment::Top;
             else if (v == "center") xf.vertical = VerticalAlignment::Center;
             else if (v != "bottom") xf.lossy = true;
-          } else {
+          } else if (attr == "wrapText") {
+            xf.wrapText = isOn(p[1]);
+          } else if (!statesDefault(attr, p[1])) {
             xf.lossy = true;
           }
         }
       } else if (name == "protection") {
-        xf.lossy = true;
+        for (const char** p = a.raw(); p && *p; p += 2) {
+          if (!statesDefault(localName(*p), p[1])) xf.lossy = true;
+        }
       }
     }
   }
@@ -335,6 +355,7 @@ size_t CellStyleHash::operator()(const CellStyle& s) const {
   mix(s.interiorRgb ? *s.interiorRgb + 1 : 0);
   mix(static_cast<size_t>(s.borderLineStyle));
   mix(static_cast<size_t>(s.verticalAlignment));
+  mix(s.wrapText);
   return h;
 }
 
@@ -395,6 +416,7 @@ std::string StyleWriter::xml() const {
     int numFmt;
     size_t font, fill, border;
     VerticalAlignment vertical;
+    bool wrapText;
   };
   std::vector<Font> fonts;
   std::vector<Fill> fills;
@@ -437,7 +459,7 @@ std::string StyleWriter::xml() const {
       if (inserted) borders.push_back(s.borderLineStyle);
       border = it->second;
     }
-    xfs.push_back({fmt, font, fill, border, s.verticalAlignment});
+    xfs.push_back({fmt, font, fill, border, s.verticalAlignment, s.wrapText});
   }
 
   XmlWriter xml;
@@ -490,11 +512,12 @@ std::string StyleWriter::xml() const {
     xml.start("xf").attribute("numFmtId", x.numFmt).attribute("fontId", x.font).attribute("fillId", x.fill);
     xml.attribute("borderId", x.border).attribute("xfId", 0);
     xml.fixedAttribute("applyNumberFormat", "1").fixedAttribute("applyFont", "1").fixedAttribute("applyFill", "1").fixedAttribute("applyBorder", "1");
-    if (x.vertical != VerticalAlignment::Bottom) {
+    if (x.vertical != VerticalAlignment::Bottom || x.wrapText) {
       xml.fixedAttribute("applyAlignment", "1");
       xml.start("alignment");
       if (x.vertical == VerticalAlignment::Top) xml.fixedAttribute("vertical", "top");
-      else xml.fixedAttribute("vertical", "center");
+      else if (x.vertical == VerticalAlignment::Center) xml.fixedAttribute("vertical", "center");
+      if (x.wrapText) xml.fixedAttribute("wrapText", "1");
       xml.end();
     }
     xml.end();

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <variant>
 
 #include "platform/xlsx/comments_part.h"
 #include "platform/xlsx/drawing_part.h"
@@ -44,8 +45,8 @@ int workbookRank(std::string_view name) { return rankIn(kWorkbookOrder, name); }
 
 class Saver {
  public:
-  Saver(Workbook& book, int level, std::function<void(int64_t, int64_t)> progress)
-      : book_(book), level_(level), progress_(std::move(progress)) {
+  Saver(Workbook& book, const SaveOptions& options)
+      : book_(book), level_(options.compressionLevel), shared_(options.sharedStrings), progress_(options.progress) {
     bookExtras_ = std::dynamic_pointer_cast<BookExtras>(book.fileExtras());
     styles_ = std::make_unique<StyleWriter>(bookExtras_ && bookExtras_->hasStyles ? &bookExtras_->styles : nullptr);
   }
@@ -54,6 +55,7 @@ class Saver {
   std::vector<std::string> write(const std::string& zipPath) {
     planSheets();
     findCarried();
+    if (shared_) collectStrings();
     ZipWriter zip(zipPath, level_);
     int64_t rowsInAll = 0;
     for (const SheetPlan& p : plans_)
@@ -83,6 +85,8 @@ class Saver {
       bookRels.push_back({id, chart->rel.type, relativeTarget("xl/workbook.xml", chart->rel.target)});
     }
     bookRels.push_back({freshRelationshipId(bookRels, next), std::string(ooxml::kRelStyles), "styles.xml"});
+    if (shared_)
+      bookRels.push_back({freshRelationshipId(bookRels, next), std::string(ooxml::kRelSharedStrings), "sharedStrings.xml"});
     if (hasTheme()) {
       bookRels.push_back({freshRelationshipId(bookRels, next), std::string(ooxml::kRelTheme), "theme/theme1.xml"});
       zip.add("xl/theme/theme1.xml", bookExtras_->theme);
@@ -90,12 +94,14 @@ class Saver {
     add("xl/workbook.xml", workbookXml());
     add("xl/_rels/workbook.xml.rels", relationshipsXml(bookRels));
     add("xl/styles.xml", styles_->xml());
+    if (shared_) add("xl/sharedStrings.xml", sharedStringsXml());
     for (const SheetPlan& p : plans_) {
       const SheetPlan* plan = &p;
       const StyleWriter* styles = styles_.get();
+      const SharedStringIndex* strings = shared_ ? &stringIndex_ : nullptr;
       generated.push_back(p.part);
-      zip.addStreamed(generated.back(), [plan, styles, this](const std::function<void(const char*, size_t)>& sink) {
-        writeWorksheet(*plan, *styles, sink, &rowsWritten_);
+      zip.addStreamed(generated.back(), [plan, styles, strings, this](const std::function<void(const char*, size_t)>& sink) {
+        writeWorksheet(*plan, *styles, strings, sink, &rowsWritten_);
       });
       if (!p.rels.empty()) add(relsPartOf(p.part), relationshipsXml(p.rels));
       if (!p.comments.empty()) {
@@ -192,6 +198,32 @@ class Saver {
 
   bool hasTheme() const { return bookExtras_ && !bookExtras_->theme.empty(); }
 
+  // Every text a cell holds as a constant, numbered in the order first met.
+  void collectStrings() {
+    for (const SheetPlan& p : plans_) {
+      p.sheet->forEachCell([&](int32_t, int32_t, const CellData& data) {
+        const auto* text = std::get_if<std::string>(&data.value);
+        if (!text || !data.formula.empty()) return;
+        ++stringUses_;
+        auto [it, inserted] = stringIndex_.emplace(*text, static_cast<uint32_t>(strings_.size()));
+        if (inserted) strings_.push_back(&it->first);
+      });
+    }
+  }
+
+  std::string sharedStringsXml() const {
+    XmlWriter xml;
+    xml.declaration();
+    xml.start("sst").attribute("xmlns", ooxml::kMainNs).attribute("count", stringUses_).attribute("uniqueCount", strings_.size());
+    for (const std::string* text : strings_) {
+      xml.start("si");
+      writeStringText(xml, *text);
+      xml.end();
+    }
+    xml.end();
+    return xml.take();
+  }
+
   std::string contentTypes() const {
     XmlWriter xml;
     xml.declaration();
@@ -211,6 +243,9 @@ class Saver {
       if (!part->contentType.empty() && name.find("_rels/") == std::string::npos) byPart("/" + name, part->contentType);
     }
     byPart("/xl/styles.xml", ooxml::kTypeStyles);
+    if (shared_) {
+      byPart("/xl/sharedStrings.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
+    }
     if (hasTheme()) byPart("/xl/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml");
     for (const SheetPlan& p : plans_) {
       byPart("/" + p.part, ooxml::kTypeWorksheet);
@@ -281,6 +316,10 @@ class Saver {
 
   Workbook& book_;
   int level_;
+  bool shared_;
+  SharedStringIndex stringIndex_;
+  std::vector<const std::string*> strings_;  // keys of stringIndex_ by number
+  size_t stringUses_ = 0;
   std::function<void(int64_t, int64_t)> progress_;
   std::atomic<int64_t> rowsWritten_{0};
   std::shared_ptr<BookExtras> bookExtras_;
@@ -389,10 +428,30 @@ HostError saveError(const std::string& path, const std::string& why) {
   return HostError(kWorkbookFileError, "ブック " + path + " を保存できません: " + why, "Tabrix");
 }
 
+// A workbook made new starts with an empty "Sheet1". Once sheets of Tabrix's own stand beside it,
+// that sheet is only in the way: it leaves the workbook before the save, so file and model agree.
+// A sheet the user touched in any way (or one of an opened file) stays.
+void dropUntouchedFirstSheet(Workbook& workbook) {
+  if (workbook.fileExtras() || workbook.sheetCount() < 2) return;
+  Worksheet& first = workbook.sheet(1);
+  if (first.name() != "Sheet1" || !first.visible() || first.fileExtras()) return;
+  bool anyCell = false;
+  first.forEachCell([&](int32_t, int32_t, const CellData&) { anyCell = true; });
+  if (anyCell || !first.columnStyles().empty() || !first.rowStyles().empty() || !first.columnLooks().empty() ||
+      !first.rowLooks().empty() || !first.customColumnWidths().empty() || !first.customRowHeights().empty() ||
+      !first.comments().empty() || !first.hyperlinks().empty() || !first.shapes().empty()) {
+    return;
+  }
+  bool otherVisible = false;
+  for (int32_t i = 2; i <= workbook.sheetCount(); ++i) otherVisible = otherVisible || workbook.sheet(i).visible();
+  if (otherVisible) workbook.deleteSheet(first);
+}
+
 // Writes a temporary file beside the target and renames it over the target once it is complete,
 // read back and on disk. A path that is a symbolic link saves to the file it points at.
 SaveReport save(Workbook& workbook, const std::string& path, const SaveOptions& options) {
   SaveReport report;
+  dropUntouchedFirstSheet(workbook);
   report.notKept = plannedLosses(workbook);
   if (!report.notKept.empty() && options.confirmLosses && !options.confirmLosses(report.notKept)) {
     report.cancelled = true;
@@ -410,7 +469,7 @@ SaveReport save(Workbook& workbook, const std::string& path, const SaveOptions& 
         folder + "/." + name + ".tabrix-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     createPrivately(candidate);
     temp = candidate;
-    std::vector<std::string> parts = Saver(workbook, options.compressionLevel, options.progress).write(temp);
+    std::vector<std::string> parts = Saver(workbook, options).write(temp);
     if (options.whenWritten) options.whenWritten(temp);
     checkWritten(temp, parts);
     syncPath(temp, false);

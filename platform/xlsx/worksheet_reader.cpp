@@ -166,21 +166,38 @@ class WorksheetHandler : public XmlHandler {
   void column(const XmlAttributes& a) {
     int64_t min = integerOr(a.get("min"), 0), max = integerOr(a.get("max"), 0);
     if (min < 1 || max < min || max > kMaxColumns) throw XlsxError("列の範囲が正しくありません（" + std::to_string(min) + "〜" + std::to_string(max) + "）");
-    if (isOn(a.get("hidden"))) lost.insert("非表示の列");
+    const int32_t first = static_cast<int32_t>(min), last = static_cast<int32_t>(std::min<int64_t>(max, maxColumns_));
+    if (LineLook look = lineLook(a); !look.plain() && sheet_) {
+      for (int32_t c = first; c <= last; ++c) sheet_->setColumnLook(c, look);
+    }
     int64_t xf = integerOr(a.get("style"), 0);
     if (xf > 0 && static_cast<size_t>(xf) < styles_.xfStyles.size() && sheet_) {
-      if (styles_.xfLossy[static_cast<size_t>(xf)]) lost.insert("列全体の書式の一部（モデルにない書式）");
-      for (int64_t c = min; c <= std::min<int64_t>(max, maxColumns_); ++c) {
-        sheet_->setColumnStyle(static_cast<int32_t>(c), styles_.xfStyles[static_cast<size_t>(xf)]);
+      const bool lossy = styles_.xfLossy[static_cast<size_t>(xf)];
+      for (int32_t c = first; c <= last; ++c) {
+        sheet_->setColumnStyle(c, styles_.xfStyles[static_cast<size_t>(xf)]);
+        // What the model does not show of the format goes back from the file's own xf.
+        if (lossy) extras_.originalColumnXf[c] = static_cast<uint32_t>(xf);
       }
     }
-    if (isOn(a.get("customWidth")) && a.get("width")) {
+    if (a.get("width") && sheet_) {
       double width = numberOr(a.get("width"), 0);
       // Back from the file's width (characters plus padding) to characters, to the hundredth.
       double characters = std::max(0.0, std::round((width * 7.0 - 5.0) / 7.0 * 100.0) / 100.0);
-      if (!sheet_) return;
-      for (int64_t c = min; c <= std::min<int64_t>(max, maxColumns_); ++c) sheet_->setColumnWidth(static_cast<int32_t>(c), characters);
+      // Some writers state every column's width and mark none as their own: a width other than
+      // the default is kept all the same, as the column showed it.
+      if (!isOn(a.get("customWidth")) && std::abs(characters - sheet_->columnWidth(first)) < 0.005) return;
+      for (int32_t c = first; c <= last; ++c) sheet_->setColumnWidth(c, characters);
     }
+  }
+
+  // Hidden, outline level and collapsed of a <row> or <col>; an outline level past the format's 7
+  // is taken as 7.
+  static LineLook lineLook(const XmlAttributes& a) {
+    LineLook look;
+    look.hidden = isOn(a.get("hidden"));
+    look.collapsed = isOn(a.get("collapsed"));
+    look.outlineLevel = static_cast<uint8_t>(std::clamp<int64_t>(integerOr(a.get("outlineLevel"), 0), 0, 7));
+    return look;
   }
 
   void sheetView(std::string_view qname, std::string_view name, const XmlAttributes& a) {
@@ -235,10 +252,10 @@ class WorksheetHandler : public XmlHandler {
         if (height < 0 || height > 409.5) throw XlsxError("行 " + std::to_string(r) + " の高さが正しくありません");
         if (sheet_) sheet_->setRowHeight(row_, height);
       }
-      if (isOn(a.get("hidden"))) lost.insert("非表示の行");
+      if (LineLook look = lineLook(a); !look.plain() && sheet_) sheet_->setRowLook(row_, look);
       int64_t xf = integerOr(a.get("s"), 0);
       if (isOn(a.get("customFormat")) && xf > 0 && static_cast<size_t>(xf) < styles_.xfStyles.size() && sheet_) {
-        if (styles_.xfLossy[static_cast<size_t>(xf)]) lost.insert("行全体の書式の一部（モデルにない書式）");
+        if (styles_.xfLossy[static_cast<size_t>(xf)]) extras_.originalRowXf[row_] = static_cast<uint32_t>(xf);
         sheet_->setRowStyle(row_, styles_.xfStyles[static_cast<size_t>(xf)]);
       }
     } else if (name == "c") {
@@ -536,7 +553,8 @@ bool readWorksheet(const WorksheetContext& context, Worksheet& sheet, const std:
 
   if (!handler.selection.empty()) sheet.setSelection(handler.selection);
   for (const auto& what : handler.lost) extras->notKept.push_back(what);
-  if (!extras->elements.empty() || !extras->originalXf.empty() || !extras->externalLinks.empty() ||
+  if (!extras->elements.empty() || !extras->originalXf.empty() || !extras->originalColumnXf.empty() ||
+      !extras->originalRowXf.empty() || !extras->externalLinks.empty() ||
       !extras->notKept.empty() || !extras->sheetViewAttributes.empty() || !extras->pane.empty() ||
       !extras->namespaces.empty() || !extras->rels.empty() || !extras->anchors.empty() ||
       !extras->richText.empty() || !extras->arrayFormulas.empty()) {

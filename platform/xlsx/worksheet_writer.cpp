@@ -84,7 +84,8 @@ void writeFormula(XmlWriter& xml, const CellData& data, const ArrayFormula* arra
   xml.text(data.formula).end();
 }
 
-void writeCell(XmlWriter& xml, int32_t row, int32_t column, uint32_t xf, const CellData& data, const KeptCell& kept) {
+void writeCell(XmlWriter& xml, int32_t row, int32_t column, uint32_t xf, const CellData& data, const KeptCell& kept,
+               const SharedStringIndex* strings) {
   xml.start("c").cellAttribute("r", row, column);
   if (xf) xml.attribute("s", xf);
   if (kept.array && !kept.array->cellMetadata.empty()) xml.attribute("cm", kept.array->cellMetadata, XmlWriter::Escape::xmlOnly);
@@ -120,11 +121,14 @@ void writeCell(XmlWriter& xml, int32_t row, int32_t column, uint32_t xf, const C
           else xml.fixedAttribute("t", "str");
           writeFormula(xml, data, kept.array);
           xml.textElement("v", v);
+        } else if (strings) {
+          xml.fixedAttribute("t", "s");
+          xml.integerElement("v", strings->at(v));
         } else {
           xml.fixedAttribute("t", "inlineStr");
-          xml.start("is").start("t");
-          if (!v.empty() && (isSpace(v.front()) || isSpace(v.back()))) xml.fixedAttribute("xml:space", "preserve");
-          xml.text(v).end().end();
+          xml.start("is");
+          writeStringText(xml, v);
+          xml.end();
         }
       },
       data.value);
@@ -157,14 +161,31 @@ void writeSheetViews(XmlWriter& xml, const SheetPlan& p) {
   xml.end().end();
 }
 
+void writeLook(XmlWriter& xml, const LineLook& look) {
+  if (look.hidden) xml.fixedAttribute("hidden", "1");
+  if (look.outlineLevel) xml.attribute("outlineLevel", look.outlineLevel);
+  if (look.collapsed) xml.fixedAttribute("collapsed", "1");
+}
+
+// Neighbouring columns that are alike share one <col> element: a format given to every column
+// is one element, not 16,384.
 void writeColumns(XmlWriter& xml, const SheetPlan& p) {
   if (p.columns.empty()) return;
   xml.start("cols");
-  for (const auto& [column, attributes] : p.columns) {
-    xml.start("col").attribute("min", column).attribute("max", column);
-    xml.numberAttribute("width", fileColumnWidth(attributes.size ? *attributes.size : p.sheet->columnWidth(column)));
+  for (auto it = p.columns.begin(); it != p.columns.end();) {
+    const auto& [first, attributes] = *it;
+    int32_t last = first;
+    const double width = attributes.size ? *attributes.size : p.sheet->columnWidth(first);
+    for (++it; it != p.columns.end() && it->first == last + 1 && it->second == attributes &&
+               (attributes.size || p.sheet->columnWidth(it->first) == width);
+         ++it) {
+      last = it->first;
+    }
+    xml.start("col").attribute("min", first).attribute("max", last);
+    xml.numberAttribute("width", fileColumnWidth(width));
     if (attributes.size) xml.fixedAttribute("customWidth", "1");
     if (attributes.xf) xml.attribute("style", *attributes.xf);
+    writeLook(xml, attributes.look);
     xml.end();
   }
   xml.end();
@@ -203,6 +224,12 @@ std::string freshPartName(const std::map<std::string, CarriedPart>& taken, const
 
 }  // namespace
 
+void writeStringText(XmlWriter& xml, std::string_view text) {
+  xml.start("t");
+  if (!text.empty() && (isSpace(text.front()) || isSpace(text.back()))) xml.fixedAttribute("xml:space", "preserve");
+  xml.text(text).end();
+}
+
 SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWriter& styles,
                         const std::map<std::string, CarriedPart>& taken) {
   SheetPlan p;
@@ -235,9 +262,32 @@ SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWri
     }
   });
   for (const auto& [row, height] : sheet.customRowHeights()) p.rows[row].size = height;
-  for (const auto& [row, style] : sheet.rowStyles()) p.rows[row].xf = styles.add(style);
+  // A row's or column's own xf from the opened file while the model still shows its format.
+  auto lineXf = [&](const std::map<int32_t, uint32_t>* kept, int32_t line, const CellStyle& style) {
+    if (kept) {
+      if (auto it = kept->find(line); it != kept->end() && styles.keepsOriginal(it->second, style)) return it->second;
+    }
+    return styles.add(style);
+  };
+  for (const auto& [row, style] : sheet.rowStyles()) p.rows[row].xf = lineXf(extras ? &extras->originalRowXf : nullptr, row, style);
+  for (const auto& [row, look] : sheet.rowLooks()) p.rows[row].look = look;
   for (const auto& [column, width] : sheet.customColumnWidths()) p.columns[column].size = width;
-  for (const auto& [column, style] : sheet.columnStyles()) p.columns[column].xf = styles.add(style);
+  for (const auto& [column, style] : sheet.columnStyles()) {
+    p.columns[column].xf = lineXf(extras ? &extras->originalColumnXf : nullptr, column, style);
+  }
+  for (const auto& [column, look] : sheet.columnLooks()) p.columns[column].look = look;
+  // A file's format that shows as no format in the model (italic, say) is no format of the model's
+  // rows and columns, yet it goes back where the model still shows none.
+  auto keepPlain = [&](std::map<int32_t, SheetPlan::LineAttributes>& lines, const std::map<int32_t, uint32_t>& kept) {
+    for (const auto& [line, xf] : kept) {
+      auto it = lines.find(line);
+      if ((it == lines.end() || !it->second.xf) && styles.keepsOriginal(xf, CellStyle{})) lines[line].xf = xf;
+    }
+  };
+  if (extras) {
+    keepPlain(p.rows, extras->originalRowXf);
+    keepPlain(p.columns, extras->originalColumnXf);
+  }
   p.comments = sheet.comments();
   p.links = sheet.hyperlinks();
   for (const LineShape& s : sheet.shapes()) p.lines.push_back(s);
@@ -273,8 +323,8 @@ SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWri
   return p;
 }
 
-void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const std::function<void(const char*, size_t)>& write,
-                    std::atomic<int64_t>* rowsWritten) {
+void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const SharedStringIndex* strings,
+                    const std::function<void(const char*, size_t)>& write, std::atomic<int64_t>* rowsWritten) {
   const SheetExtras* extras = p.extras.get();
   constexpr size_t kPiece = 1 << 16;
   XmlWriter xml(kPiece);
@@ -323,6 +373,7 @@ void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const std::fu
     if (nextRow != p.rows.end() && nextRow->first == row) {
       if (nextRow->second.size) xml.numberAttribute("ht", *nextRow->second.size).fixedAttribute("customHeight", "1");
       if (nextRow->second.xf) xml.attribute("s", *nextRow->second.xf).fixedAttribute("customFormat", "1");
+      writeLook(xml, nextRow->second.look);
       ++nextRow;
     }
   };
@@ -358,7 +409,7 @@ void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const std::fu
       lastStyle = data.style;
       haveLast = true;
     }
-    writeCell(xml, row, column, xf, data, keptCell(extras, row, column, data));
+    writeCell(xml, row, column, xf, data, keptCell(extras, row, column, data), strings);
     flush(false);
   });
   if (openRow) xml.end();

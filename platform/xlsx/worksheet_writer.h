@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "platform/xlsx/relationships.h"
 #include "platform/xlsx/styles_part.h"
 #include "platform/xlsx/xlsx_extras.h"
+#include "platform/xlsx/xml_writer.h"
 
 namespace tabrix::xlsx {
 
@@ -33,6 +36,9 @@ struct SheetPlan {
   struct LineAttributes {
     std::optional<double> size;  // height of a row, width of a column
     std::optional<uint32_t> xf;  // format of the whole row or column
+    LineLook look;
+
+    bool operator==(const LineAttributes&) const = default;
   };
   std::map<int32_t, LineAttributes> rows, columns;
   CellComments comments;
@@ -52,9 +58,16 @@ struct SheetPlan {
 SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWriter& styles,
                         const std::map<std::string, CarriedPart>& taken);
 
-// Writes the sheet part of a plan in pieces to `write`. Only reads `styles`, so it can run beside
-// the thread that planned. Each row with cells written adds one to `rowsWritten` when given.
-void writeWorksheet(const SheetPlan& plan, const StyleWriter& styles, const std::function<void(const char*, size_t)>& write,
-                    std::atomic<int64_t>* rowsWritten = nullptr);
+// The <t> element of a cell's text (in an inline or a shared string), its spaces at either end kept.
+void writeStringText(XmlWriter& xml, std::string_view text);
+
+// The number of each text in the shared strings part, when a save writes one.
+using SharedStringIndex = std::unordered_map<std::string, uint32_t>;
+
+// Writes the sheet part of a plan in pieces to `write`, texts as numbers of `strings` when given
+// (else in the cells). Only reads `styles` and `strings`, so it can run beside the thread that
+// planned. Each row with cells written adds one to `rowsWritten` when given.
+void writeWorksheet(const SheetPlan& plan, const StyleWriter& styles, const SharedStringIndex* strings,
+                    const std::function<void(const char*, size_t)>& write, std::atomic<int64_t>* rowsWritten = nullptr);
 
 }  // namespace tabrix::xlsx

@@ -98,6 +98,8 @@ struct SheetExtras : FileExtras {
   std::string pane;                   // frozen or split panes
   // The file's xf of cells whose style holds more than the model (key: row << 16 | column).
   std::unordered_map<uint64_t, uint32_t> originalXf;
+  // The same for whole columns and whole rows, by column and row.
+  std::map<int32_t, uint32_t> originalColumnXf, originalRowXf;
   std::vector<ExternalLink> externalLinks;
   std::vector<Relationship> rels;  // of the sheet part, to carried parts (tables, pivot tables, ...)
   // The drawing part's objects other than lines, its namespaces and its relationships to carried parts.

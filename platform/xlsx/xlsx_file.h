@@ -60,6 +60,9 @@ struct SaveOptions {
   // Keep the replaced file as FILE.bak when the save loses anything of it.
   bool backupWhenLosing = true;
   int compressionLevel = 1;  // deflate level: 1 is several times faster than 6 for little size
+  // Cells' texts once each in a shared strings part instead of in the cells themselves (bench/
+  // measures both forms; in-cell texts need no table of every distinct text while saving).
+  bool sharedStrings = false;
   // Called with the temporary file once it is written, before it is read back and put in place of
   // the target (a test's view of a save midway).
   std::function<void(const std::string& temporaryPath)> whenWritten;
@@ -79,6 +82,8 @@ struct SaveReport : XlsxResult {
 // What saving this workbook would not keep (Japanese descriptions, sheet names included).
 std::vector<std::string> plannedLosses(Workbook& workbook);
 
+// A workbook made new (not opened from a file) loses its untouched "Sheet1" here once it has other
+// sheets.
 SaveReport saveWorkbook(Workbook& workbook, const std::string& path, const SaveOptions& options = {});
 
 // Error number of failures to read or write a workbook file.

@@ -271,6 +271,10 @@ TEST_F(MemoryWorksheetTest, InsertAndDeleteRowsShiftEverythingBelow) {
   // Lines move and size with their cells: one from row 2 to row 6, one above them all.
   LineShape& spanning = sheet.addLine(10, sheet.rowTop(2), 40, sheet.rowTop(6));
   LineShape& above = sheet.addLine(0, 1, 50, 1);
+  const LineLook hidden{true, 1, false}, collapsed{false, 0, true};
+  sheet.setRowLook(5, hidden);
+  sheet.setRowLook(9, collapsed);
+  sheet.setColumnLook(3, hidden);
 
   sheet.insertRows(3, 2);
   EXPECT_DOUBLE_EQ(spanning.beginY, sheet.rowTop(2));
@@ -286,6 +290,7 @@ TEST_F(MemoryWorksheetTest, InsertAndDeleteRowsShiftEverythingBelow) {
   EXPECT_EQ(sheet.formula(9, 1), "A5");
   EXPECT_EQ(sheet.rowHeight(7), 30);
   EXPECT_EQ(sheet.rowHeight(5), kDefaultRowHeight);
+  EXPECT_EQ(sheet.rowLooks(), (std::vector<std::pair<int32_t, LineLook>>{{7, hidden}, {11, collapsed}}));
 
   sheet.deleteRows(2, 6);  // rows 2..7 go: "five" and its note with them
   EXPECT_EQ(sheet.value(1, 1), CellValue(std::string("keep")));
@@ -294,6 +299,8 @@ TEST_F(MemoryWorksheetTest, InsertAndDeleteRowsShiftEverythingBelow) {
   EXPECT_EQ(sheet.formula(3, 1), "A5");
   EXPECT_TRUE(sheet.comments().empty());
   EXPECT_TRUE(sheet.customRowHeights().empty());
+  EXPECT_EQ(sheet.rowLooks(), (std::vector<std::pair<int32_t, LineLook>>{{5, collapsed}}));
+  EXPECT_EQ(sheet.columnLooks(), (std::vector<std::pair<int32_t, LineLook>>{{3, hidden}}));
   EXPECT_EQ(sheet.usedRange(), (CellRect{1, 1, 3, 1}));
   // The band it spanned is gone: the line shrinks to where it was.
   EXPECT_DOUBLE_EQ(spanning.beginY, sheet.rowTop(2));

@@ -2,36 +2,19 @@
 // installed) read what Tabrix writes, and Tabrix reads what openpyxl writes.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 
 #include "platform/memory/memory_application.h"
 #include "platform/xlsx/xlsx_file.h"
 #include "tests/platform/xlsx/xlsx_test_support.h"
+#include "tests/support/shell_command.h"
 
 namespace tabrix::xlsx {
 namespace {
 
 using namespace test;
 
-// Runs a command, giving its exit status and what it printed.
-std::pair<int, std::string> run(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return {-1, "popen failed"};
-  std::array<char, 4096> buffer;
-  while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-  int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+std::pair<int, std::string> run(const std::string& command) { return testing::runShell(command); }
+std::string quoted(const std::string& text) { return testing::shellQuoted(text); }
 
 std::string peer(const std::string& command, const std::string& path) {
   return quoted(TABRIX_PYTHON) + " " + quoted(std::string(XLSX_TEST_SCRIPTS) + "/openpyxl_peer.py") + " " + command + " " +

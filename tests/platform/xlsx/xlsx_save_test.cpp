@@ -107,6 +107,22 @@ TEST_F(Save, AwkwardTextsComeBackFromCellsNotesAndSheetNames) {
   for (size_t i = 0; i < texts.size(); ++i) {
     EXPECT_EQ(twice.workbook->sheet(1).value(static_cast<int32_t>(i) + 1, 1), CellValue(texts[i].back)) << texts[i].what;
   }
+  // The same texts through a shared strings part, each once however many cells hold it.
+  sheet.setValue(static_cast<int32_t>(texts.size()) + 1, 1, texts.front().text);
+  SaveOptions shared;
+  shared.sharedStrings = true;
+  std::string sharedPath = folder_.file("shared.xlsx");
+  ASSERT_TRUE(saveWorkbook(book, sharedPath, shared).saved);
+  std::string part = zipPart(sharedPath, "xl/sharedStrings.xml");
+  EXPECT_NE(part.find("uniqueCount=\"" + std::to_string(texts.size()) + "\""), std::string::npos) << part;
+  MemoryApplication fourth;
+  OpenResult viaShared = openWorkbook(fourth, sharedPath, OpenOptions{false});
+  ASSERT_TRUE(viaShared.ok());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const int32_t row = static_cast<int32_t>(i) + 1;
+    EXPECT_EQ(viaShared.workbook->sheet(1).value(row, 1), CellValue(texts[i].back)) << texts[i].what << " (shared)";
+    EXPECT_EQ(viaShared.workbook->sheet(1).value(row, 2), CellValue(texts[i].back)) << texts[i].what << " (formula)";
+  }
 }
 
 // Other programs write texts as shared or inline strings; the escapes are read in each.
