@@ -225,13 +225,15 @@ bool WriteBack::sendsBatches() const {
 int32_t WriteBack::insertRows(Worksheet& sheet, const std::string& schema, const std::string& table, bool& failed) {
   failed = false;
   const int32_t lastRow = sheet.usedRange().lastRow();
+  // The header rows do not change during the write-back: the column list is built once.
+  const std::string head = dataManager_.getInsertColumnList(sheet, schema, table);
   std::optional<InsertBatch> batch;
-  if (sendsBatches()) batch.emplace(target_, dataManager_.getInsertColumnList(sheet, schema, table));
+  if (sendsBatches()) batch.emplace(target_, head);
   int32_t r = kFirstDataRow;
   for (; r <= lastRow; ++r) {
     if (isEndOfData(sheet, r)) break;
     pollStop(sheet, r);
-    std::string statement = dataManager_.getInsertDataSql(sheet, r, schema, table);
+    std::string statement = head + dataManager_.getInsertValuesSql(sheet, r);
     if (batch && batch->add(r, statement)) {
       if (!batch->full()) continue;
       if (int32_t refused = batch->flush()) {
@@ -333,13 +335,14 @@ void WriteBack::btnAddSelectData() {
   if (!confirm(selectedRowsQuestion(rows, "追加しますか？"))) return;
 
   const int32_t endColumn = getEndColumn(sheet);
+  const std::string head = dataManager_.getInsertColumnList(sheet, schema, table);
   ProgressLine progress{*context_.ui};
   TransactionScope transaction(target_);
   long count = 0;
   std::vector<int32_t> unmatched;
   for (int32_t r : rows) {
     pollStop(sheet, r);
-    if (!target_.execute(dataManager_.getInsertDataSql(sheet, r, schema, table))) {
+    if (!target_.execute(head + dataManager_.getInsertValuesSql(sheet, r))) {
       endAfterFailure(transaction, r);
     }
     const long added = rowsChanged(unmatched, r);
