@@ -28,16 +28,21 @@ rate() {  # label, seconds
   printf '%-22s %8d rows %8.2f s %10.0f rows/s\n' "$1" "$ROWS" "$2" "$(echo "$ROWS / $2" | bc -l)"
   echo "$2" >"$WORK/$1.seconds"
 }
+# On a busy machine the processor times (user and system) compare more fairly than the wall times.
 timed() {  # label, command...
   local label=$1
   shift
-  /usr/bin/time -f "%e %M" -o "$WORK/time" "$@" >"$WORK/out" 2>&1 || { cat "$WORK/out"; exit 1; }
-  read -r seconds kb <"$WORK/time"
+  /usr/bin/time -f "%e %U %S %M" -o "$WORK/time" "$@" >"$WORK/out" 2>&1 || { cat "$WORK/out"; exit 1; }
+  read -r seconds user system kb <"$WORK/time"
   rate "$label" "$seconds"
-  printf '%-22s peak %.1f MiB\n' "" "$(echo "$kb / 1024" | bc -l)"
+  echo "$user + $system" | bc -l >"$WORK/$label.cpu"
+  printf '%-22s processor %.2f s, peak %.1f MiB\n' "" "$(cat "$WORK/$label.cpu")" "$(echo "$kb / 1024" | bc -l)"
 }
-ratio() { printf '%-28s %6.3f (of the peer'"'"'s rows per second)\n' "$1 / $2:" \
-  "$(echo "$(cat "$WORK/$2.seconds") / $(cat "$WORK/$1.seconds")" | bc -l)"; }
+ratio() {
+  printf '%-28s wall %6.3f  processor %6.3f (of the peer'"'"'s rows per second)\n' "$1 / $2:" \
+    "$(echo "$(cat "$WORK/$2.seconds") / $(cat "$WORK/$1.seconds")" | bc -l)" \
+    "$(echo "$(cat "$WORK/$2.cpu") / $(cat "$WORK/$1.cpu")" | bc -l)"
+}
 
 # The sheet is made from the table with its rows, the table emptied, and the sheet written back.
 tabrix_add_data() {  # label, connection string, db type, schema, table, empty-the-table command...
