@@ -65,10 +65,14 @@ tabrix_get_data() {  # label, connection string, db type, schema, table
 echo "$ROWS rows x 10 columns"
 echo "SQLite:"
 tabrix_get_data tabrix "DRIVER=SQLite3;Database=$WORK/bench.db" sqlite "" T
+# The driver holds the whole result unless told to step through it.
+tabrix_get_data tabrix_step "DRIVER=SQLite3;Database=$WORK/bench.db;StepAPI=1" sqlite "" T
 measure python bash -c "sqlite3 -csv '$WORK/bench.db' 'SELECT * FROM T' | /usr/bin/python3 '$WORK/to_xlsx.py' '$WORK/python.xlsx'"
 measure csv bash -c "sqlite3 -csv '$WORK/bench.db' 'SELECT * FROM T' > '$WORK/sqlite.csv'"
 ratio tabrix python
 ratio tabrix csv
+ratio tabrix_step python
+ratio tabrix_step csv
 
 source "$(dirname "$0")/pg_env.sh" || exit 0
 psql -q -v ON_ERROR_STOP=1 <<SQL

@@ -161,11 +161,10 @@ std::string withStreamedResults(const std::string& connectionString, const std::
   auto setWhenAbsent = [&cs](std::string_view key, std::string_view value) {
     if (!connectionStringValue(cs, key)) cs = setConnectionStringValue(cs, key, value);
   };
-  if (file.rfind("libsqlite3odbc", 0) == 0 || file.rfind("libsqliteodbc", 0) == 0) {
-    // Without it the driver builds the whole result in memory (a copy of every value as text)
-    // before the first row is read.
-    setWhenAbsent("StepAPI", "1");
-  } else if (file.rfind("psqlodbc", 0) == 0) {
+  // SQLite's driver also holds a whole result unless StepAPI=1, but stepping it reports every
+  // column without a declared type (COUNT(*), 2.5*2, max(price)) as VARCHAR(255), so query
+  // results would show numbers as text: it is left to the connection string.
+  if (file.rfind("psqlodbc", 0) == 0) {
     // Without it the driver receives the whole result before the first row is read. A fetch of
     // some thousands of rows keeps the round trips few and the memory of one fetch small.
     if (!connectionStringValue(cs, "UseDeclareFetch")) {

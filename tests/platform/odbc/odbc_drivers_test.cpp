@@ -105,16 +105,15 @@ TEST(OdbcDrivers, TextIsFetchedNarrowOnlyFromTheMariaDbDriverInACharsetTabrixRea
     EXPECT_EQ(odbcDriverTextForm(c.driver, c.connect), c.form) << c.driver << " " << c.connect;
 }
 
-TEST(OdbcDrivers, LargeResultsAreStreamedUnlessTheStringSaysOtherwise) {
+TEST(OdbcDrivers, PostgreSqlResultsAreStreamedUnlessTheStringSaysOtherwise) {
   struct Case {
     const char* input;
     const char* library;
     const char* expected;
   } cases[] = {
+      // Stepping would type expression columns as text: SQLite is left as the string says.
       {"DRIVER=SQLite3;Database=/tmp/a.db", "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so",
-       "DRIVER=SQLite3;Database=/tmp/a.db;StepAPI=1;"},
-      {"DRIVER=SQLite;Database=a.db;", "libsqliteodbc.so", "DRIVER=SQLite;Database=a.db;StepAPI=1;"},
-      {"DRIVER=SQLite3;Database=a.db;stepapi=0", "libsqlite3odbc.so", "DRIVER=SQLite3;Database=a.db;stepapi=0"},
+       "DRIVER=SQLite3;Database=/tmp/a.db"},
       {"Driver=PostgreSQL Unicode;Server=h;Pwd=p;", "psqlodbcw.so",
        "Driver=PostgreSQL Unicode;Server=h;Pwd=p;UseDeclareFetch=1;Fetch=10000;"},
       {"Driver=PostgreSQL ANSI;Server=h;Fetch=500", "/usr/lib/odbc/psqlodbca.so",
