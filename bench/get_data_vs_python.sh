@@ -1,19 +1,32 @@
 #!/usr/bin/env bash
-# Rows of a SQLite table into a saved workbook: Tabrix's get-data path against the pipeline of
-# `sqlite3 -csv` and python3-xlsxwriter in constant-memory mode, on the same rows.
+# Rows of a table into a saved workbook as a user does it (`tabrix get-data` on a table sheet, the
+# whole process) beside the same rows through the databases' own clients: `sqlite3 -csv` piped
+# into python3-xlsxwriter in constant-memory mode, and `sqlite3 -csv` into a CSV file. With
+# TABRIX_TEST_PG_CONNECT set (eval "$(scripts/test-servers.sh start)") the same rows are read from
+# PostgreSQL too, beside `psql \copy (select …) to` a file and piped into python3-xlsxwriter.
 #   bench/get_data_vs_python.sh BUILD_DIR [ROWS]
-# Prints each side's wall time, processor time (user and system) and peak memory, and the ratios
-# of the times. On a busy machine the processor times compare more fairly than the wall times.
+# Prints each side's wall time, processor time (user and system) and peak memory, and the ratios.
+# On a busy machine the processor times compare more fairly than the wall times.
 set -euo pipefail
 
 BUILD=${1:?usage: $0 BUILD_DIR [ROWS]}
 ROWS=${2:-1000000}
+TABRIX=$(realpath "$BUILD/app/tabrix")
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-# shellcheck source=bench/bench_table.sh
-source "$(dirname "$0")/bench_table.sh"
+export XDG_CONFIG_HOME=$WORK/cfg
 
-make_bench_table "$WORK/bench.db" "$ROWS"
+# Ten columns: integers, texts (Japanese too), a real, a date, a timestamp.
+ROWS_SQL="WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $ROWS)
+SELECT i, 'name' || i, 'カナ' || (i % 1000), i * 7, i / 3.0, 'code-' || (i % 97),
+       '2024-01-' || printf('%02d', i % 28 + 1), i % 2, 'memo text ' || i,
+       '2024-03-' || printf('%02d', i % 28 + 1) || ' 12:' || printf('%02d', i % 60) || ':05'
+FROM n"
+sqlite3 "$WORK/bench.db" <<SQL
+CREATE TABLE T (ID INTEGER PRIMARY KEY, C1 VARCHAR(40), C2 VARCHAR(20), C3 INTEGER, C4 REAL, C5 VARCHAR(10),
+                C6 DATE, C7 INTEGER, C8 VARCHAR(40), C9 TIMESTAMP);
+INSERT INTO T $ROWS_SQL;
+SQL
 
 measure() {  # label, command...
   local label=$1
@@ -22,9 +35,14 @@ measure() {  # label, command...
   read -r seconds user system kb <"$WORK/time"
   local cpu
   cpu=$(echo "$user + $system" | bc -l)
-  printf '%-8s wall %8.2f s  processor %8.2f s  peak %8.1f MiB\n' "$label" "$seconds" "$cpu" "$(echo "$kb / 1024" | bc -l)"
+  printf '%-16s wall %8.2f s  processor %8.2f s  peak %8.1f MiB\n' "$label" "$seconds" "$cpu" "$(echo "$kb / 1024" | bc -l)"
   echo "$seconds" >"$WORK/$label.seconds"
   echo "$cpu" >"$WORK/$label.cpu"
+}
+ratio() {  # label, peer
+  printf '%-28s wall %6.3f  processor %6.3f\n' "$1/$2:" \
+    "$(echo "$(cat "$WORK/$1.seconds") / $(cat "$WORK/$2.seconds")" | bc -l)" \
+    "$(echo "$(cat "$WORK/$1.cpu") / $(cat "$WORK/$2.cpu")" | bc -l)"
 }
 
 cat >"$WORK/to_xlsx.py" <<'PY'
@@ -36,8 +54,37 @@ for r, row in enumerate(csv.reader(sys.stdin)):
 book.close()
 PY
 
+# The table sheet (definitions only) is made first; get-data then fills it and saves.
+tabrix_get_data() {  # label, connection string, db type, schema, table
+  local book=$WORK/$1.xlsx
+  "$TABRIX" --data-dir "$WORK/d" --connect "$2" --db-type "$3" -w "$book" --yes -q \
+    select-table ${4:+--owner "$4"} --tables "$5" --definitions >"$WORK/out" 2>&1 || { cat "$WORK/out"; exit 1; }
+  measure "$1" "$TABRIX" --data-dir "$WORK/d" --connect "$2" --db-type "$3" -w "$book" -s "$5" --yes -q get-data
+}
+
 echo "$ROWS rows x 10 columns"
-measure tabrix "$BUILD/bench/bench_get_data_sqlite" "$WORK/bench.db" T "$WORK/tabrix.xlsx"
+echo "SQLite:"
+tabrix_get_data tabrix "DRIVER=SQLite3;Database=$WORK/bench.db" sqlite "" T
+# The driver holds the whole result unless told to step through it.
+tabrix_get_data tabrix_step "DRIVER=SQLite3;Database=$WORK/bench.db;StepAPI=1" sqlite "" T
 measure python bash -c "sqlite3 -csv '$WORK/bench.db' 'SELECT * FROM T' | /usr/bin/python3 '$WORK/to_xlsx.py' '$WORK/python.xlsx'"
-ratio() { echo "scale=3; $(cat "$WORK/tabrix.$1") / $(cat "$WORK/python.$1")" | bc -l; }
-echo "tabrix/python: wall $(ratio seconds), processor $(ratio cpu)"
+measure csv bash -c "sqlite3 -csv '$WORK/bench.db' 'SELECT * FROM T' > '$WORK/sqlite.csv'"
+ratio tabrix python
+ratio tabrix csv
+ratio tabrix_step python
+ratio tabrix_step csv
+
+source "$(dirname "$0")/pg_env.sh" || exit 0
+psql -q -v ON_ERROR_STOP=1 <<SQL
+DROP TABLE IF EXISTS bench_t;
+CREATE TABLE bench_t (id integer PRIMARY KEY, c1 varchar(40), c2 varchar(20), c3 bigint, c4 double precision,
+                      c5 varchar(10), c6 date, c7 integer, c8 varchar(40), c9 timestamp);
+\copy bench_t from '$WORK/sqlite.csv' with (format csv)
+SQL
+echo "PostgreSQL:"
+tabrix_get_data tabrix_pg "$PG" postgresql public bench_t
+measure psql_python bash -c "psql -c \"\\copy (select * from bench_t) to stdout with (format csv)\" | /usr/bin/python3 '$WORK/to_xlsx.py' '$WORK/psql.xlsx'"
+measure psql_csv psql -c "\\copy (select * from bench_t) to '$WORK/psql.csv' with (format csv)"
+ratio tabrix_pg psql_python
+ratio tabrix_pg psql_csv
+psql -q -c "DROP TABLE bench_t"

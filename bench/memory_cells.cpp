@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
   std::printf("read: %.2f s\n", readSeconds);
   std::printf("peak resident memory: %.1f MiB (%.1f MiB before filling, %.1f bytes a cell)\n", peak / 1024.0,
               before / 1024.0, (peak - before) * 1024.0 / cells);
-  std::printf("under 1 GiB: %s\n", peak < 1024L * 1024 ? "yes" : "no");
-  return peak < 1024L * 1024 ? 0 : 1;
+  // The aim: ten million short texts in less than 400 MiB.
+  constexpr long kAimKb = 400L * 1024;
+  std::printf("under 400 MiB: %s\n", peak < kAimKb ? "yes" : "no");
+  return peak < kAimKb ? 0 : 1;
 }

@@ -174,6 +174,10 @@ std::string DataManager::getInsertColumnList(const Worksheet& wkSheet, const std
 
 std::string DataManager::getInsertDataSql(const Worksheet& wkSheet, int32_t currentRowIdx,
                                           const std::string& schemaName, const std::string& tableName) const {
+  return getInsertColumnList(wkSheet, schemaName, tableName) + getInsertValuesSql(wkSheet, currentRowIdx);
+}
+
+std::string DataManager::getInsertValuesSql(const Worksheet& wkSheet, int32_t currentRowIdx) const {
   const udDbConnType type = DbType();
   std::string values;
   bool first = true;
@@ -189,7 +193,7 @@ std::string DataManager::getInsertDataSql(const Worksheet& wkSheet, int32_t curr
     first = false;
     values += insertValue(type, typeText, text);
   }
-  return getInsertColumnList(wkSheet, schemaName, tableName) + " VALUES (" + values + ");";
+  return " VALUES (" + values + ");";
 }
 
 bool DataManager::isPkExist(const Worksheet& wkSheet) const {

@@ -47,6 +47,9 @@ class DataManager {
   // INSERT of one data row, ending in ");".
   std::string getInsertDataSql(const Worksheet& wkSheet, int32_t currentRowIdx, const std::string& schemaName,
                                const std::string& tableName) const;
+  // " VALUES (…);" of one data row: getInsertDataSql is getInsertColumnList followed by it, so a
+  // write-back of many rows builds the column list once.
+  std::string getInsertValuesSql(const Worksheet& wkSheet, int32_t currentRowIdx) const;
   // "INSERT INTO table (columns)".
   std::string getInsertColumnList(const Worksheet& wkSheet, const std::string& schemaName,
                                   const std::string& tableName) const;

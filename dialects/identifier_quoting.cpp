@@ -21,9 +21,9 @@ std::string bracketed(std::string_view name) { return between('[', ']', name); }
 
 bool needsQuoting(std::string_view name, const ReservedWords& reservedWords) {
   if (!isPlainIdentifier(name)) return true;
-  const std::string upper = toUpperAscii(name);
+  // Compared in place: a write-back quotes every column of every row, against hundreds of words.
   for (const std::string& word : reservedWords)
-    if (toUpperAscii(word) == upper) return true;
+    if (equalsIgnoreCaseAscii(word, name)) return true;
   return false;
 }
 

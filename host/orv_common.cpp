@@ -87,9 +87,8 @@ bool isTableSheet(const Worksheet& sheet) {
 }
 
 bool isReservedWord(SessionState& state, const std::string& name) {
-  std::string upper = toUpperAscii(name);
   for (const auto& word : state.reservedWords)
-    if (toUpperAscii(word) == upper) return true;
+    if (equalsIgnoreCaseAscii(word, name)) return true;
   return false;
 }
 

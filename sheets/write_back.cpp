@@ -227,15 +227,17 @@ bool WriteBack::sendsBatches() const {
 int32_t WriteBack::insertRows(Worksheet& sheet, const std::string& schema, const std::string& table, bool& failed) {
   failed = false;
   const int32_t lastRow = sheet.usedRange().lastRow();
+  // The header rows do not change during the write-back: the column list is built once.
+  const std::string head = dataManager_.getInsertColumnList(sheet, schema, table);
   std::optional<InsertBatch> batch;
-  if (sendsBatches()) batch.emplace(target_, dataManager_.getInsertColumnList(sheet, schema, table));
+  if (sendsBatches()) batch.emplace(target_, head);
   int32_t dataRows = 0;
   while (kFirstDataRow + dataRows <= lastRow && !isEndOfData(sheet, kFirstDataRow + dataRows)) ++dataRows;
   int32_t r = kFirstDataRow;
   for (; r <= lastRow; ++r) {
     if (isEndOfData(sheet, r)) break;
     pollStop(sheet, r, r - kFirstDataRow, dataRows);
-    std::string statement = dataManager_.getInsertDataSql(sheet, r, schema, table);
+    std::string statement = head + dataManager_.getInsertValuesSql(sheet, r);
     if (batch && batch->add(r, statement)) {
       if (!batch->full()) continue;
       if (int32_t refused = batch->flush()) {
@@ -337,6 +339,7 @@ void WriteBack::btnAddSelectData() {
   if (!confirm(selectedRowsQuestion(rows, "追加しますか？"))) throw CommandDeclined{};
 
   const int32_t endColumn = getEndColumn(sheet);
+  const std::string head = dataManager_.getInsertColumnList(sheet, schema, table);
   ProgressLine progress{*context_.ui};
   TransactionScope transaction(target_);
   long count = 0;
@@ -344,7 +347,7 @@ void WriteBack::btnAddSelectData() {
   for (size_t i = 0; i < rows.size(); ++i) {
     const int32_t r = rows[i];
     pollStop(sheet, r, static_cast<int64_t>(i), static_cast<int64_t>(rows.size()));
-    if (!target_.execute(dataManager_.getInsertDataSql(sheet, r, schema, table))) {
+    if (!target_.execute(head + dataManager_.getInsertValuesSql(sheet, r))) {
       endAfterFailure(transaction, r);
     }
     const long added = rowsChanged(unmatched, r);

@@ -246,6 +246,9 @@ CellStyle MemoryWorksheet::style(int32_t row, int32_t column) const {
 void MemoryWorksheet::applyFormat(const CellRect& rect, const std::function<void(CellStyle&)>& change) {
   checkRect(rect);
   std::unordered_map<uint32_t, uint32_t> memo;
+  // A format every place already has changes nothing, and leaves the workbook unchanged (so a
+  // write-back that clears the fill of rows without one does not make the workbook be saved).
+  bool altered = false;
   auto changedStyle = [&](uint32_t index) {
     auto [it, fresh] = memo.try_emplace(index, 0);
     if (fresh) {
@@ -257,7 +260,9 @@ void MemoryWorksheet::applyFormat(const CellRect& rect, const std::function<void
   };
   auto assign = [&](std::map<int32_t, uint32_t>& map, int32_t key) {
     auto it = map.find(key);
-    uint32_t next = changedStyle(it == map.end() ? StylePool::kDefault : it->second);
+    const uint32_t current = it == map.end() ? StylePool::kDefault : it->second;
+    uint32_t next = changedStyle(current);
+    altered = altered || next != current;
     if (next == StylePool::kDefault) {
       if (it != map.end()) map.erase(it);
     } else {
@@ -281,11 +286,13 @@ void MemoryWorksheet::applyFormat(const CellRect& rect, const std::function<void
     for (int32_t r = rect.firstRow; r <= rect.lastRow(); ++r) assign(rowStyles_, r);
   }
   cells_.update(rect, [&](int32_t row, StoredCell& cell) {
-    cell.style = changedStyle(cell.style);
+    const uint32_t next = changedStyle(cell.style);
+    altered = altered || next != cell.style;
+    cell.style = next;
     return !isPlain(row, cell);
   });
   if (allRows || allColumns) {
-    changed();
+    if (altered) changed();
     return;
   }
   // A partial block: places without a cell get one when their format now differs.
@@ -294,10 +301,13 @@ void MemoryWorksheet::applyFormat(const CellRect& rect, const std::function<void
       if (cells_.find(r, c)) continue;
       uint32_t base = baseStyleAt(r, c);
       uint32_t next = changedStyle(base);
-      if (next != base) cells_.obtain(r, c, next);
+      if (next != base) {
+        cells_.obtain(r, c, next);
+        altered = true;
+      }
     }
   }
-  changed();
+  if (altered) changed();
 }
 
 void MemoryWorksheet::setNumberFormat(const CellRect& rect, const std::string& format) {

@@ -23,8 +23,10 @@ void OdbcConnection::open(const std::string& connectionString, int timeoutSecond
   if (link_->dbc == SQL_NULL_HDBC)
     throw odbc::programFailure(ado_error::kProviderNotFound, "ODBCドライバマネージャを初期化できません。");
   std::string prepared = prepareOdbcConnectionString(connectionString, *drivers_, installedOdbcDrivers());
-
   auto driver = connectionStringValue(prepared, "Driver");
+  // Saved logins of any age get the streaming keys here, at each connect, and keep their text.
+  if (driver) prepared = withStreamedResults(prepared, odbcDriverLibrary(*driver));
+
   auto dsn = connectionStringValue(prepared, "DSN");
   link_->source = "ODBC (" + (driver ? *driver : dsn ? "DSN=" + *dsn : std::string("?")) + ")";
   link_->secrets = connectionPasswords(prepared);

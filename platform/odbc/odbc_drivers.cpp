@@ -122,13 +122,15 @@ std::vector<std::string> installedOdbcDrivers() {
   return out;
 }
 
+std::string odbcDriverLibrary(const std::string& driver) {
+  if (driver.find('/') != std::string::npos) return driver;
+  char path[1024] = {};
+  SQLGetPrivateProfileString(driver.c_str(), "Driver", "", path, sizeof path, "ODBCINST.INI");
+  return path;
+}
+
 bool odbcDriverHasWideCalls(const std::string& driver, const OdbcDriverTable& table) {
-  std::string library = driver;
-  if (driver.find('/') == std::string::npos) {
-    char path[1024] = {};
-    SQLGetPrivateProfileString(driver.c_str(), "Driver", "", path, sizeof path, "ODBCINST.INI");
-    library = path;
-  }
+  const std::string library = odbcDriverLibrary(driver);
   if (library.empty()) return true;
   std::vector<std::string> candidates = {library};
   if (library.find('/') == std::string::npos)
@@ -151,6 +153,26 @@ OdbcTextForm odbcDriverTextForm(const std::string& driverName, const std::string
   std::string name = toLowerAscii(*charset);
   if (name == "utf8mb4" || name == "utf8" || name == "utf8mb3") return OdbcTextForm::Utf8;
   return OdbcTextForm::Utf16;
+}
+
+std::string withStreamedResults(const std::string& connectionString, const std::string& driverLibrary) {
+  const std::string file = toLowerAscii(std::filesystem::path(driverLibrary).filename().string());
+  std::string cs = connectionString;
+  auto setWhenAbsent = [&cs](std::string_view key, std::string_view value) {
+    if (!connectionStringValue(cs, key)) cs = setConnectionStringValue(cs, key, value);
+  };
+  // SQLite's driver also holds a whole result unless StepAPI=1, but stepping it reports every
+  // column without a declared type (COUNT(*), 2.5*2, max(price)) as VARCHAR(255), so query
+  // results would show numbers as text: it is left to the connection string.
+  if (file.rfind("psqlodbc", 0) == 0) {
+    // Without it the driver receives the whole result before the first row is read. A fetch of
+    // some thousands of rows keeps the round trips few and the memory of one fetch small.
+    if (!connectionStringValue(cs, "UseDeclareFetch")) {
+      cs = setConnectionStringValue(cs, "UseDeclareFetch", "1");
+      setWhenAbsent("Fetch", "10000");
+    }
+  }
+  return cs;
 }
 
 OdbcDriverTable OdbcDriverTable::load(const std::string& path) {

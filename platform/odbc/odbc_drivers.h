@@ -54,6 +54,16 @@ bool odbcDriverHasWideCalls(const std::string& driver, const OdbcDriverTable& ta
 enum class OdbcTextForm { Utf16, Utf8 };
 OdbcTextForm odbcDriverTextForm(const std::string& driverName, const std::string& connectionString);
 
+// The library file of a driver: a path as given, a registered name as odbcinst.ini names it;
+// empty when unknown.
+std::string odbcDriverLibrary(const std::string& driver);
+
+// The connection string with the keys that make the driver hand a large result over as it is
+// read, instead of holding all of it before the first row: psqlODBC's server cursor with a fetch
+// size. `driverLibrary` is the driver's library file (odbcDriverLibrary). A key the string
+// already gives is kept as given, so a user can still turn it off.
+std::string withStreamedResults(const std::string& connectionString, const std::string& driverLibrary);
+
 // Turns a connection string written for any platform into one unixODBC can open: OLE DB over
 // ODBC ("Provider=MSDASQL") loses the provider, a driver name that is not installed is replaced
 // by an installed driver of the table, key names that driver does not know are renamed, and a

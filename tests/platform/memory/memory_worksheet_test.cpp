@@ -514,5 +514,31 @@ TEST_F(MemoryWorksheetTest, ChangesMarkTheBookUnsaved) {
   EXPECT_FALSE(book.saved());
 }
 
+// A format the places already show changes nothing; one that differs anywhere in the block does.
+TEST_F(MemoryWorksheetTest, OnlyAFormatThatDiffersMarksTheBookUnsaved) {
+  sheet.setValue(2, 1, std::string("a"));
+  sheet.setInteriorColorIndex({3, 2, 1, 1}, 6);
+  struct Case {
+    const char* what;
+    CellRect rect;
+    int colourIndex;
+    bool unsaved;
+  } cases[] = {
+      {"no fill on cells without one", {1, 1, 2, 3}, colour_index::kNone, false},
+      {"no fill on whole columns without one", wholeColumns(4, 2), colour_index::kNone, false},
+      {"the fill a cell has", {3, 2, 1, 1}, 6, false},
+      {"no fill where one cell has a fill", {2, 1, 2, 2}, colour_index::kNone, true},
+      {"a fill on empty places", {5, 5, 2, 2}, 3, true},
+      {"a fill on a whole row", {9, 1, 1, app.maxColumns()}, 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    book.setSaved(true);
+    sheet.setInteriorColorIndex(c.rect, c.colourIndex);
+    EXPECT_EQ(!book.saved(), c.unsaved);
+  }
+  EXPECT_EQ(sheet.style(3, 2).interiorColorIndex, colour_index::kNone);  // the fourth case cleared it
+}
+
 }  // namespace
 }  // namespace tabrix
