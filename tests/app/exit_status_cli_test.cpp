@@ -31,7 +31,14 @@ std::string readAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+// The first line of what a run said, after the line announcing a login it made on the way (the
+// login is not what a case is about).
+std::string firstLine(const std::string& text) {
+  std::string_view rest = text;
+  while (rest.starts_with("ログインしました：") && rest.find('\n') != std::string_view::npos)
+    rest.remove_prefix(rest.find('\n') + 1);
+  return std::string(rest.substr(0, rest.find('\n')));
+}
 
 // A loopback port with nothing listening on it: a server that is not running.
 std::string closedPort() {

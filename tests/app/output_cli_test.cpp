@@ -204,7 +204,7 @@ TEST_F(OutputCli, SqlIntoAWorkbookNamesTheResultSheetAndSaysWhenItReplacesOne) {
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.out, "");
   EXPECT_NE(first.err.find("結果シート「" + sheet + "」に 2 行を出力しました。\n"), std::string::npos) << first.err;
-  EXPECT_NE(first.err.find("ブック「" + book + "」を保存しました（シート：Sheet1、" + sheet + "）。"), std::string::npos)
+  EXPECT_NE(first.err.find("ブック「" + book + "」を保存しました（シート：" + sheet + "）。"), std::string::npos)
       << first.err;
 
   Finished again = tabrix({"-w", book, "sql", "SELECT * FROM " + table});
