@@ -19,42 +19,84 @@ std::string sheetNameCharacters(std::string_view tablePart) {
   return name;
 }
 
+// The closing character of a quote `open` begins, or 0 when `open` begins none. A literal's quote
+// inside it is doubled (''), as in every dialect's standard strings; a backslash is an ordinary
+// character, as the standard and PostgreSQL have it.
+char closingQuote(char open) {
+  switch (open) {
+    case '\'': return '\'';
+    case '"': return '"';
+    case '`': return '`';
+    case '[': return ']';
+    default: return 0;
+  }
+}
+
+// The index just past the quoted text starting at `from` (its opening quote), or the text's end
+// when it is never closed (the database then names the fault).
+size_t endOfQuoted(std::string_view text, size_t from) {
+  const char close = closingQuote(text[from]);
+  for (size_t i = from + 1; i < text.size(); ++i) {
+    if (text[i] != close) continue;
+    if (close != ']' && i + 1 < text.size() && text[i + 1] == close) {
+      ++i;  // a doubled quote stands for itself
+      continue;
+    }
+    return i + 1;
+  }
+  return text.size();
+}
+
 }  // namespace
 
 std::string stripSqlComments(std::string_view text) {
   if (isBlankText(text)) return {};
 
-  std::string work = std::string(text) + "\r\n";
-  for (size_t from = 0;;) {
-    const size_t open = text.find("/*", from);
-    if (open == std::string_view::npos) break;
-    const size_t close = text.find("*/", open + 2);
-    if (close == std::string_view::npos)
-      throw host_errors::invalidArgument("コメント「/*」が「*/」で閉じられていません。", "stripSqlComments");
-    work = replaceAll(work, text.substr(open, close + 2 - open), " ");
-    from = close + 2;
-  }
-
-  // Lines end in CR LF or, in texts typed on this platform, in LF alone.
   std::string result;
-  size_t start = 0;
-  while (start < work.size()) {
-    size_t end = work.find('\n', start);
-    if (end == std::string::npos) end = work.size();
-    std::string_view line(work.data() + start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = line.substr(0, line.find("--"));
-    result.append(line).append(" \r\n");
-    start = end + 1;
+  result.reserve(text.size() + text.size() / 16 + 4);
+  size_t i = 0;
+  while (i < text.size()) {
+    const char ch = text[i];
+    if (closingQuote(ch)) {
+      const size_t end = endOfQuoted(text, i);
+      result.append(text.substr(i, end - i));
+      i = end;
+    } else if (text.compare(i, 2, "/*") == 0) {
+      const size_t close = text.find("*/", i + 2);
+      if (close == std::string_view::npos)
+        throw host_errors::invalidArgument("コメント「/*」が「*/」で閉じられていません。", "stripSqlComments");
+      result += ' ';
+      i = close + 2;
+    } else if (text.compare(i, 2, "--") == 0) {
+      i = text.find('\n', i);
+      if (i == std::string_view::npos) i = text.size();
+      else if (i > 0 && text[i - 1] == '\r') --i;
+    } else if (ch == '\n' || (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+      // Lines end in CR LF or, in texts typed on this platform, in LF alone.
+      result.append(" \r\n");
+      i += ch == '\r' ? 2 : 1;
+    } else {
+      result += ch;
+      ++i;
+    }
   }
+  result.append(" \r\n");
   return result;
 }
 
 std::vector<std::string> splitSqlStatements(const std::string& text) {
   std::vector<std::string> statements;
   size_t start = 0;
-  for (size_t semicolon; (semicolon = text.find(';', start)) != std::string::npos; start = semicolon + 1)
-    statements.push_back(text.substr(start, semicolon - start));
+  for (size_t i = 0; i < text.size();) {
+    if (closingQuote(text[i])) {
+      i = endOfQuoted(text, i);
+    } else if (text[i] == ';') {
+      statements.push_back(text.substr(start, i - start));
+      start = ++i;
+    } else {
+      ++i;
+    }
+  }
   statements.push_back(text.substr(start));
   return statements;
 }

@@ -13,9 +13,12 @@ class Workbook;
 
 // The text without its /* */ and -- comments, every line followed by " " and CR LF; the empty
 // text for a text of blanks and line breaks only. Throws HostError for a "/*" never closed.
+// Quoted text ('…' literals, "…", `…` and […] names) is no comment and keeps its line breaks as
+// they are, so a value reaches the database exactly.
 std::string stripSqlComments(std::string_view text);
 
-// The statements of a text, split at every ";" (a text without ";" is one statement).
+// The statements of a text, split at every ";" outside quoted text (a text without one is one
+// statement).
 std::vector<std::string> splitSqlStatements(const std::string& text);
 
 // CR LF, LF, CR and TAB as blanks, trimmed, upper-cased: the form a statement is judged by.

@@ -40,8 +40,12 @@ Finished runLimited(const std::vector<std::string>& args, const testing::TempFol
   std::string errPath = folder.file("stderr.txt"), outPath = folder.file("stdout.txt");
   pid_t child = ::fork();
   if (child == 0) {
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer reserves terabytes of address space for its shadow at start-up, so under it
+    // only the peak resident size below shows the bound.
     struct rlimit limit {kAddressSpace, kAddressSpace};
     ::setrlimit(RLIMIT_AS, &limit);
+#endif
     int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(err, 2);

@@ -19,7 +19,11 @@ TEST(StripSqlComments, RemovesBlockAndLineComments) {
       {"/* a */select 1", " select 1 \r\n"},
       {"select /* a */ 1, /* a */ 2", "select   1,   2 \r\n"},
       {"select /* x\r\ny */ 1", "select   1 \r\n"},
-      {"select '--x' from t", "select ' \r\n"},
+      // Quoted text is no comment, and its line breaks stay as they were.
+      {"select '--x' from t", "select '--x' from t \r\n"},
+      {"select '/* x */', \"a--b\" from t -- c", "select '/* x */', \"a--b\" from t  \r\n"},
+      {"insert into t values ('a\nb\r\nc', 'it''s -- ok')", "insert into t values ('a\nb\r\nc', 'it''s -- ok') \r\n"},
+      {"select `a--b`, [c--d] from t", "select `a--b`, [c--d] from t \r\n"},
       {"a\nb -- c\nd", "a \r\nb  \r\nd \r\n"},
       {"  \r\n ", ""},
   };
@@ -38,6 +42,13 @@ TEST(SplitSqlStatements, SplitsAtEverySemicolon) {
   EXPECT_EQ(splitSqlStatements("update t set x=1; select * from t"),
             (std::vector<std::string>{"update t set x=1", " select * from t"}));
   EXPECT_EQ(splitSqlStatements("select 1"), (std::vector<std::string>{"select 1"}));
+}
+
+TEST(SplitSqlStatements, ASemicolonInQuotedTextSplitsNothing) {
+  EXPECT_EQ(splitSqlStatements("insert into t values ('a;b', 'it''s;'); select \"x;y\" from `t;u`"),
+            (std::vector<std::string>{"insert into t values ('a;b', 'it''s;')", " select \"x;y\" from `t;u`"}));
+  // A literal never closed runs to the end: the database names the fault.
+  EXPECT_EQ(splitSqlStatements("select 'a;b"), (std::vector<std::string>{"select 'a;b"}));
 }
 
 TEST(NormalSqlForm, BlanksForBreaksThenTrimmedUpperCase) {
