@@ -15,7 +15,10 @@ if [[ -x scripts/test-servers.sh ]]; then
   eval "$(bash scripts/test-servers.sh start)"
 fi
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# LeakSanitizer's scan at exit misreads the dynamic thread-local blocks of the PostgreSQL driver's
+# Kerberos libraries on this glibc and crashes; without the __tls_get_addr interception it reads
+# the threads' static blocks only and finds no leak to hide.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
