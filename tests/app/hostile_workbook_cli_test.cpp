@@ -24,6 +24,15 @@ namespace {
 
 constexpr rlim_t kAddressSpace = 512ull << 20;
 
+// AddressSanitizer reserves terabytes of address space for its shadow at start-up and keeps freed
+// blocks in quarantine, so under it neither the limit nor the peak size is the program's own: there
+// the reader's budgets alone show (by their messages) that a file is refused in bounds.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -40,12 +49,10 @@ Finished runLimited(const std::vector<std::string>& args, const testing::TempFol
   std::string errPath = folder.file("stderr.txt"), outPath = folder.file("stdout.txt");
   pid_t child = ::fork();
   if (child == 0) {
-#ifndef __SANITIZE_ADDRESS__
-    // AddressSanitizer reserves terabytes of address space for its shadow at start-up, so under it
-    // only the peak resident size below shows the bound.
-    struct rlimit limit {kAddressSpace, kAddressSpace};
-    ::setrlimit(RLIMIT_AS, &limit);
-#endif
+    if (!kUnderAddressSanitizer) {
+      struct rlimit limit {kAddressSpace, kAddressSpace};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
     int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(err, 2);
@@ -99,7 +106,9 @@ TEST(HostileWorkbook, OpensWithinBoundedMemoryAndFailsNamingTheLimit) {
     EXPECT_EQ(done.exitCode, 1) << done.err;
     EXPECT_NE(done.err.find(c.limit), std::string::npos) << done.err;
     EXPECT_NE(done.err.find(book), std::string::npos) << done.err;
-    EXPECT_LT(done.peakKiB, static_cast<long>(kAddressSpace >> 10));
+    if (!kUnderAddressSanitizer) {
+      EXPECT_LT(done.peakKiB, static_cast<long>(kAddressSpace >> 10));
+    }
     // Nothing written: the workbook as it was, and no backup or temporary file beside it.
     EXPECT_EQ(readAll(book), before);
     std::vector<std::string> beside;
