@@ -24,15 +24,13 @@
 #include "platform/spreadsheet.h"
 #include "platform/xlsx/xlsx_file.h"
 #include "tests/platform/odbc/test_databases.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace tabrix {
 namespace {
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::fileText;
 
 // One tabrix process, started and left running; its standard error goes to a file.
 struct Process {
@@ -45,7 +43,7 @@ struct Process {
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string err() const { return readAll(errPath); }
+  std::string err() const { return fileText(errPath); }
 };
 
 Process start(const testing::TempFolder& folder, const std::string& name, const std::vector<std::string>& args) {
@@ -125,7 +123,7 @@ TEST_F(ConcurrentRuns, ARunWaitsForTheWorkbookOrWithNoWaitLeavesItAlone) {
   const std::string book = folder_.file("book.xlsx");
   Process made = start(folder_, "made", sqlIntoBook(book, "before"));
   ASSERT_EQ(made.wait(), 0) << made.err();
-  const std::string before = readAll(book);
+  const std::string before = fileText(book);
 
   // Another process holds the workbook (this test, as a run in the middle of its work would).
   auto held = FileLock::take(workbookLockPath(book), FileLock::Wait::Never);
@@ -137,14 +135,14 @@ TEST_F(ConcurrentRuns, ARunWaitsForTheWorkbookOrWithNoWaitLeavesItAlone) {
   EXPECT_EQ(impatient.wait(), 1);
   EXPECT_NE(impatient.err().find("ブック「" + book + "」は別の tabrix の実行が使用中です。"), std::string::npos)
       << impatient.err();
-  EXPECT_EQ(readAll(book), before);
+  EXPECT_EQ(fileText(book), before);
 
   // Without --no-wait the run says once that it waits, and does its work when the lock is free.
   Process patient = start(folder_, "patient", sqlIntoBook(book, "waited"));
   for (int i = 0; i < 200 && patient.err().find("待っています") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_NE(patient.err().find("終わるのを待っています"), std::string::npos) << patient.err();
-  EXPECT_EQ(readAll(book), before);
+  EXPECT_EQ(fileText(book), before);
   held.reset();
   EXPECT_EQ(patient.wait(), 0) << patient.err();
   const std::string texts = allTexts(book);
@@ -168,7 +166,7 @@ TEST_F(ConcurrentRuns, ParallelLoginsIntoOneDataFolderAllStayInTheHistory) {
     std::vector<std::string> users;
     for (const HistoryRow& row : readHistory(data + "/users.ini")) users.push_back(row.fields[HistoryRow::kUserId]);
     std::sort(users.begin(), users.end());
-    EXPECT_EQ(users, (std::vector<std::string>{"user0", "user1", "user2", "user3"})) << readAll(data + "/users.ini");
+    EXPECT_EQ(users, (std::vector<std::string>{"user0", "user1", "user2", "user3"})) << fileText(data + "/users.ini");
   }
 }
 

@@ -3,33 +3,25 @@
 // PostgreSQL server that is not running (a loopback port nobody listens on). Whatever fails,
 // is refused or is cancelled leaves the database, the workbook and the saved logins as they were.
 
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/app/demo_command_line.h"
 #include "tests/platform/odbc/test_databases.h"
+#include "tests/support/program_run.h"
 
 namespace tabrix {
 namespace {
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::fileText;
 
 // The first line of what a run said, after the line announcing a login it made on the way (the
 // login is not what a case is about).
@@ -53,10 +45,7 @@ std::string closedPort() {
   return std::to_string(ntohs(address.sin_port));
 }
 
-struct Finished {
-  int status = -1;  // -1: killed (it did not end in time) or ended by a signal
-  std::string out, err;
-};
+using Finished = testing::ProgramRun;
 
 struct Case {
   const char* name;
@@ -70,40 +59,9 @@ class ExitStatusCli : public DemoCommandLine {
  protected:
   // stdin from /dev/null, so no question can be answered at a terminal.
   Finished tabrix(const std::vector<std::string>& args) {
-    const std::string outPath = dir_.file("out.txt"), errPath = dir_.file("err.txt");
-    pid_t child = ::fork();
-    if (child == 0) {
-      ::unsetenv("TABRIX_PASSWORD");
-      int in = ::open("/dev/null", O_RDONLY);
-      int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::dup2(in, 0);
-      ::dup2(out, 1);
-      ::dup2(err, 2);
-      std::vector<std::string> all{TABRIX_BINARY, "--data-dir", data_};
-      all.insert(all.end(), args.begin(), args.end());
-      std::vector<char*> argv;
-      for (auto& a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(TABRIX_BINARY, argv.data());
-      std::_Exit(127);
-    }
-    Finished done;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        status = -1;
-        break;
-      }
-      ::usleep(20000);
-    }
-    if (status != -1 && WIFEXITED(status)) done.status = WEXITSTATUS(status);
-    done.out = readAll(outPath);
-    done.err = readAll(errPath);
-    return done;
+    std::vector<std::string> all{TABRIX_BINARY, "--data-dir", data_};
+    all.insert(all.end(), args.begin(), args.end());
+    return testing::runProgram(all, dir_.path().string(), [] { ::unsetenv("TABRIX_PASSWORD"); });
   }
 
   // Runs each case and checks its status and first line; `after` then checks the rest of what
@@ -112,7 +70,7 @@ class ExitStatusCli : public DemoCommandLine {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       Finished done = tabrix(c.args);
-      EXPECT_EQ(done.status, c.status) << "stdout:\n" << done.out << "stderr:\n" << done.err;
+      EXPECT_EQ(done.exitCode, c.status) << "stdout:\n" << done.out << "stderr:\n" << done.err;
       const std::string line = firstLine(c.onOutput ? done.out : done.err);
       EXPECT_NE(line.find(c.line), std::string::npos) << "first line: " << line << "\nstderr:\n" << done.err;
       if (after) after(done);
@@ -120,7 +78,7 @@ class ExitStatusCli : public DemoCommandLine {
   }
 
   // The files a failed or cancelled run must not touch.
-  std::string savedLogins() const { return readAll(data_ + "/orv.ini") + readAll(data_ + "/users.ini"); }
+  std::string savedLogins() const { return fileText(data_ + "/orv.ini") + fileText(data_ + "/users.ini"); }
 
   std::string data_ = dir_.file("data");
 };
@@ -129,7 +87,7 @@ class ExitStatusCli : public DemoCommandLine {
 TEST_F(ExitStatusCli, WrongUsageExitsTwoWithTheReason) {
   const std::string sqlite = "DRIVER=SQLite3;Database=" + database_;
   // One saved login, so "--use 0" is refused for what it is and not for an empty list.
-  ASSERT_EQ(tabrix({"--connect", sqlite, "--db-type", "sqlite", "login"}).status, 0);
+  ASSERT_EQ(tabrix({"--connect", sqlite, "--db-type", "sqlite", "login"}).exitCode, 0);
   const std::vector<Case> cases = {
       {"unknown command", {"frobnicate"}, 2, "不明なコマンド：frobnicate / unknown command frobnicate"},
       {"unknown command after options", {"-w", book_, "--yes", "frobnicate"}, 2, "不明なコマンド：frobnicate"},
@@ -174,13 +132,13 @@ TEST_F(ExitStatusCli, AConfirmationAnsweredNoExitsThreeAndChangesNothing) {
        "WHERE条件が入っていないです。"},
       {"disconnect", {"disconnect", "--no"}, 3, "DBを切断しますか。"},
   };
-  const std::string book = fileBytes(), sql = readAll(data_ + "/QuerySql.djs");
+  const std::string book = fileBytes(), sql = fileText(data_ + "/QuerySql.djs");
   const std::vector<std::string> ids = empIds();
   runCases(cases, [&](const Finished& done) {
     EXPECT_TRUE(done.err.ends_with("\nキャンセルしたため、何も変更していません。\n")) << done.err;
     EXPECT_EQ(fileBytes(), book);
     EXPECT_EQ(empIds(), ids);
-    EXPECT_EQ(readAll(data_ + "/QuerySql.djs"), sql);
+    EXPECT_EQ(fileText(data_ + "/QuerySql.djs"), sql);
   });
 }
 
@@ -191,7 +149,7 @@ TEST_F(ExitStatusCli, DeleteByConditionTakesTheConditionWithOrWithoutWhere) {
   for (const std::string& where : {"emp_id = " + ids[0], "  WHERE emp_id = " + ids[1], "where\nemp_id = " + ids[2]}) {
     SCOPED_TRACE(where);
     Finished done = tabrix({"delete-by-condition", "-w", book_, "-s", "emp", "--where", where, "--yes"});
-    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.exitCode, 0) << done.err;
   }
   EXPECT_EQ(empIds(), std::vector<std::string>(ids.begin() + 3, ids.end()));
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/platform/odbc/test_databases.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace tabrix {
@@ -33,46 +34,22 @@ constexpr bool kUnderAddressSanitizer = true;
 constexpr bool kUnderAddressSanitizer = false;
 #endif
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct Finished {
-  int exitCode = -1;  // -1 when the process did not exit by itself (a signal)
-  std::string err;
-  long peakKiB = 0;
-};
+using testing::fileText;
 
 // Runs the tabrix command with the arguments in a child process limited to kAddressSpace.
-Finished runLimited(const std::vector<std::string>& args, const testing::TempFolder& folder) {
-  std::string errPath = folder.file("stderr.txt"), outPath = folder.file("stdout.txt");
-  pid_t child = ::fork();
-  if (child == 0) {
+testing::ProgramRun runLimited(const std::vector<std::string>& args, const testing::TempFolder& folder) {
+  std::vector<std::string> all{TABRIX_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  const std::string config = folder.file("config");
+  testing::ProgramRun done = testing::runProgram(all, folder.path().string(), [&config] {
     if (!kUnderAddressSanitizer) {
       struct rlimit limit {kAddressSpace, kAddressSpace};
       ::setrlimit(RLIMIT_AS, &limit);
     }
-    int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(err, 2);
-    ::dup2(out, 1);
-    ::setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
-    std::vector<char*> argv{const_cast<char*>(TABRIX_BINARY)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(TABRIX_BINARY, argv.data());
-    std::_Exit(127);
-  }
-  Finished done;
-  int status = 0;
-  struct rusage usage {};
-  ::wait4(child, &status, 0, &usage);
-  if (WIFEXITED(status)) done.exitCode = WEXITSTATUS(status);
-  done.err = readAll(errPath);
-  done.peakKiB = usage.ru_maxrss;
-  std::filesystem::remove(errPath);
-  std::filesystem::remove(outPath);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  });
+  std::filesystem::remove(folder.file("program-stdout.txt"));
+  std::filesystem::remove(folder.file("program-stderr.txt"));
   return done;
 }
 
@@ -98,9 +75,9 @@ TEST(HostileWorkbook, OpensWithinBoundedMemoryAndFailsNamingTheLimit) {
     std::string book = folder.file("books/" + std::string(c.file));
     std::filesystem::copy_file(std::string(TABRIX_FIXTURES) + "/xlsx_corpus/" + c.file, book,
                                std::filesystem::copy_options::overwrite_existing);
-    const std::string before = readAll(book);
+    const std::string before = fileText(book);
 
-    Finished done = runLimited({"--data-dir", folder.file("data"), "-w", book, "--connect", connect, "--db-type", "sqlite",
+    testing::ProgramRun done = runLimited({"--data-dir", folder.file("data"), "-w", book, "--connect", connect, "--db-type", "sqlite",
                                 "--yes", "--quiet", "table-list"},
                                folder);
     EXPECT_EQ(done.exitCode, 1) << done.err;
@@ -110,7 +87,7 @@ TEST(HostileWorkbook, OpensWithinBoundedMemoryAndFailsNamingTheLimit) {
       EXPECT_LT(done.peakKiB, static_cast<long>(kAddressSpace >> 10));
     }
     // Nothing written: the workbook as it was, and no backup or temporary file beside it.
-    EXPECT_EQ(readAll(book), before);
+    EXPECT_EQ(fileText(book), before);
     std::vector<std::string> beside;
     for (const auto& entry : std::filesystem::directory_iterator(folder.file("books"))) beside.push_back(entry.path().filename());
     EXPECT_EQ(beside, std::vector<std::string>{c.file});

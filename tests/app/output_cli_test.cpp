@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 extern char** environ;
@@ -25,15 +25,8 @@ extern char** environ;
 namespace tabrix {
 namespace {
 
-struct Finished {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using Finished = testing::ProgramRun;
+using testing::fileText;
 
 class OutputCli : public ::testing::Test {
  protected:
@@ -47,32 +40,13 @@ class OutputCli : public ::testing::Test {
   // build/app/tabrix with its own data folder and settings, standard input empty.
   Finished tabrix(std::vector<std::string> args) {
     args.insert(args.begin(), {TABRIX_BINARY, "--data-dir", dir_.file("data")});
-    const std::string outPath = dir_.file("out"), errPath = dir_.file("err");
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + dir_.file("config"), "LANG=C.UTF-8",
-                                            "PATH=/usr/bin:/bin"};
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    Finished run;
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, TABRIX_BINARY, &files, nullptr, argv.data(), envp.data()) != 0) {
-      ADD_FAILURE() << "cannot start " << TABRIX_BINARY;
-      return run;
-    }
-    posix_spawn_file_actions_destroy(&files);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readAll(outPath);
-    run.err = readAll(errPath);
-    return run;
+    const std::string config = dir_.file("config");
+    return testing::runProgram(args, dir_.path().string(), [&config] {
+      ::clearenv();
+      ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+      ::setenv("LANG", "C.UTF-8", 1);
+      ::setenv("PATH", "/usr/bin:/bin", 1);
+    });
   }
 
   // build/app/tabrix on a pseudo-terminal of its own. Its output is read slowly, as a slow

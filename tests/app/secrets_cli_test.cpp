@@ -27,6 +27,7 @@
 #include "db/login_files.h"
 #include "db/password_store.h"
 #include "platform/ini_file.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace tabrix {
@@ -69,10 +70,7 @@ struct Finished {
   std::string output;
 };
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::fileText;
 
 class PasswordPromptCli : public ::testing::Test {
  protected:
@@ -121,7 +119,7 @@ class PasswordPromptCli : public ::testing::Test {
     }
     Finished done;
     done.exitCode = waitFor(child, 20);
-    done.output = readAll(outPath);
+    done.output = fileText(outPath);
     return done;
   }
 
