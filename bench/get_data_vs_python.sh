@@ -16,17 +16,9 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export XDG_CONFIG_HOME=$WORK/cfg
 
-# Ten columns: integers, texts (Japanese too), a real, a date, a timestamp.
-ROWS_SQL="WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $ROWS)
-SELECT i, 'name' || i, 'カナ' || (i % 1000), i * 7, i / 3.0, 'code-' || (i % 97),
-       '2024-01-' || printf('%02d', i % 28 + 1), i % 2, 'memo text ' || i,
-       '2024-03-' || printf('%02d', i % 28 + 1) || ' 12:' || printf('%02d', i % 60) || ':05'
-FROM n"
-sqlite3 "$WORK/bench.db" <<SQL
-CREATE TABLE T (ID INTEGER PRIMARY KEY, C1 VARCHAR(40), C2 VARCHAR(20), C3 INTEGER, C4 REAL, C5 VARCHAR(10),
-                C6 DATE, C7 INTEGER, C8 VARCHAR(40), C9 TIMESTAMP);
-INSERT INTO T $ROWS_SQL;
-SQL
+# shellcheck source=bench/bench_table.sh
+source "$(dirname "$0")/bench_table.sh"
+make_bench_table "$WORK/bench.db" "$ROWS"
 
 measure() {  # label, command...
   local label=$1
