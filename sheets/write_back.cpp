@@ -226,17 +226,14 @@ bool WriteBack::sendsBatches() const {
 
 int32_t WriteBack::insertRows(Worksheet& sheet, const std::string& schema, const std::string& table, bool& failed) {
   failed = false;
-  const int32_t lastRow = sheet.usedRange().lastRow();
   // The header rows do not change during the write-back: the column list is built once.
   const std::string head = dataManager_.getInsertColumnList(sheet, schema, table);
   std::optional<InsertBatch> batch;
   if (sendsBatches()) batch.emplace(target_, head);
-  int32_t dataRows = 0;
-  while (kFirstDataRow + dataRows <= lastRow && !isEndOfData(sheet, kFirstDataRow + dataRows)) ++dataRows;
-  int32_t r = kFirstDataRow;
-  for (; r <= lastRow; ++r) {
-    if (isEndOfData(sheet, r)) break;
-    pollStop(sheet, r, r - kFirstDataRow, dataRows);
+  const std::vector<int32_t> rows = sheetDataRows(sheet);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int32_t r = rows[i];
+    pollStop(sheet, r, static_cast<int64_t>(i), static_cast<int64_t>(rows.size()));
     std::string statement = head + dataManager_.getInsertValuesSql(sheet, r);
     if (batch && batch->add(r, statement)) {
       if (!batch->full()) continue;
@@ -263,7 +260,7 @@ int32_t WriteBack::insertRows(Worksheet& sheet, const std::string& schema, const
       return refused;
     }
   }
-  return r;
+  return kFirstDataRow + static_cast<int32_t>(rows.size());
 }
 
 long WriteBack::rowsChanged(std::vector<int32_t>& unmatched, int32_t row) const {
