@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,7 +28,8 @@ constexpr rlim_t kAddressSpace = 512ull << 20;
 
 // AddressSanitizer reserves terabytes of address space for its shadow at start-up and keeps freed
 // blocks in quarantine, so under it neither the limit nor the peak size is the program's own: there
-// the reader's budgets alone show (by their messages) that a file is refused in bounds.
+// the reader's budgets alone show (by their messages) that a file is refused in bounds. Its checks
+// also make reading up to a budget many times slower, so a run there gets longer before it is killed.
 #ifdef __SANITIZE_ADDRESS__
 constexpr bool kUnderAddressSanitizer = true;
 #else
@@ -47,7 +49,7 @@ testing::ProgramRun runLimited(const std::vector<std::string>& args, const testi
       ::setrlimit(RLIMIT_AS, &limit);
     }
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-  });
+  }, kUnderAddressSanitizer ? std::chrono::seconds(300) : std::chrono::seconds(60));
   std::filesystem::remove(folder.file("program-stdout.txt"));
   std::filesystem::remove(folder.file("program-stderr.txt"));
   return done;
