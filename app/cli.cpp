@@ -266,6 +266,7 @@ class HostRun {
     context_.options.dryRun = g.dryRun;
     context_.options.quiet = g.quiet;
     context_.options.seed = g.seed;
+    if (g.seed) context_.random.seed(*g.seed);
     context_.options.connectString = g.connect;
     context_.options.dbTypeName = g.dbType;
     connect_ = std::make_unique<Connect>(context_);

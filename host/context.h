@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "host/random_source.h"
 #include "host/session_state.h"
 
 namespace tabrix {
@@ -35,6 +36,8 @@ struct Context {
   // The user data folder is session.userDataFolder, chosen by the front end before it connects.
   SessionState session;
   RunOptions options;
+  // The run's one random source: seeded from options.seed when one is given, else from the clock.
+  RandomSource random;
   // Where free SQL's outcomes are told beyond the workbook (the command line's standard output);
   // none in a front end that shows only the workbook.
   ResultOutput* resultOutput = nullptr;
