@@ -22,6 +22,13 @@ struct TextCollector {
   std::string text;
   bool rich = false;  // the item has runs with formats of their own
 
+  // Empties it for the next item, keeping the text's buffer.
+  void reset() {
+    phonetic = 0;
+    inT = false;
+    text.clear();
+    rich = false;
+  }
   void start(std::string_view name) {
     if (name == "rPh") ++phonetic;
     else if (name == "t" && phonetic == 0) inT = true;

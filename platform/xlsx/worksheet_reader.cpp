@@ -90,6 +90,7 @@ class WorksheetHandler : public XmlHandler {
     }
     if (depth_ == 2) {
       section_ = std::string(name);
+      inSheetData_ = section_ == "sheetData";
       if (keptSheetElement(name)) {
         recorder_.start(qname, a);
         budget_.checkKeptXml(recorder_.size());
@@ -103,7 +104,7 @@ class WorksheetHandler : public XmlHandler {
       }
       return;
     }
-    if (section_ == "sheetData") sheetData(name, a);
+    if (inSheetData_) sheetData(name, a);
     else if (section_ == "cols" && name == "col") column(a);
     else if (section_ == "sheetViews") sheetView(qname, name, a);
     else if (section_ == "hyperlinks" && name == "hyperlink") {
@@ -121,7 +122,7 @@ class WorksheetHandler : public XmlHandler {
       return;
     }
     std::string_view name = localName(qname);
-    if (section_ == "sheetData") {
+    if (inSheetData_) {
       if (name == "c") finishCell();
       else if (name == "v") inValue_ = false;
       else if (name == "f") inFormula_ = false;
@@ -281,7 +282,7 @@ class WorksheetHandler : public XmlHandler {
       hasFormula_ = false;
       sharedIndex_ = -1;
       array_.reset();
-      inline_ = TextCollector{};
+      inline_.reset();
     } else if (name == "v") {
       inValue_ = true;
     } else if (name == "f") {
@@ -396,6 +397,7 @@ class WorksheetHandler : public XmlHandler {
   int depth_ = 0;
   int views_ = 0;
   std::string section_, activePane_;
+  bool inSheetData_ = false;  // section_ is "sheetData", asked of every cell's events
   int32_t row_ = 0, column_ = 0;
   std::string type_, value_, formula_, cellMetadata_;
   std::optional<ArrayFormula> array_;

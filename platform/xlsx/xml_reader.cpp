@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/xlsx/xlsx_error.h"
+#include "platform/xlsx/xml_scanner.h"
 
 namespace tabrix::xlsx {
 
@@ -124,22 +125,43 @@ std::string_view localName(std::string_view name) {
 }
 
 void parseXml(const ByteSource& source, XmlHandler& handler, const std::string& partName) {
-  Parser parser(handler, partName);
   std::vector<char> buffer(kChunk);
-  for (;;) {
-    size_t got = source(buffer.data(), buffer.size());
-    parser.feed(buffer.data(), got, got == 0);
-    if (got == 0) return;
+  size_t got = source(buffer.data(), buffer.size());
+  // A part in UTF-8 (all a spreadsheet program writes) goes to the quicker scanner; any other
+  // encoding to expat.
+  auto run = [&](auto& parser) {
+    for (;;) {
+      parser.feed(buffer.data(), got, got == 0);
+      if (got == 0) return;
+      got = source(buffer.data(), buffer.size());
+    }
+  };
+  if (declaresOtherEncoding(std::string_view(buffer.data(), got))) {
+    Parser parser(handler, partName);
+    run(parser);
+  } else {
+    XmlScanner scanner(handler, partName);
+    run(scanner);
   }
 }
 
-void parseXml(std::string_view document, XmlHandler& handler, const std::string& partName) {
+void parseXmlGeneral(std::string_view document, XmlHandler& handler, const std::string& partName) {
   Parser parser(handler, partName);
   while (document.size() > kChunk) {
     parser.feed(document.data(), kChunk, false);
     document.remove_prefix(kChunk);
   }
   parser.feed(document.data(), document.size(), true);
+}
+
+void parseXml(std::string_view document, XmlHandler& handler, const std::string& partName) {
+  if (declaresOtherEncoding(document.substr(0, kChunk))) return parseXmlGeneral(document, handler, partName);
+  XmlScanner scanner(handler, partName);
+  while (document.size() > kChunk) {
+    scanner.feed(document.data(), kChunk, false);
+    document.remove_prefix(kChunk);
+  }
+  scanner.feed(document.data(), document.size(), true);
 }
 
 }  // namespace tabrix::xlsx

@@ -1,7 +1,8 @@
 #pragma once
 
-// Streaming XML reading on expat: the parts of a workbook are read as events, never held
-// whole, so a sheet of a million rows costs only the buffer. Documents with a DOCTYPE are
+// Streaming XML reading: the parts of a workbook are read as events, never held whole, so a
+// sheet of a million rows costs only the buffer. UTF-8 parts go to our own scanner
+// (xml_scanner.h), others to expat. Documents with a DOCTYPE are
 // refused (no part of a workbook has one, and it is what entity bombs need).
 
 #include <cstddef>
@@ -41,6 +42,9 @@ using ByteSource = std::function<size_t(char* buffer, size_t capacity)>;
 // Parses one document; throws XlsxError naming `partName` when it is not well-formed.
 void parseXml(const ByteSource& source, XmlHandler& handler, const std::string& partName);
 void parseXml(std::string_view document, XmlHandler& handler, const std::string& partName);
+// The general parser alone, which parseXml leaves the parts in other encodings to (and which the
+// tests hold the quicker scanner to).
+void parseXmlGeneral(std::string_view document, XmlHandler& handler, const std::string& partName);
 
 }  // namespace tabrix::xlsx
 

@@ -1,0 +1,382 @@
+#include "platform/xlsx/xml_scanner.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+
+#include "platform/xlsx/xlsx_error.h"
+
+namespace tabrix::xlsx {
+
+namespace {
+
+constexpr size_t kMaxDepth = 256;
+// A tag (with its attributes), a comment or a CDATA section is read whole: a longer one is no
+// part of a real workbook, and stops the reading before it fills the memory.
+constexpr size_t kMaxToken = 16u << 20;
+// Text with no markup after it yet is handed over in pieces of about this size.
+constexpr size_t kTextPiece = 1u << 20;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isNameStart(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+}
+bool isNameChar(unsigned char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+bool isXmlChar(uint32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The length of the XML character encoded at `s` (n bytes available), or 0 when the bytes are not
+// UTF-8 or encode a character XML does not allow.
+size_t xmlCharLength(const unsigned char* s, size_t n) {
+  const unsigned char c = s[0];
+  if (c < 0x80) return c >= 0x20 || c == '\t' || c == '\n' || c == '\r' ? 1 : 0;
+  auto tail = [&](size_t count) {
+    if (n < count) return false;
+    for (size_t k = 1; k < count; ++k)
+      if ((s[k] & 0xC0) != 0x80) return false;
+    return true;
+  };
+  if (c < 0xC2) return 0;
+  if (c < 0xE0) return tail(2) ? 2 : 0;
+  if (c < 0xF0) {
+    if (!tail(3)) return 0;
+    if (c == 0xE0 && s[1] < 0xA0) return 0;                  // overlong
+    if (c == 0xED && s[1] >= 0xA0) return 0;                 // a surrogate
+    if (c == 0xEF && s[1] == 0xBF && s[2] >= 0xBE) return 0;  // U+FFFE and U+FFFF
+    return 3;
+  }
+  if (c < 0xF5) {
+    if (!tail(4)) return 0;
+    if (c == 0xF0 && s[1] < 0x90) return 0;  // overlong
+    if (c == 0xF4 && s[1] >= 0x90) return 0;  // past U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+void appendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Printable ASCII without references: text that reads as it stands.
+bool isPlain(std::string_view text) {
+  for (char c : text) {
+    if (c < 0x20 || c > 0x7E || c == '&') return false;
+  }
+  return true;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
+         });
+}
+
+}  // namespace
+
+XmlScanner::XmlScanner(XmlHandler& handler, const std::string& partName) : handler_(handler), partName_(partName) {}
+
+void XmlScanner::broken(const std::string& why, size_t at) {
+  const long long line = lines_ + std::count(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(std::min(at, buffer_.size())), '\n');
+  throw XlsxError(partName_ + " の XML が壊れています（" + std::to_string(line) + " 行目: " + why + "）");
+}
+
+// What a handler throws is told with the part it was reading, as for every other failure.
+template <class Call>
+void handOver(const std::string& partName, Call&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    throw XlsxError(partName + ": " + e.what());
+  }
+}
+
+void XmlScanner::feed(const char* data, size_t size, bool last) {
+  buffer_.append(data, size);
+  size_t at = 0;
+  if (!started_) {
+    if (!last && buffer_.size() < 3) return;
+    if (buffer_.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;
+    started_ = true;
+  }
+  while (at < buffer_.size()) {
+    const bool read = buffer_[at] == '<' ? markup(at) : text(at, last);
+    if (!read) break;
+  }
+  if (at < buffer_.size()) {
+    if (last) broken("unclosed token", at);
+    if (buffer_.size() - at > kMaxToken) {
+      throw XlsxError(partName_ + ": " + std::to_string(kMaxToken >> 20) +
+                      " MiB を超える一つのタグか注釈があります（ブックの部品にはありえない長さです）");
+    }
+  }
+  lines_ += std::count(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+  buffer_.erase(0, at);
+  if (last && (!open_.empty() || !rootSeen_)) broken("no element found", 0);
+}
+
+bool XmlScanner::text(size_t& at, bool last) {
+  size_t end = buffer_.find('<', at);
+  if (end == std::string::npos) {
+    end = buffer_.size();
+    if (!last) {
+      if (end - at < kTextPiece) return false;
+      // A long text goes in pieces, each ending before a reference, a line end or a character
+      // that may go on in the next bytes.
+      const size_t amp = buffer_.rfind('&');
+      if (amp != std::string::npos && amp >= at && buffer_.find(';', amp) == std::string::npos) end = amp;
+      while (end > at && (static_cast<unsigned char>(buffer_[end - 1]) & 0xC0) == 0x80) --end;
+      if (end > at && static_cast<unsigned char>(buffer_[end - 1]) >= 0xC0) --end;
+      if (end > at && buffer_[end - 1] == '\r') --end;
+      if (end == at) return false;
+    }
+  }
+  const std::string_view raw(buffer_.data() + at, end - at);
+  if (open_.empty()) {
+    // Outside the root only white space may stand.
+    for (size_t k = 0; k < raw.size(); ++k) {
+      if (!isSpace(raw[k])) broken(rootSeen_ ? "junk after document element" : "syntax error", at + k);
+    }
+  } else {
+    emitText(raw, at);
+  }
+  at = end;
+  return true;
+}
+
+void XmlScanner::emitText(std::string_view raw, size_t at) {
+  // Most text is plain: it goes to the handler as it stands, checked but not copied.
+  for (size_t k = 0; k < raw.size(); ++k) {
+    const auto c = static_cast<unsigned char>(raw[k]);
+    if (c >= 0x20 && c < 0x80 && c != '&') continue;
+    if (c == '\n' || c == '\t') continue;
+    if (c == '&' || c == '\r') {
+      scratch_.clear();
+      decode(raw, scratch_, false, at);
+      handOver(partName_, [&] { handler_.characters(scratch_); });
+      return;
+    }
+    const size_t length = xmlCharLength(reinterpret_cast<const unsigned char*>(raw.data()) + k, raw.size() - k);
+    if (length == 0) broken("not well-formed (invalid token)", at + k);
+    k += length - 1;
+  }
+  handOver(partName_, [&] { handler_.characters(raw); });
+}
+
+void XmlScanner::decode(std::string_view raw, std::string& out, bool attribute, size_t at) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
+  for (size_t k = 0; k < raw.size();) {
+    const char c = raw[k];
+    if (c == '&') {
+      const size_t semicolon = raw.find(';', k + 1);
+      if (semicolon == std::string_view::npos || semicolon - k > 12) broken("not well-formed (invalid token)", at + k);
+      const std::string_view name = raw.substr(k + 1, semicolon - k - 1);
+      if (name == "lt") out += '<';
+      else if (name == "gt") out += '>';
+      else if (name == "amp") out += '&';
+      else if (name == "quot") out += '"';
+      else if (name == "apos") out += '\'';
+      else if (name.size() >= 2 && name[0] == '#') {
+        const bool hex = name[1] == 'x';
+        uint32_t number = 0;
+        const std::string_view digits = name.substr(hex ? 2 : 1);
+        if (digits.empty()) broken("not well-formed (invalid token)", at + k);
+        for (char d : digits) {
+          int value = d >= '0' && d <= '9' ? d - '0' : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10 : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
+          if (value < 0) broken("not well-formed (invalid token)", at + k);
+          number = number * (hex ? 16 : 10) + static_cast<uint32_t>(value);
+          if (number > 0x10FFFF) broken("reference to invalid character number", at + k);
+        }
+        if (!isXmlChar(number)) broken("reference to invalid character number", at + k);
+        appendUtf8(out, number);
+      } else {
+        broken("undefined entity", at + k);
+      }
+      k = semicolon + 1;
+    } else if (c == '\r') {
+      out += attribute ? ' ' : '\n';
+      k += k + 1 < raw.size() && raw[k + 1] == '\n' ? 2 : 1;
+    } else if (attribute && (c == '\n' || c == '\t')) {
+      out += ' ';
+      ++k;
+    } else {
+      const size_t length = xmlCharLength(bytes + k, raw.size() - k);
+      if (length == 0) broken("not well-formed (invalid token)", at + k);
+      out.append(raw.substr(k, length));
+      k += length;
+    }
+  }
+}
+
+bool XmlScanner::markup(size_t& at) {
+  const std::string_view rest(buffer_.data() + at, buffer_.size() - at);
+  if (rest.size() < 2) return false;
+  if (rest[1] == '/') return endTag(at);
+  if (rest[1] == '?') {
+    const size_t end = rest.find("?>", 2);
+    if (end == std::string_view::npos) return false;
+    at += end + 2;
+    return true;
+  }
+  if (rest[1] != '!') return startTag(at);
+  if (rest.starts_with("<!--")) {
+    const size_t end = rest.find("-->", 4);
+    if (end == std::string_view::npos) return false;
+    at += end + 3;
+    return true;
+  }
+  if (rest.starts_with("<![CDATA[")) {
+    const size_t end = rest.find("]]>", 9);
+    if (end == std::string_view::npos) return false;
+    if (open_.empty()) broken("syntax error", at);
+    const std::string_view content = rest.substr(9, end - 9);
+    scratch_.clear();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
+    for (size_t k = 0; k < content.size();) {
+      if (content[k] == '\r') {
+        scratch_ += '\n';
+        k += k + 1 < content.size() && content[k + 1] == '\n' ? 2 : 1;
+        continue;
+      }
+      const size_t length = xmlCharLength(bytes + k, content.size() - k);
+      if (length == 0) broken("not well-formed (invalid token)", at + 9 + k);
+      scratch_.append(content.substr(k, length));
+      k += length;
+    }
+    handOver(partName_, [&] { handler_.characters(scratch_); });
+    at += end + 3;
+    return true;
+  }
+  if (rest.starts_with("<!DOCTYPE")) throw XlsxError(partName_ + ": DOCTYPE 宣言を含みます（ブックの部品には使われません）");
+  if (rest.size() < 9) return false;  // may yet become one of the above
+  broken("syntax error", at);
+}
+
+bool XmlScanner::startTag(size_t& at) {
+  const char* b = buffer_.data();
+  const size_t size = buffer_.size();
+  size_t i = at + 1;
+  if (!isNameStart(static_cast<unsigned char>(b[i]))) broken("not well-formed (invalid token)", i);
+  while (i < size && isNameChar(static_cast<unsigned char>(b[i]))) ++i;
+  if (i >= size) return false;
+  const std::string_view name(b + at + 1, i - at - 1);
+  attributeText_.clear();
+  attributeOffsets_.clear();
+  bool empty = false;
+  for (;;) {
+    const size_t before = i;
+    while (i < size && isSpace(b[i])) ++i;
+    if (i >= size) return false;
+    if (b[i] == '>') {
+      ++i;
+      break;
+    }
+    if (b[i] == '/') {
+      if (i + 1 >= size) return false;
+      if (b[i + 1] != '>') broken("not well-formed (invalid token)", i);
+      i += 2;
+      empty = true;
+      break;
+    }
+    if (i == before || !isNameStart(static_cast<unsigned char>(b[i]))) broken("not well-formed (invalid token)", i);
+    const size_t nameStart = i;
+    while (i < size && isNameChar(static_cast<unsigned char>(b[i]))) ++i;
+    const std::string_view attribute(b + nameStart, i - nameStart);
+    while (i < size && isSpace(b[i])) ++i;
+    if (i >= size) return false;
+    if (b[i] != '=') broken("not well-formed (invalid token)", i);
+    ++i;
+    while (i < size && isSpace(b[i])) ++i;
+    if (i >= size) return false;
+    const char quote = b[i];
+    if (quote != '"' && quote != '\'') broken("not well-formed (invalid token)", i);
+    const size_t valueEnd = buffer_.find(quote, i + 1);
+    if (valueEnd == std::string::npos) return false;
+    const std::string_view value(b + i + 1, valueEnd - i - 1);
+    if (value.find('<') != std::string_view::npos) broken("not well-formed (invalid token)", i);
+    attributeOffsets_.push_back(attributeText_.size());
+    attributeText_.append(attribute);
+    attributeText_ += '\0';
+    attributeOffsets_.push_back(attributeText_.size());
+    if (isPlain(value)) attributeText_.append(value);
+    else decode(value, attributeText_, true, i + 1);
+    attributeText_ += '\0';
+    i = valueEnd + 1;
+  }
+  if (open_.empty() && rootSeen_) broken("junk after document element", at);
+  if (open_.size() >= kMaxDepth) throw XlsxError(partName_ + ": 要素の入れ子が深すぎます");
+
+  attributePointers_.clear();
+  for (size_t offset : attributeOffsets_) attributePointers_.push_back(attributeText_.data() + offset);
+  attributePointers_.push_back(nullptr);
+  // An attribute named twice is not XML.
+  const size_t count = attributeOffsets_.size() / 2;
+  if (count > 1) {
+    std::vector<std::string_view> names;
+    names.reserve(count);
+    for (size_t k = 0; k < count; ++k) names.emplace_back(attributePointers_[2 * k]);
+    std::sort(names.begin(), names.end());
+    if (std::adjacent_find(names.begin(), names.end()) != names.end()) broken("duplicate attribute", at);
+  }
+
+  rootSeen_ = true;
+  handOver(partName_, [&] { handler_.startElement(name, XmlAttributes(attributePointers_.data())); });
+  if (empty) {
+    handOver(partName_, [&] { handler_.endElement(name); });
+  } else {
+    open_.emplace_back(name);
+  }
+  at = i;
+  return true;
+}
+
+bool XmlScanner::endTag(size_t& at) {
+  const char* b = buffer_.data();
+  const size_t size = buffer_.size();
+  size_t i = at + 2;
+  while (i < size && isNameChar(static_cast<unsigned char>(b[i]))) ++i;
+  const std::string_view name(b + at + 2, i - at - 2);
+  while (i < size && isSpace(b[i])) ++i;
+  if (i >= size) return false;
+  if (b[i] != '>') broken("not well-formed (invalid token)", i);
+  if (open_.empty() || open_.back() != name) broken("mismatched tag", at);
+  handOver(partName_, [&] { handler_.endElement(name); });
+  open_.pop_back();
+  at = i + 1;
+  return true;
+}
+
+bool declaresOtherEncoding(std::string_view start) {
+  if (start.size() >= 2 && (start[0] == '\0' || start[1] == '\0')) return true;  // UTF-16 or wider
+  if (start.starts_with("\xFE\xFF") || start.starts_with("\xFF\xFE")) return true;
+  if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
+  if (!start.starts_with("<?xml")) return false;
+  const std::string_view declaration = start.substr(0, start.find("?>"));
+  size_t k = declaration.find("encoding");
+  if (k == std::string_view::npos) return false;
+  k = declaration.find_first_of("\"'", k);
+  if (k == std::string_view::npos) return true;  // let the general parser say what is wrong
+  const size_t end = declaration.find(declaration[k], k + 1);
+  if (end == std::string_view::npos) return true;
+  return !equalsIgnoringCase(declaration.substr(k + 1, end - k - 1), "UTF-8");
+}
+
+}  // namespace tabrix::xlsx
