@@ -84,6 +84,14 @@ bool isPlain(std::string_view text) {
   return true;
 }
 
+long long countLines(std::string_view text) {
+  long long lines = 0;
+  for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(text.data() + text.size() - p))));
+       ++p)
+    ++lines;
+  return lines;
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
@@ -95,7 +103,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 XmlScanner::XmlScanner(XmlHandler& handler, const std::string& partName) : handler_(handler), partName_(partName) {}
 
 void XmlScanner::broken(const std::string& why, size_t at) {
-  const long long line = lines_ + std::count(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(std::min(at, buffer_.size())), '\n');
+  const long long line = lines_ + countLines(std::string_view(buffer_).substr(0, at));
   throw XlsxError(partName_ + " の XML が壊れています（" + std::to_string(line) + " 行目: " + why + "）");
 }
 
@@ -128,7 +136,7 @@ void XmlScanner::feed(const char* data, size_t size, bool last) {
                       " MiB を超える一つのタグか注釈があります（ブックの部品にはありえない長さです）");
     }
   }
-  lines_ += std::count(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+  lines_ += countLines(std::string_view(buffer_).substr(0, at));
   buffer_.erase(0, at);
   if (last && (!open_.empty() || !rootSeen_)) broken("no element found", 0);
 }
@@ -329,12 +337,15 @@ bool XmlScanner::startTag(size_t& at) {
   attributePointers_.push_back(nullptr);
   // An attribute named twice is not XML.
   const size_t count = attributeOffsets_.size() / 2;
-  if (count > 1) {
-    std::vector<std::string_view> names;
-    names.reserve(count);
-    for (size_t k = 0; k < count; ++k) names.emplace_back(attributePointers_[2 * k]);
-    std::sort(names.begin(), names.end());
-    if (std::adjacent_find(names.begin(), names.end()) != names.end()) broken("duplicate attribute", at);
+  if (count > 1 && count <= 8) {
+    for (size_t k = 1; k < count; ++k)
+      for (size_t j = 0; j < k; ++j)
+        if (std::strcmp(attributePointers_[2 * k], attributePointers_[2 * j]) == 0) broken("duplicate attribute", at);
+  } else if (count > 8) {
+    sortedNames_.clear();
+    for (size_t k = 0; k < count; ++k) sortedNames_.emplace_back(attributePointers_[2 * k]);
+    std::sort(sortedNames_.begin(), sortedNames_.end());
+    if (std::adjacent_find(sortedNames_.begin(), sortedNames_.end()) != sortedNames_.end()) broken("duplicate attribute", at);
   }
 
   rootSeen_ = true;

@@ -49,6 +49,7 @@ class XmlScanner {
   std::string attributeText_;   // attribute names and values, each ended by a NUL
   std::vector<size_t> attributeOffsets_;
   std::vector<const char*> attributePointers_;
+  std::vector<std::string_view> sortedNames_;  // to find a repeated name among many attributes
 };
 
 // True when the document starts by declaring an encoding other than UTF-8 (or with a UTF-16
