@@ -431,7 +431,8 @@ class Formatter {
     }
 
     void finish(std::vector<std::string>& lines) {
-      if (!fresh || !text.empty()) lines.push_back(text);
+      // A line a line comment ended leaves only its indent behind, which is no line.
+      if (!fresh || text.find_first_not_of(' ') != std::string::npos) lines.push_back(text);
       text.clear();
       fresh = true;
     }

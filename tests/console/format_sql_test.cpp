@@ -55,6 +55,7 @@ TEST(FormatSql, LaysOutClausesItemsAndConditions) {
       {"keywords inside brackets start no clause", "select extract(year from d) from t",
        "SELECT extract( year from d )\n\nFROM t"},
       {"statements apart", "select 1; select 2;", "SELECT 1;\n\nSELECT 2;"},
+      {"a line comment at the end", "select a from t -- end", "SELECT a\n\nFROM t -- end"},
       {"Japanese and four-byte characters", "select 氏名,'𠮷野家' from 社員",
        "SELECT 氏名,\n    '𠮷野家'\n\nFROM 社員"},
   };
