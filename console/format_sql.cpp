@@ -249,8 +249,10 @@ class Formatter {
 
  private:
   // One statement (or sub-query): its clauses, each on lines of its own.
+  // The problems come in the order of the checks: quotes, sub-queries, brackets, clauses.
   std::vector<std::string> clauses(const Tokens& t, size_t begin, size_t end, int indent, std::string& problems) {
     std::vector<std::string> lines;
+    std::string subQueryProblems, bracketProblems, clauseProblems;
     const std::string base = spaces(indent);
     const std::string lb = layout_.lineBreak;
 
@@ -265,10 +267,10 @@ class Formatter {
     int balance = 0;
     for (size_t i = begin; i < end; ++i) balance += isPunct(t[i], '(') ? 1 : isPunct(t[i], ')') ? -1 : 0;
     if (balance > 0)
-      problems += "You have " + std::to_string(balance) +
+      bracketProblems += "You have " + std::to_string(balance) +
                   " more open brackets: ( than close brackets: )  This may make any subqueries be invalid!" + lb + lb;
     if (balance < 0)
-      problems += "You have " + std::to_string(-balance) +
+      bracketProblems += "You have " + std::to_string(-balance) +
                   " more close brackets: ) than open brackets: (  This may make any subqueries be invalid!" + lb + lb;
 
     // Where the clauses start: section keywords outside brackets, so EXTRACT(YEAR FROM d) and
@@ -295,10 +297,10 @@ class Formatter {
     }
     const size_t firstClause = starts.empty() ? end : starts.front().at;
     if (position < firstClause) {
-      Line line(*this, t, indent, problems);
+      Line line(*this, t, indent, subQueryProblems);
       line.text = base;
-      line.write(position, firstClause, end, &lines);
-      problems += "Unexpected text: " + line.flatText() + lb + lb;
+      line.write(position, firstClause, &lines);
+      clauseProblems += "Unexpected text: " + line.flatText() + lb + lb;
       line.finish(lines);
     }
 
@@ -309,7 +311,7 @@ class Formatter {
       const size_t bodyBegin = clause.at + clause.length;
       const size_t bodyEnd = s + 1 < starts.size() ? starts[s + 1].at : end;
       if (previous != SIZE_MAX && !restart && clause.index < previous)
-        problems += "Incorrect section ordering: " + std::string(kSectionKeywords[clause.index].text) +
+        clauseProblems += "Incorrect section ordering: " + std::string(kSectionKeywords[clause.index].text) +
                     " should be before " + std::string(kSectionKeywords[previous].text) + lb + lb;
       previous = clause.index;
       restart = false;
@@ -317,7 +319,7 @@ class Formatter {
 
       if (layout_.blankLines && !lines.empty()) lines.emplace_back();
       std::string keyword(kSectionKeywords[clause.index].text);
-      Line line(*this, t, indent, problems);
+      Line line(*this, t, indent, subQueryProblems);
       line.text = base + keyword;
       if (bodyBegin < bodyEnd)
         line.text += static_cast<int>(keyword.size()) >= layout_.keywordWidth
@@ -331,6 +333,7 @@ class Formatter {
       }
       line.finish(lines);
     }
+    problems += subQueryProblems + bracketProblems + clauseProblems;
     return lines;
   }
 
@@ -340,7 +343,7 @@ class Formatter {
     Formatter& f;
     const Tokens& t;
     int indent;
-    std::string& problems;
+    std::string& problems;  // of the sub-queries it lays out
     std::string text;
     bool fresh = true;  // nothing written since the line (or the clause) began
     std::string flat;   // the tokens on one line, for the problem list
@@ -387,8 +390,9 @@ class Formatter {
       }
     }
 
-    // tokens[from, to) of a range ending at `end`.
-    void write(size_t from, size_t to, size_t /*end*/, std::vector<std::string>* lines = nullptr) {
+    // tokens[from, to); with `lines`, line comments end their line and sub-queries get lines
+    // of their own.
+    void write(size_t from, size_t to, std::vector<std::string>* lines) {
       for (size_t i = from; i < to; ++i) {
         if (lines && opensSubQuery(t, i, to)) {
           i = subQuery(i, to, *lines);
@@ -446,12 +450,12 @@ class Formatter {
       if (isPunct(line.t[i], '(')) ++depth;
       else if (isPunct(line.t[i], ')')) --depth;
       else if (isPunct(line.t[i], ',') && depth == 0 && i + 1 < end) {
-        line.write(pieceStart, i + 1, end, &lines);
+        line.write(pieceStart, i + 1, &lines);
         line.breakLine(lines, spaces(line.indent) + w_);
         pieceStart = i + 1;
       }
     }
-    line.write(pieceStart, end, end, &lines);
+    line.write(pieceStart, end, &lines);
   }
 
   // FROM (joins) and WHERE, HAVING (conditions): a line for each keyword of the list; the AND
@@ -474,7 +478,7 @@ class Formatter {
         continue;
       }
       if (i > begin) {
-        line.write(pieceStart, i, end, &lines);
+        line.write(pieceStart, i, &lines);
         if (!line.fresh) line.breakLine(lines, spaces(line.indent) + w_);
         else line.text = spaces(line.indent) + w_;
       }
@@ -489,7 +493,7 @@ class Formatter {
       pieceStart = i + 1;
       inBetween = conditions && keyword == "BETWEEN";
     }
-    line.write(pieceStart, end, end, &lines);
+    line.write(pieceStart, end, &lines);
   }
 
  public:

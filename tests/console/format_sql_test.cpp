@@ -96,6 +96,10 @@ TEST(FormatSql, ReportsProblems) {
       {"problem of a sub-query", "select a from t where b in (select c where d=1 from u)",
        "(in sub-query: \n  Incorrect section ordering: FROM should be before WHERE\n  \n  )\n\n"},
       {"UNION begins a new query", "select a from t union select b from u", ""},
+      {"in the order of the checks", "select a where b in (select c where d=1 from u) from t where e = 'x",
+       "Incorrect number of quote (' characters), a string/date is not closed!\n\n"
+       "(in sub-query: \n  Incorrect section ordering: FROM should be before WHERE\n  \n  )\n\n"
+       "Incorrect section ordering: FROM should be before WHERE\n\n"},
   };
   for (const ProblemCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,6 +128,9 @@ TEST(FormatSql, KeepsWhatItCannotLayOutSafely) {
             "SELECT a\n\nFROM t\n\nWHERE b = 'x\n  , y");
   EXPECT_EQ(format("select a from t /* open\n where", &problems), "SELECT a\n\nFROM t /* open\n where");
   EXPECT_NE(problems.find("/*"), std::string::npos);
+  // A sub-query whose bracket never closes is laid out where it stands, nothing of it dropped.
+  EXPECT_EQ(format("select a from t where x in ( select b from u", &problems),
+            "SELECT a\n\nFROM t\n\nWHERE x in ( select b from u");
   EXPECT_EQ(format("  \n\t "), "");
 }
 
