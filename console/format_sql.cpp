@@ -101,6 +101,16 @@ Scan scanSql(std::string_view text) {
     if (isBlank(c)) {
       space = true;
       ++i;
+    } else if (c == '\\') {
+      // A client's own command (\echo, \quit, \G) runs to the end of its line, as a comment does.
+      size_t end = text.find_first_of("\r\n", i);
+      add(Kind::Comment, end == std::string_view::npos ? text.size() : end);
+    } else if (c == '#' && !(isWordChar(next) && next != '#')) {
+      // A comment to the line's end for some databases, an operator for others.
+      scan.unsafe = "「#」があります";
+      size_t j = i;
+      while (j < text.size() && isOperatorChar(text[j])) ++j;
+      add(Kind::Operator, j);
     } else if (c == '-' && next == '-') {
       size_t end = text.find_first_of("\r\n", i);
       add(Kind::Comment, end == std::string_view::npos ? text.size() : end);
@@ -142,6 +152,11 @@ Scan scanSql(std::string_view text) {
     } else if (isWordChar(c) && c != '#' && c != '@') {
       size_t j = i;
       while (j < text.size() && isWordChar(text[j])) ++j;
+      // A client's DELIMITER line changes where statements end: its line break must stay.
+      if (equalsIgnoreCaseAscii(text.substr(i, j - i), "DELIMITER") &&
+          (i == 0 || text.find_last_not_of(" \t", i - 1) == std::string_view::npos ||
+           text[text.find_last_not_of(" \t", i - 1)] == '\n'))
+        scan.unsafe = "DELIMITER があります";
       add(Kind::Word, j);
     } else if (isOperatorChar(c)) {
       size_t j = i;
@@ -163,7 +178,8 @@ Scan scanSql(std::string_view text) {
 }
 
 bool isPunct(const SqlToken& t, char c) { return t.kind == Kind::Punctuation && t.text[0] == c; }
-bool isLineComment(const SqlToken& t) { return t.kind == Kind::Comment && t.text.starts_with("--"); }
+// Comments and client commands that run to the end of their line.
+bool isLineComment(const SqlToken& t) { return t.kind == Kind::Comment && !t.text.starts_with("/*"); }
 bool isWord(const SqlToken& t, std::string_view word) {
   return t.kind == Kind::Word && equalsIgnoreCaseAscii(t.text, word);
 }

@@ -23,7 +23,7 @@ struct SqlToken {
     Word,        // names, keywords, numbers, #temp names, @variables, bind variables
     Literal,     // '…', E'…', $tag$…$tag$
     QuotedName,  // "…", `…`, […]
-    Comment,     // -- to the end of the line, /* … */
+    Comment,     // -- or a client command (\echo, \G) to the end of the line, /* … */
     Operator,    // a run of operator characters: = <> <= || :: @> …
     Punctuation, // ( ) , ;
   };

@@ -56,6 +56,8 @@ TEST(FormatSql, LaysOutClausesItemsAndConditions) {
        "SELECT extract( year from d )\n\nFROM t"},
       {"statements apart", "select 1; select 2;", "SELECT 1;\n\nSELECT 2;"},
       {"a line comment at the end", "select a from t -- end", "SELECT a\n\nFROM t -- end"},
+      {"a client command keeps its line", "\\echo load me \\quit\nselect a from t",
+       "\\echo load me \\quit\n\nSELECT a\n\nFROM t"},
       {"Japanese and four-byte characters", "select 氏名,'𠮷野家' from 社員",
        "SELECT 氏名,\n    '𠮷野家'\n\nFROM 社員"},
   };
@@ -116,6 +118,9 @@ TEST(FormatSql, KeepsWhatItCannotLayOutSafely) {
       "select 'it\\'s -- here' , b from t",    // a backslash before a quote
       "select /* a /* nested */ b */ c from t",  // nested comments
       "select x from t where a = ARRAY['a]','b']",
+      "select a # b from t",                      // a comment or an operator, by database
+      "# note\nselect a from t",
+      "DELIMITER $$\nselect 1 $$\nDELIMITER ;",
   };
   for (const std::string& text : kept) {
     SCOPED_TRACE(text);
