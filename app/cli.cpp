@@ -154,6 +154,9 @@ void checkCommandOptions(const CommandInfo& info, const GlobalOptions& g) {
                      "（例：--where \"WHERE ID > 5\"）。");
   if (info.cliName == "sql" && g.values.count("plan") && g.values.count("cost"))
     throw UsageError("--plan と --cost は同時に指定できません。");
+  // The plan and the figures are laid out on a sheet (the plan's operations indented by level).
+  if (info.cliName == "sql" && g.workbook.empty() && (g.values.count("plan") || g.values.count("cost")))
+    throw UsageError("--plan と --cost の結果はブックのシートに出力します。-w でブックを指定してください。");
   if (info.cliName == "sql" && g.dryRun && (g.values.count("plan") || g.values.count("cost")))
     throw UsageError("--plan と --cost は --dry-run と一緒には使えません（どちらもDBで文を実行します）。");
   if (info.cliName == "sql-history" && g.values.count("show") && g.values.count("delete"))

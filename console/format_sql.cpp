@@ -249,7 +249,7 @@ class Formatter {
  public:
   explicit Formatter(const SqlLayout& layout) : layout_(layout), w_(spaces(layout.keywordWidth)) {}
 
-  // The lines of the statements of tokens[begin, end), indented by `indent`.
+  // The lines of the statements, each statement's clauses after a blank line when asked for.
   std::vector<std::string> statements(const Tokens& tokens, std::string& problems) {
     std::vector<std::string> lines;
     size_t start = 0;

@@ -107,11 +107,15 @@ TEST_F(ConsoleCli, PlanAndCostAreRefusedOnSqlite) {
   const std::string database = write("t.db", "");
   for (const char* item : {"--plan", "--cost"}) {
     SCOPED_TRACE(item);
-    Finished run = tabrix({"--db-type", "sqlite", "--connect", "Driver=SQLite3;Database=" + database, "sql", item,
-                           "create table made (id int)"});
+    Finished run = tabrix({"-w", dir_.file("plan.xlsx"), "--db-type", "sqlite", "--connect",
+                           "Driver=SQLite3;Database=" + database, "sql", item, "create table made (id int)"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("Oracle以外は実行計画を取得できません。"), std::string::npos) << run.err;
   }
+  // Without a workbook there is nowhere to lay the plan out.
+  Finished noBook = tabrix({"--db-type", "sqlite", "--connect", "Driver=SQLite3;Database=" + database, "sql", "--plan",
+                            "select 1"});
+  EXPECT_EQ(noBook.exitCode, 2);
   Finished check = tabrix({"--db-type", "sqlite", "--connect", "Driver=SQLite3;Database=" + database, "sql",
                            "select count(*) from sqlite_master where name = 'made'"});
   EXPECT_EQ(check.exitCode, 0) << check.err;
