@@ -84,6 +84,29 @@ int32_t fillResultSheet(Context& context, Worksheet& sheet, Recordset& rst, cons
   return rows;
 }
 
+// `name`, or, when the workbook has a sheet of that name (two runs in one second), `name` and
+// "_2", "_3"…
+std::string freeSheetName(Workbook& workbook, const std::string& name) {
+  std::string free = name;
+  for (int n = 2; workbook.findSheet(free); ++n) free = name + "_" + std::to_string(n);
+  return free;
+}
+
+// Fills a sheet the run added; a sheet it could not fill is not left behind.
+template <size_t N>
+int32_t fillAddedSheet(Context& context, Workbook& workbook, Worksheet& sheet, Recordset& rst, const std::string& query,
+                       const char* const (&labels)[N]) {
+  try {
+    return fillResultSheet(context, sheet, rst, query, labels);
+  } catch (...) {
+    try {
+      workbook.deleteSheet(sheet);
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
 void runPlan(frmSql& window, const std::function<std::tm()>& clock) {
   Context& context = const_cast<Context&>(window.context());
   context.session.loadCancelRequested = false;
@@ -100,9 +123,10 @@ void runPlan(frmSql& window, const std::function<std::tm()>& clock) {
     std::unique_ptr<Recordset> rst = session.GetRecordset(planQuerySql(id), "0");
     if (session.ErrorCode() != 0 || !rst) throwDatabaseError(session, "実行計画を取得できませんでした。");
 
-    const std::string name = workbook->findSheet(kPlanSheet) ? kPlanSheet + timeStamp(clock()) : kPlanSheet;
+    const std::string name =
+        workbook->findSheet(kPlanSheet) ? freeSheetName(*workbook, kPlanSheet + timeStamp(clock())) : kPlanSheet;
     Worksheet& sheet = workbook->addSheet(nullptr, name);
-    const int32_t rows = fillResultSheet(context, sheet, *rst, planQuerySql(), kPlanLabels);
+    const int32_t rows = fillAddedSheet(context, *workbook, sheet, *rst, planQuerySql(), kPlanLabels);
     for (int32_t row = 8; row <= sheet.usedRange().lastRow(); ++row) {
       sheet.setValue(row, 2, CellValue(indentedOperation(sheet.text(row, 2), planLevel(sheet.value(row, 1)))));
     }
@@ -129,8 +153,10 @@ void runCost(frmSql& window, const std::function<std::tm()>& clock) {
     if (session.ErrorCode() != 0 || !rst) throwDatabaseError(session, "SQL実行コストを取得できませんでした。");
 
     Worksheet* reused = workbook->findSheet(kCostSheet);
-    Worksheet& sheet = reused ? *reused : workbook->addSheet(nullptr, kCostSheet + timeStamp(clock()));
-    const int32_t rows = fillResultSheet(context, sheet, *rst, costQuerySql(), kCostLabels);
+    Worksheet& sheet =
+        reused ? *reused : workbook->addSheet(nullptr, freeSheetName(*workbook, kCostSheet + timeStamp(clock())));
+    const int32_t rows = reused ? fillResultSheet(context, sheet, *rst, costQuerySql(), kCostLabels)
+                                : fillAddedSheet(context, *workbook, sheet, *rst, costQuerySql(), kCostLabels);
     if (context.resultOutput) context.resultOutput->resultSheet(sheet.name(), rows, reused != nullptr);
     window.Form_Unload();
     inform(context, "SQL実行コストを取得しました。");

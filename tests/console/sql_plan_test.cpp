@@ -135,6 +135,10 @@ TEST_F(SqlPlanWindow, PlanGoesToANewSheetAsAnIndentedTree) {
   auto again = open("select * from emp");
   again->menuSqlPlan_Click();
   EXPECT_NE(book->findSheet("実行計画20261213100000"), nullptr);
+  // and a third in the same second one more.
+  auto third = open("select * from emp");
+  third->menuSqlPlan_Click();
+  EXPECT_NE(book->findSheet("実行計画20261213100000_2"), nullptr);
 }
 
 TEST_F(SqlPlanWindow, AStatementTheDatabaseCannotExplainIsReported) {
@@ -166,6 +170,13 @@ TEST_F(SqlPlanWindow, CostRunsTheStatementLoggedAndReusesTheCostSheet) {
   EXPECT_EQ(book->sheetCount(), 2);
   EXPECT_EQ(book->findSheet("実行コスト")->text(3, 3), "CPU時間 (秒)");
   EXPECT_EQ(book->findSheet("実行コスト")->text(3, 8), "処理データ件数");
+
+  // Without a sheet of exactly that name every analysis adds one named with the time.
+  book->deleteSheet(*book->findSheet("実行コスト"));
+  auto again = open("update emp set sal = sal");
+  again->mnuCost_Click();
+  ASSERT_NE(book->findSheet("実行コスト20261213100000"), nullptr);
+  EXPECT_EQ(book->findSheet("実行コスト20261213100000")->text(3, 2), "SQL");
 }
 
 TEST_F(SqlPlanWindow, ACostWhoseStatementFailsShowsNoFigures) {
