@@ -172,12 +172,21 @@ TEST(FormatSql, NeverChangesTheTokensOfARealStatement) {
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     const std::string text = decodeExternalText(testing::fileText(file));
-    std::string problems;
-    const std::string once = formatSqlCore(text, problems, SqlLayout{});
-    ASSERT_TRUE(sameSqlTokens(text, once));
-    std::string again;
-    ASSERT_EQ(formatSqlCore(once, again, SqlLayout{}), once);
-    if (once != text) ++laidOut;
+    // As the command line lays it out, and as the SQL window does (CR LF, no blank lines between
+    // clauses would be the other choice a caller has).
+    SqlLayout window;
+    window.lineBreak = kCrLf;
+    SqlLayout compact;
+    compact.blankLines = false;
+    compact.keywordWidth = 9;
+    for (const SqlLayout& layout : {SqlLayout{}, window, compact}) {
+      std::string problems;
+      const std::string once = formatSqlCore(text, problems, layout);
+      ASSERT_TRUE(sameSqlTokens(text, once));
+      std::string again;
+      ASSERT_EQ(formatSqlCore(once, again, layout), once);
+      if (once != text) ++laidOut;
+    }
   }
   EXPECT_GT(laidOut, 0);
 }
