@@ -201,6 +201,10 @@ void driveSqlHistory(frmSqlHistory& window, const CommandArguments& options, Use
     if (window.notDeleted().empty()) throw CommandDeclined{};
     throw CommandRefused{};
   }
+  // An empty list says so, on standard error, so a script's standard output stays empty.
+  if (count == 0)
+    ui.showMessage({"SQL実行履歴はありません（" + window.logFolder() + "）。", MessageButtons::Ok,
+                    MessageIcon::Information, "Tabrix"});
   for (int i = 0; i < count; ++i) {
     const std::string& path = window.entryPaths()[static_cast<size_t>(i)];
     std::error_code ec;

@@ -172,8 +172,8 @@ TEST(FormatSql, NeverChangesTheTokensOfARealStatement) {
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     const std::string text = decodeExternalText(testing::fileText(file));
-    // As the command line lays it out, and as the SQL window does (CR LF, no blank lines between
-    // clauses would be the other choice a caller has).
+    // As the command line lays it out, as the SQL window does (CR LF), and compactly (no blank
+    // lines, a wider keyword column).
     SqlLayout window;
     window.lineBreak = kCrLf;
     SqlLayout compact;
