@@ -509,6 +509,8 @@ class Formatter {
       pieceStart = i + 1;
       inBetween = conditions && keyword == "BETWEEN";
     }
+    // A keyword that ends the clause keeps no blank after it.
+    if (pieceStart >= end && line.text.ends_with(' ')) line.text.pop_back();
     line.write(pieceStart, end, &lines);
   }
 

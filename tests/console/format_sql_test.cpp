@@ -56,6 +56,7 @@ TEST(FormatSql, LaysOutClausesItemsAndConditions) {
        "SELECT extract( year from d )\n\nFROM t"},
       {"statements apart", "select 1; select 2;", "SELECT 1;\n\nSELECT 2;"},
       {"a line comment at the end", "select a from t -- end", "SELECT a\n\nFROM t -- end"},
+      {"a condition keyword at the end", "select a from t where b=1 and", "SELECT a\n\nFROM t\n\nWHERE b = 1\n    AND"},
       {"a client command keeps its line", "\\echo load me \\quit\nselect a from t",
        "\\echo load me \\quit\n\nSELECT a\n\nFROM t"},
       {"Japanese and four-byte characters", "select 氏名,'𠮷野家' from 社員",
