@@ -10,6 +10,7 @@
 #include <map>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "app/command_options.h"
 #include "app/command_registry.h"
 #include "app/demo.h"
+#include "app/format_sql_command.h"
 #include "app/login_command.h"
 #include "app/menu_printer.h"
 #include "app/resource_folder.h"
@@ -150,6 +152,24 @@ void checkCommandOptions(const CommandInfo& info, const GlobalOptions& g) {
   if (info.cliName == "get-data-by-condition" && where != g.values.end() && !conditionHasKeyword(where->second))
     throw UsageError("キーワード「WHERE/ORDER BY」が漏れています。--where は WHERE か ORDER BY で始めてください"
                      "（例：--where \"WHERE ID > 5\"）。");
+  if (info.cliName == "sql" && g.values.count("plan") && g.values.count("cost"))
+    throw UsageError("--plan と --cost は同時に指定できません。");
+  // The plan and the figures are laid out on a sheet (the plan's operations indented by level).
+  if (info.cliName == "sql" && g.workbook.empty() && (g.values.count("plan") || g.values.count("cost")))
+    throw UsageError("--plan と --cost の結果はブックのシートに出力します。-w でブックを指定してください。");
+  if (info.cliName == "sql" && g.dryRun && (g.values.count("plan") || g.values.count("cost")))
+    throw UsageError("--plan と --cost は --dry-run と一緒には使えません（どちらもDBで文を実行します）。");
+  if (info.cliName == "sql-history" && g.values.count("show") && g.values.count("delete"))
+    throw UsageError("--show と --delete は同時に指定できません。");
+  for (const char* rows : {"show", "delete"}) {
+    auto given = g.values.find(rows);
+    if (info.cliName == "sql-history" && given != g.values.end() &&
+        !parseRowRange(given->second, std::numeric_limits<int>::max()))
+      throw UsageError("--" + std::string(rows) + " には一覧の番号を指定してください（例：--" + rows +
+                       (std::string(rows) == "show" ? " 1）。" : " 2-4）。"));
+  }
+  if (info.cliName == "sql-history" && g.values.count("show") && g.values.at("show").find('-') != std::string::npos)
+    throw UsageError("--show には番号を一つ指定してください（例：--show 1）。");
   // Rows are deleted only by a condition someone wrote: without one the statement would be
   // incomplete at best.
   if (info.cliName == "delete-by-condition" && (where == g.values.end() || withoutLeadingWhere(where->second).empty()))
@@ -523,6 +543,9 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
 
   auto* demo = app.add_subcommand("demo", "サンプルDBで一通りの作業を実演 / the main job on a sample database");
   demo->fallthrough();
+  std::string formatFile;
+  auto* formatSql = app.add_subcommand("format-sql", "SQLを読みやすく整形し、問題を表示 / lay out SQL for reading and check it");
+  formatSql->add_option("FILE", formatFile, "SQLのファイル（無いか - なら標準入力） / the SQL file (standard input when none or -)");
 
   // Each command's help ends with the global options it uses and an example; login's also says
   // where its password comes from.
@@ -572,6 +595,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       HostRun run(g, out, err);
       return runLoginCommand(run.context(), loginOptions, run.passwordPrompt(), out, err);
     }
+    if (formatSql->parsed()) return runFormatSql(formatFile, std::cin, out, err);
     if (demo->parsed()) {
       HostRun run(g, out, err);
       return runDemo(run.connect(), out, err);

@@ -30,8 +30,9 @@ constexpr CommandHelp kHelp[] = {
     {"get-data-by-comment-all-sheets", TABRIX_BOOK TABRIX_DB TABRIX_ASK " -q",
      "tabrix -w book.xlsx get-data-by-comment-all-sheets"},
     {"sql", "-w --no-wait" TABRIX_DB TABRIX_ASK " --dry-run -q",
-     "tabrix sql --format csv \"SELECT * FROM EMP; UPDATE EMP SET SAL = SAL * 2 WHERE ID = 3\""},
-    {"sql-history", "--data-dir" TABRIX_ASK, "tabrix sql-history"},
+     "tabrix sql --format csv \"SELECT * FROM EMP; UPDATE EMP SET SAL = SAL * 2 WHERE ID = 3\"\n"
+     "tabrix -w plan.xlsx sql --plan \"SELECT * FROM EMP WHERE DEPTNO = 10\""},
+    {"sql-history", "--data-dir" TABRIX_ASK, "tabrix sql-history\ntabrix sql-history --show 1\ntabrix --yes sql-history --delete 2-5"},
     {"make-data", TABRIX_BOOK " -r --seed" TABRIX_ASK, "tabrix -w book.xlsx -s EMP -r B8:B20 --seed 7 make-data"},
     {"make-one-row", TABRIX_BOOK " -r --seed" TABRIX_ASK, "tabrix -w book.xlsx -s EMP -r A8 make-one-row"},
     {"relation-sheet", TABRIX_BOOK " --sheets" TABRIX_ASK, "tabrix -w book.xlsx --sheets EMP,DEPT relation-sheet"},
@@ -61,6 +62,7 @@ constexpr CommandHelp kHelp[] = {
      "TABRIX_PASSWORD=… tabrix login --db-type postgresql --server localhost --port 5432 --database sales --user alice\n"
      "tabrix login --db-type sqlite --connect \"Driver=SQLite3;Database=/home/alice/sample.db\""},
     {"menu", "", "tabrix menu"},
+    {"format-sql", "", "tabrix format-sql query.sql\necho \"select a,b from t where x=1\" | tabrix format-sql"},
     {"demo", "--data-dir --seed -q", "tabrix demo"},
 };
 

@@ -1,5 +1,7 @@
 #include "app/command_options.h"
 
+#include <charconv>
+
 namespace tabrix {
 
 namespace {
@@ -11,6 +13,8 @@ constexpr CommandOption kOptions[] = {
     {"get-definitions-by-sheet-name", "schema", "スキーマ選択の答え（DB2、PostgreSQL、MySQL）/ the schema to read the definitions from (DB2, PostgreSQL, MySQL)", false},
     {"sql", "", "実行するSQL文（無ければ --file か標準入力） / the SQL text (else --file or standard input)", false},
     {"sql", "file", "SQL文を読むファイル（- は標準入力） / read the SQL text from a file (- for standard input)", false},
+    {"sql", "plan", "実行計画をシート「実行計画」に取得（Oracle） / the execution plan into a sheet (Oracle)", true},
+    {"sql", "cost", "1回実行してコストをシート「実行コスト」に取得（Oracle） / run once and get its cost (Oracle)", true},
     {"sql", "format", "-w なしの時の結果の形式：tsv（既定）、csv、table / the output format without -w: tsv (default), csv, table", false},
     {"delete-by-condition", "where", "削除する行の条件（先頭の WHERE は有っても無くても可） / the condition, with or without WHERE", false},
     {"select-table", "owner", "スキーマ(owner) / the schema (owner)", false},
@@ -26,10 +30,31 @@ constexpr CommandOption kOptions[] = {
     {"column-list", "type", "種類：TABLE、VIEW、SYSTEM（SYBASE） / the object type", false},
     {"column-list", "filter", "テーブル名の絞り込み / names containing this text", false},
     {"column-list", "tables", "カラム一覧を作るテーブル（A,B,…） / the tables", false},
+    {"sql-history", "show", "一覧のN番目のログを表示 / print log file N of the list", false},
+    {"sql-history", "delete", "一覧のN番目（N-Mで範囲）のログを削除 / delete log files N[-M]", false},
 };
 
 }  // namespace
 
 std::span<const CommandOption> commandOptions() { return std::span(kOptions).subspan(1); }
+
+}  // namespace tabrix
+
+namespace tabrix {
+
+std::optional<int> parseNumber(const std::string& text) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::pair<int, int>> parseRowRange(const std::string& text, int count) {
+  size_t dash = text.find('-');
+  auto first = parseNumber(text.substr(0, dash));
+  auto last = dash == std::string::npos ? first : parseNumber(text.substr(dash + 1));
+  if (!first || !last || *first < 1 || *last < 1 || *first > count || *last > count) return std::nullopt;
+  return std::make_pair(*first, *last);
+}
 
 }  // namespace tabrix

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <string_view>
 
 namespace tabrix {
@@ -16,5 +19,10 @@ struct CommandOption {
 };
 
 std::span<const CommandOption> commandOptions();
+
+// A whole decimal number; nullopt for anything else.
+std::optional<int> parseNumber(const std::string& text);
+// "N" or "N-M" within 1..count (rows of a list as the user counts them).
+std::optional<std::pair<int, int>> parseRowRange(const std::string& text, int count);
 
 }  // namespace tabrix

@@ -3,17 +3,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <vector>
 
 #include "app/command_line_ui.h"
+#include "app/command_options.h"
 #include "browser/frm_select_table.h"
 #include "console/frm_sql.h"
+#include "console/frm_sql_history.h"
 #include "console/sql_window_commands.h"
+#include "dialects/sql_literals.h"
 #include "host/connect.h"
 #include "host/context.h"
 #include "platform/host_error.h"
+#include "platform/text_encoding.h"
 #include "platform/text_file.h"
 #include "sheets/frm_select.h"
 #include "sheets/sql_text.h"
@@ -124,8 +129,20 @@ void deleteByCondition(frmSql& window, const CommandArguments& options, UserInte
   runSqlWindow(window, statement, options, ui);
 }
 
+// The plan or the cost of the statement; the window closes only when it got them, so a window
+// still open is a command that did not do its work (a refusal for a database other than Oracle).
+void planOrCost(frmSql& window, const std::string& text, bool plan) {
+  window.rtSql.Text = text;
+  if (plan) window.menuSqlPlan_Click();
+  else window.mnuCost_Click();
+  if (window.Loaded) throw CommandRefused{};
+}
+
 void driveSqlWindow(frmSql& window, const CommandArguments& options, UserInterface& ui) {
-  if (options.command == "btnExecuteSql")
+  const bool plan = options.has("plan");
+  if (options.command == "btnExecuteSql" && (plan || options.has("cost")))
+    planOrCost(window, options.statements ? *options.statements : sqlTextOf(options), plan);
+  else if (options.command == "btnExecuteSql")
     runSqlWindow(window, options.statements ? *options.statements : sqlTextOf(options), options, ui);
   else if (options.command == "btnDeleteDataByCondition")
     deleteByCondition(window, options, ui);
@@ -138,6 +155,63 @@ void driveConditionWindow(frmSelect& window, const CommandArguments& options) {
   // The window has said why it did not finish; the command ends the same way.
   if (window.stopped()) throw CommandStopped{};
   if (!window.finished()) throw CommandRefused{};
+}
+
+// The first record of a log file on one line, cut to a width a list line can show.
+std::string firstStatement(const std::string& path) {
+  constexpr size_t kShown = 60;  // characters
+  auto content = readTextFile(path);
+  if (!content) return "（読めません）";
+  std::string first = content->substr(0, content->find(";\r\n"));
+  for (char& c : first)
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  if (utf8Length(first) > kShown) first = utf8Left(first, kShown) + "…";
+  return first;
+}
+
+// The list, newest first, numbered as --show and --delete count: entry, size, first statement.
+void driveSqlHistory(frmSqlHistory& window, const CommandArguments& options, UserInterface& ui) {
+  auto& list = window.listSqlHistory;
+  const int count = static_cast<int>(list.List.size());
+  auto rows = [&](const std::string& option) {
+    auto range = parseRowRange(options.value(option), count);
+    if (!range) {
+      ui.showMessage({"--" + option + " の「" + options.value(option) + "」は一覧にありません（" +
+                          (count ? "1～" + std::to_string(count) : std::string("ログはありません")) + "）。",
+                      MessageButtons::Ok, MessageIcon::Error, "Tabrix"});
+      throw CommandRefused{};
+    }
+    return *range;
+  };
+  if (options.has("show")) {
+    const int n = rows("show").first;
+    auto content = readTextFile(window.entryPaths()[static_cast<size_t>(n - 1)]);
+    if (!content) throw host_errors::fileNotFound(window.entryPaths()[static_cast<size_t>(n - 1)]);
+    std::string text = replaceAll(*content, "\r\n", "\n");
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    ui.printResult(text);
+    return;
+  }
+  if (options.has("delete")) {
+    const auto [first, last] = rows("delete");
+    list.Selected.assign(list.List.size(), false);
+    for (int i = std::min(first, last); i <= std::max(first, last); ++i) list.Selected[static_cast<size_t>(i - 1)] = true;
+    list.ListIndex = std::min(first, last) - 1;
+    if (window.mnuDelete_Click()) return;
+    if (window.notDeleted().empty()) throw CommandDeclined{};
+    throw CommandRefused{};
+  }
+  // An empty list says so, on standard error, so a script's standard output stays empty.
+  if (count == 0)
+    ui.showMessage({"SQL実行履歴はありません（" + window.logFolder() + "）。", MessageButtons::Ok,
+                    MessageIcon::Information, "Tabrix"});
+  for (int i = 0; i < count; ++i) {
+    const std::string& path = window.entryPaths()[static_cast<size_t>(i)];
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    ui.printResult(std::to_string(i + 1) + "\t" + list.List[static_cast<size_t>(i)] + "\t" +
+                   (ec ? std::string("-") : std::to_string(size) + " バイト") + "\t" + firstStatement(path));
+  }
 }
 
 }  // namespace
@@ -163,6 +237,7 @@ void driveDialog(OwnedWindow& dialog, const CommandArguments& arguments, UserInt
   if (auto* browser = dynamic_cast<frmSelectTable*>(&dialog)) driveTableBrowser(*browser, arguments, ui);
   else if (auto* window = dynamic_cast<frmSql*>(&dialog)) driveSqlWindow(*window, arguments, ui);
   else if (auto* condition = dynamic_cast<frmSelect*>(&dialog)) driveConditionWindow(*condition, arguments);
+  else if (auto* history = dynamic_cast<frmSqlHistory*>(&dialog)) driveSqlHistory(*history, arguments, ui);
 }
 
 }  // namespace tabrix

@@ -1,5 +1,7 @@
 #include "app/login_command.h"
 
+#include "app/command_options.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <ostream>
@@ -15,13 +17,6 @@
 namespace tabrix {
 
 namespace {
-
-std::optional<int> parseNumber(const std::string& text) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 std::optional<std::string> passwordFromEnvironment() {
   const char* value = std::getenv(kPasswordVariable);
@@ -67,15 +62,6 @@ void printHistory(const frmLogin& form, std::ostream& out) {
     }
     out << '\n';
   }
-}
-
-// "N" or "N-M" within 1..count.
-std::optional<std::pair<int, int>> parseRowRange(const std::string& text, int count) {
-  size_t dash = text.find('-');
-  auto first = parseNumber(text.substr(0, dash));
-  auto last = dash == std::string::npos ? first : parseNumber(text.substr(dash + 1));
-  if (!first || !last || *first < 1 || *last < 1 || *first > count || *last > count) return std::nullopt;
-  return std::make_pair(*first, *last);
 }
 
 // Puts the options into the dialog's inputs; false with the reason in `err` on wrong usage.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <sstream>
 
+#include "console/format_sql.h"
 #include "db/orv_ado.h"
 #include "host/connect.h"
 #include "host/error_trap.h"
@@ -75,6 +76,7 @@ void frmSql::Form_Load() {
   menuRun = {"実行(&R)", "Ctrl+R", true};
   menuSqlPlan = {"実行計画(&P)", "Ctrl+P", static_cast<bool>(sqlPlanHandler)};
   mnuCost = {"SQLコスト分析", "Ctrl+O", static_cast<bool>(costHandler)};
+  mnuFormat = {"SQL整形(&F)", "Ctrl+F", true};
   menuStop = {"中止(&C)", "", true};
   menuHelp = {"ヘルプ(&H)", "", true};
   connect_.context().session.loadCancelRequested = false;
@@ -173,6 +175,19 @@ void frmSql::menuSqlPlan_Click() {
 
 void frmSql::mnuCost_Click() {
   if (costHandler) costHandler(*this);
+}
+
+}  // namespace tabrix
+
+namespace tabrix {
+
+void frmSql::formatSqlWindowText() {
+  Context& context = connect_.context();
+  trapErrors(context, "SQLﾌｫｰﾏｯﾄ", [&] {
+    SqlLayout layout;
+    layout.lineBreak = kCrLf;
+    rtSql.Text = formatSqlText(rtSql.Text, *context.ui, layout);
+  });
 }
 
 }  // namespace tabrix

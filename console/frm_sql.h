@@ -33,7 +33,7 @@ class frmSql : public OwnedWindow {
   std::string Caption = "SQL実行";
   int Width = 9000, Height = 6000;  // twips
   TextBox rtSql;
-  MenuItem mnuSql, menuRun, menuSqlPlan, mnuCost, menuStop, menuHelp;
+  MenuItem mnuSql, menuRun, menuSqlPlan, mnuCost, mnuFormat, menuStop, menuHelp;
   bool Loaded = false;
   bool Visible = false;
 
@@ -52,6 +52,10 @@ class frmSql : public OwnedWindow {
   std::function<void(frmSql&)> costHandler;
   void menuSqlPlan_Click();
   void mnuCost_Click();
+  // Lays the text out for reading (one clause per line); the problems found are shown first.
+  // A failure leaves the text as it was.
+  void formatSqlWindowText();
+  void mnuFormat_Click() { formatSqlWindowText(); }
 
   // The run without its error trap, for callers that report failures themselves (the command
   // line). False when the text was empty and nothing ran.

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "console/frm_sql.h"
+#include "console/frm_sql_history.h"
+#include "console/sql_plan.h"
 #include "db/login_files.h"
 #include "db/orv_ado.h"
 #include "dialects/data_manager.h"
@@ -40,6 +42,7 @@ frmSql& openWindow(Connect& connect, SqlWindows& windows) {
     copyTemplateIfMissing(context.resourceFolder, context.session.userDataFolder, kQuerySqlFileName, 0600);
   windows.push_back(std::make_unique<frmSql>(connect, loaderRunner(connect.context())));
   frmSql& window = *windows.back();
+  installPlanAndCost(window, {});
   connect.showOwnedWindow(window);
   return window;
 }
@@ -79,6 +82,13 @@ void btnDeleteDataByCondition(Connect& connect, SqlWindows& windows) {
   context.ui->showDialog(window);
 }
 
+// The history window is modal: it is shown, worked and closed before the command ends.
+void btnSqlHistory(Connect& connect) {
+  frmSqlHistory window(connect.context());
+  window.Form_Load();
+  connect.context().ui->showDialog(window);
+}
+
 }  // namespace
 
 std::vector<std::string> statementsToSend(const std::string& text) {
@@ -111,6 +121,7 @@ void registerSqlWindowCommands(Connect& connect, std::shared_ptr<SqlWindows> win
   connect.registerCommand("btnExecuteSql", [windows](Connect& c) { btnExecuteSql(c, *windows); });
   connect.registerCommand("btnDeleteDataByCondition",
                           [windows](Connect& c) { btnDeleteDataByCondition(c, *windows); });
+  connect.registerCommand("btnSqlHistory", btnSqlHistory);
 }
 
 }  // namespace tabrix

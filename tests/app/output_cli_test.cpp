@@ -39,14 +39,7 @@ class OutputCli : public ::testing::Test {
 
   // build/app/tabrix with its own data folder and settings, standard input empty.
   Finished tabrix(std::vector<std::string> args) {
-    args.insert(args.begin(), {TABRIX_BINARY, "--data-dir", dir_.file("data")});
-    const std::string config = dir_.file("config");
-    return testing::runProgram(args, dir_.path().string(), [&config] {
-      ::clearenv();
-      ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-      ::setenv("LANG", "C.UTF-8", 1);
-      ::setenv("PATH", "/usr/bin:/bin", 1);
-    });
+    return testing::runTabrix(TABRIX_BINARY, std::move(args), dir_.path().string());
   }
 
   // build/app/tabrix on a pseudo-terminal of its own. Its output is read slowly, as a slow

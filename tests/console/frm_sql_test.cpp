@@ -152,5 +152,28 @@ TEST_F(FrmSqlTest, StopAndHelp) {
   EXPECT_EQ(ui.openedDocuments[0], "/opt/tabrix/resources/SqlHelp.txt");
 }
 
+// The window's layout item: the text in CR LF lines, the problems shown in a warning first;
+// a text it cannot lay out safely stays exactly as typed.
+TEST_F(FrmSqlTest, FormatLaysOutTheTextAndShowsItsProblems) {
+  auto window = open();
+  ui.messages.clear();
+  window->rtSql.Text = "select a,b from t\r\nwhere x='1\r\n2'";
+  window->mnuFormat_Click();
+  EXPECT_EQ(window->rtSql.Text, "SELECT a,\r\n    b\r\n\r\nFROM t\r\n\r\nWHERE x = '1\r\n2'");
+  EXPECT_TRUE(ui.messages.empty());
+
+  window->rtSql.Text = "where b=1 from t";
+  window->mnuFormat_Click();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_EQ(ui.messages[0].text, "The following problems were found:\r\n\r\n"
+                                 "Incorrect section ordering: FROM should be before WHERE\r\n\r\n");
+
+  const std::string ambiguous = "select 'a\\' , b from t";
+  window->rtSql.Text = ambiguous;
+  window->mnuFormat_Click();
+  EXPECT_EQ(window->rtSql.Text, ambiguous);
+}
+
 }  // namespace
 }  // namespace tabrix

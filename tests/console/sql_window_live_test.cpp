@@ -7,6 +7,7 @@
 #include "console/sql_window_commands.h"
 #include "db/orv_ado.h"
 #include "host/connect.h"
+#include "platform/connection_string.h"
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
 #include "tests/platform/odbc/test_databases.h"
@@ -72,6 +73,53 @@ TEST_F(SqlWindowLive, FailingSecondStatementKeepsTheFirstResultAndTheWindow) {
   EXPECT_EQ(book->sheetCount(), 2);
   EXPECT_NE(ui.lastMessage().text.find("エラー箇所："), std::string::npos);
 }
+
+// The plan and the cost need Oracle: on the databases at hand both items refuse with the
+// message and send nothing, so the table is untouched and the window stays.
+class SqlPlanLive : public ::testing::TestWithParam<testing::TestDb> {};
+
+TEST_P(SqlPlanLive, PlanAndCostAreRefusedOnOtherDatabases) {
+  testing::TempFolder folder;
+  std::string why;
+  const std::string connectString = testing::testDbConnect(GetParam(), folder, why);
+  if (connectString.empty()) GTEST_SKIP() << why;
+  MemoryApplication app;
+  testing::ScriptedUserInterface ui;
+  OdbcConnectionFactory factory{TABRIX_SOURCE_RESOURCES};
+  Context context;
+  Connect connect{context};
+  auto windows = std::make_shared<SqlWindows>();
+  context.application = &app;
+  context.ui = &ui;
+  context.connections = &factory;
+  context.resourceFolder = TABRIX_SOURCE_RESOURCES;
+  context.session.userDataFolder = folder.path().string() + "/data";
+  context.session.sqlLogFolder = folder.path().string() + "/data/sqllog/day";
+  registerSqlWindowCommands(connect, windows);
+  connect.OnConnection(app, 1);
+  const std::string user =
+      connectionStringValue(connectString, "Uid").value_or(connectionStringValue(connectString, "User").value_or(""));
+  auto session = std::make_shared<ORVAdo>(context);
+  ASSERT_TRUE(session->Initialize(connectString, user, "", testing::testDbType(GetParam())));
+  context.session.currentSession = session;
+  app.addWorkbook();
+  ASSERT_EQ(connect.runCommand("btnExecuteSql"), CommandOutcome::Done);
+  frmSql& window = *windows->front();
+  window.rtSql.Text = "create table tbx_plan_refused (id int)";
+  window.menuSqlPlan_Click();
+  EXPECT_EQ(ui.lastMessage().text, "Oracle以外は実行計画を取得できません。");
+  window.mnuCost_Click();
+  EXPECT_EQ(ui.lastMessage().text, "Oracle以外は実行計画を取得できません。");
+  EXPECT_TRUE(window.Loaded);
+  // Neither item sent the statement: the table was never made.
+  EXPECT_EQ(session->GetRecordset("select count(*) from tbx_plan_refused", "0"), nullptr);
+  EXPECT_NE(session->ErrorCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, SqlPlanLive, ::testing::ValuesIn(testing::allTestDbs()),
+                         [](const ::testing::TestParamInfo<testing::TestDb>& info) {
+                           return testing::testDbName(info.param);
+                         });
 
 }  // namespace
 }  // namespace tabrix

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -72,6 +73,19 @@ inline ProgramRun runProgram(const std::vector<std::string>& argv, const std::st
   run.out = fileText(outPath);
   run.err = fileText(errPath);
   return run;
+}
+
+// The tabrix command at `binary` as a script runs it: its own data folder (`folder`/data) and
+// settings (`folder`/config), an environment of nothing else, standard input empty.
+inline ProgramRun runTabrix(const std::string& binary, std::vector<std::string> args, const std::string& folder) {
+  args.insert(args.begin(), {binary, "--data-dir", folder + "/data"});
+  const std::string config = folder + "/config";
+  return runProgram(args, folder, [&config] {
+    ::clearenv();
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("LANG", "C.UTF-8", 1);
+    ::setenv("PATH", "/usr/bin:/bin", 1);
+  });
 }
 
 }  // namespace tabrix::testing
