@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <vector>
@@ -145,7 +146,10 @@ void driveConditionWindow(frmSelect& window, const CommandArguments& options) {
 // --mapping-sheet names another), the column numbers of --columns, the target sheets; then the
 // fill, and what it did on standard output.
 void driveLogicalNameWindow(frmGetLogicalName& window, const CommandArguments& options, UserInterface& ui) {
-  window.txtColumnListPath.Text = options.value("mapping");
+  // The path is remembered for the next run, which may start in another folder.
+  std::error_code ec;
+  const std::filesystem::path mapping = std::filesystem::absolute(options.value("mapping"), ec);
+  window.txtColumnListPath.Text = ec ? options.value("mapping") : mapping.lexically_normal().string();
   window.txtColumnListPath_LostFocus();
   // The workbook could not be read: the window has reported why.
   if (window.cmbTableList.List.empty()) throw CommandRefused{};
