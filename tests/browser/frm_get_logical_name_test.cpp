@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "browser/browser_commands.h"
+#include "host/connect.h"
 #include "host/context.h"
 #include "platform/host_error.h"
 #include "platform/memory/memory_application.h"
@@ -350,6 +352,34 @@ TEST_F(LogicalNameWindow, TheSampleOpensFromTheProgramsFilesAndStays) {
   files.files.clear();
   window.cmdExcelSample_Click();
   EXPECT_EQ(app.workbookCount(), 2) << "an open sample is brought to the front, not opened again";
+}
+
+// The command opens the window on the active workbook; while a cell is being edited it says so
+// instead, and without a workbook it does nothing.
+TEST_F(LogicalNameWindow, TheCommandOpensTheWindowOnTheActiveWorkbook) {
+  Connect connect(context);
+  connect.OnConnection(app, 1);
+  registerBrowserCommands(connect);
+  frmGetLogicalName* shown = nullptr;
+  ui.onDialog = [&](OwnedWindow& dialog) { shown = dynamic_cast<frmGetLogicalName*>(&dialog); };
+  app.setActiveWorkbook(*book);
+  EXPECT_EQ(connect.runCommand("btnGetJpnNameAllSheets"), CommandOutcome::Done);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->workbook(), book);
+  EXPECT_TRUE(shown->Loaded);
+  EXPECT_EQ(shown->txtEngTableNameCol.Text, "1");
+
+  shown = nullptr;
+  app.setCellEditMode(true);
+  connect.runCommand("btnGetJpnNameAllSheets");
+  EXPECT_EQ(shown, nullptr);
+  EXPECT_EQ(ui.lastMessage().text, "編集中ではSQLでテーブルデータが取得できません。");
+  app.setCellEditMode(false);
+
+  book->close();
+  ASSERT_EQ(app.activeWorkbook(), nullptr);
+  EXPECT_EQ(connect.runCommand("btnGetJpnNameAllSheets"), CommandOutcome::Done);
+  EXPECT_EQ(shown, nullptr);
 }
 
 }  // namespace
