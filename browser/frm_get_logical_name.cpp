@@ -282,7 +282,8 @@ void frmGetLogicalName::fill(Workbook& mapping, const MappingColumns& columns) {
   for (Worksheet* sheet : targets) {
     // Lists, result sheets and notes share the workbook with the table sheets; their A1 names no
     // table, and a mapping row must not write into them.
-    if (!isOrdinarySheetName(sheet->name()) || !hasTableLayout(*sheet)) {
+    // The mapping sheet may sit in the workbook being filled; it is read, never written.
+    if (sheet == mappingSheet || !isOrdinarySheetName(sheet->name()) || !hasTableLayout(*sheet)) {
       done.sheetsSkipped.push_back(sheet->name());
       continue;
     }

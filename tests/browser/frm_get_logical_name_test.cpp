@@ -323,7 +323,7 @@ TEST_F(LogicalNameWindow, AChosenWorkbookEditedMeanwhileStaysOpen) {
   EXPECT_EQ(app.workbook(2).sheet("定義").text(2, 4), "社員番号（編集）");
 }
 
-// The workbook being filled may hold its own mapping sheet: it is read and, of course, kept.
+// The workbook being filled may hold its own mapping sheet: it is read and kept, never filled.
 TEST_F(LogicalNameWindow, TheDialogsOwnWorkbookMayBeTheMapping) {
   Worksheet& emp = tableSheet("EMP", "EMP", {"EMPNO"});
   Worksheet& mapping = book->addSheet(nullptr, "対照");
@@ -331,12 +331,19 @@ TEST_F(LogicalNameWindow, TheDialogsOwnWorkbookMayBeTheMapping) {
   mapping.setValue(1, 2, "社員");
   mapping.setValue(1, 3, "EMPNO");
   mapping.setValue(1, 4, "番号");
-  book->setSelectedSheets({&emp});
+  mapping.setValue(2, 1, "EMP");
+  mapping.setValue(2, 3, "対照");
+  mapping.setValue(2, 4, "書き込まれてはならない");
   auto window = openWindow("/work/book.xlsx", "対照");
+  window->chooseAllSheets(true);
   window->OKButton_Click();
   EXPECT_TRUE(files.opened.empty());
   EXPECT_EQ(emp.text(3, 1), "番号");
   EXPECT_EQ(app.workbookCount(), 1);
+  // Laid out like a table sheet of EMP as it is, the mapping sheet is still only read.
+  EXPECT_EQ(mapping.text(1, 2), "社員");
+  EXPECT_EQ(mapping.text(3, 3), "");
+  EXPECT_EQ(window->lastFill.sheetsSkipped, (std::vector<std::string>{"対照"}));
 }
 
 TEST_F(LogicalNameWindow, TheSampleOpensFromTheProgramsFilesAndStays) {
