@@ -142,12 +142,34 @@ void checkConnectionOptions(const GlobalOptions& g) {
     throw UsageError("DBタイプ「" + g.dbType + "」はありません（oracle, db2, mysql, sybase, postgresql, sqlserver, sqlite）。");
 }
 
+// The mapping workbook is named, its four column numbers are numbers, and the target sheets are
+// either all of them or the ones named.
+void checkLogicalNameOptions(const GlobalOptions& g) {
+  auto mapping = g.values.find("mapping");
+  if (mapping == g.values.end() || mapping->second.empty())
+    throw UsageError("コマンド「get-logical-names」には --mapping で日英対照ファイルを指定してください"
+                     "（例：--mapping 英日対照サンプル.xlsx）。");
+  if (g.values.count("all-sheets") && !g.sheets.empty())
+    throw UsageError("--all-sheets と --sheets は同時に指定できません。");
+  if (auto columns = g.values.find("columns"); columns != g.values.end()) {
+    const std::vector<std::string> numbers = splitList(columns->second);
+    bool ok = numbers.size() == 4;
+    for (const std::string& number : numbers)
+      ok = ok && !number.empty() && number.size() <= 3 &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }) && std::stoi(number) > 0;
+    if (!ok)
+      throw UsageError("--columns にはテーブル名、テーブル論理名、カラム名、カラム論理名の列番号を 4 つ、カンマ区切りで"
+                       "指定してください（例：--columns 1,2,3,4）：" + columns->second);
+  }
+}
+
 // The options a command cannot run with, found before it logs in or asks anything.
 void checkCommandOptions(const CommandInfo& info, const GlobalOptions& g) {
   // A selection kept in the workbook from an earlier run is no choice of this one: the rows a
   // command adds or deletes are always named on its command line.
   if ((info.cliName == "delete-selected-rows" || info.cliName == "add-selected-rows") && g.range.empty())
     throw UsageError("コマンド「" + std::string(info.cliName) + "」には -r で行の範囲を指定してください（例：-r A9:A11）。");
+  if (info.cliName == "get-logical-names") checkLogicalNameOptions(g);
   auto where = g.values.find("where");
   if (info.cliName == "get-data-by-condition" && where != g.values.end() && !conditionHasKeyword(where->second))
     throw UsageError("キーワード「WHERE/ORDER BY」が漏れています。--where は WHERE か ORDER BY で始めてください"
@@ -281,6 +303,7 @@ class HostRun {
     context_.ui = &ui_;
     context_.settings = &settings_;
     context_.connections = &connections_;
+    context_.workbookFiles = &workbookFiles_;
     context_.resourceFolder = resourceFolder_;
     context_.session.userDataFolder = resolveUserDataFolder(g.dataDir);
     context_.options.dryRun = g.dryRun;
@@ -348,6 +371,7 @@ class HostRun {
   MemoryApplication application_;
   std::string resourceFolder_;
   OdbcConnectionFactory connections_;
+  FileWorkbooks workbookFiles_;
   std::unique_ptr<Connect> connect_;
 };
 

@@ -19,7 +19,9 @@ constexpr CommandHelp kHelp[] = {
      "tabrix -w book.xlsx -s テーブル一覧 -r B3:B9 --yes modify-table-comments"},
     {"modify-column-comments", TABRIX_BOOK " -r" TABRIX_DB TABRIX_ASK " --dry-run",
      "tabrix -w book.xlsx -s EMP -r A3:D3 --yes modify-column-comments"},
-    {"get-logical-names", TABRIX_BOOK TABRIX_DB TABRIX_ASK, "tabrix -w book.xlsx --yes get-logical-names"},
+    {"get-logical-names", TABRIX_BOOK " --sheets",
+     "tabrix -w book.xlsx get-logical-names --mapping 英日対照サンプル.xlsx --all-sheets\n"
+     "tabrix -w book.xlsx --sheets EMP,DEPT get-logical-names --mapping names.xls --mapping-sheet 定義 --columns 1,2,3,4"},
     {"get-data", TABRIX_BOOK TABRIX_DB TABRIX_ASK " -q", "tabrix -w book.xlsx -s EMP get-data"},
     {"get-data-selected-sheets", TABRIX_BOOK " --sheets" TABRIX_DB TABRIX_ASK " -q",
      "tabrix -w book.xlsx --sheets EMP,DEPT get-data-selected-sheets"},

@@ -32,6 +32,10 @@ constexpr CommandOption kOptions[] = {
     {"column-list", "tables", "カラム一覧を作るテーブル（A,B,…） / the tables", false},
     {"sql-history", "show", "一覧のN番目のログを表示 / print log file N of the list", false},
     {"sql-history", "delete", "一覧のN番目（N-Mで範囲）のログを削除 / delete log files N[-M]", false},
+    {"get-logical-names", "mapping", "日英対照ファイル（.xlsx または .xls） / the mapping workbook (.xlsx or .xls)", false},
+    {"get-logical-names", "mapping-sheet", "対照ファイルの定義シート（既定は先頭のシート） / its mapping sheet (the first one by default)", false},
+    {"get-logical-names", "columns", "テーブル名、テーブル論理名、カラム名、カラム論理名の列番号（既定は前回の値、初回は 1,2,3,4） / the columns of table name, table logical name, column name, column logical name (default: last used, at first 1,2,3,4)", false},
+    {"get-logical-names", "all-sheets", "全てのテーブルシートが対象（既定は選択されたシート、--sheets） / every table sheet (default: the selected sheets, --sheets)", true},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/command_line_ui.h"
 #include "app/command_options.h"
+#include "browser/frm_get_logical_name.h"
 #include "browser/frm_select_table.h"
 #include "console/frm_sql.h"
 #include "console/frm_sql_history.h"
@@ -214,6 +215,42 @@ void driveSqlHistory(frmSqlHistory& window, const CommandArguments& options, Use
   }
 }
 
+// The logical-name window: the mapping workbook of --mapping, its sheet (the first one unless
+// --mapping-sheet names another), the column numbers of --columns, the target sheets; then the
+// fill, and what it did on standard output.
+void driveLogicalNameWindow(frmGetLogicalName& window, const CommandArguments& options, UserInterface& ui) {
+  // The path is remembered for the next run, which may start in another folder.
+  std::error_code ec;
+  const std::filesystem::path mapping = std::filesystem::absolute(options.value("mapping"), ec);
+  window.txtColumnListPath.Text = ec ? options.value("mapping") : mapping.lexically_normal().string();
+  window.txtColumnListPath_LostFocus();
+  // The workbook could not be read: the window has reported why.
+  if (window.cmbTableList.List.empty()) throw CommandRefused{};
+  if (options.has("mapping-sheet")) {
+    if (!window.chooseMappingSheet(options.value("mapping-sheet")))
+      throw optionError("シート「" + options.value("mapping-sheet") + "」は対照ファイル「" + options.value("mapping") +
+                        "」にありません。");
+  } else {
+    window.cmbTableList.select(0);
+  }
+  if (options.has("columns")) {
+    const std::vector<std::string> numbers = splitNames(options.value("columns"));
+    TextBox* boxes[] = {&window.txtEngTableNameCol, &window.txtJpnTableNameCol, &window.txtEngColumnNameCol,
+                        &window.txtJpnColumnNameCol};
+    for (size_t i = 0; i < std::size(boxes) && i < numbers.size(); ++i) boxes[i]->Text = numbers[i];
+  }
+  window.chooseAllSheets(options.has("all-sheets"));
+  window.OKButton_Click();
+  // Still open: the fill failed and the window has said why.
+  if (window.Loaded) throw CommandRefused{};
+  const LogicalNameFill& fill = window.lastFill;
+  ui.printResult("論理名を設定しました：テーブル " + std::to_string(fill.tableNames) + " 件、カラム " +
+                 std::to_string(fill.columnNames) + " 件");
+  for (const std::string& table : fill.tablesNotFound) ui.printResult("対照ファイルに無いテーブル：" + table);
+  for (const std::string& column : fill.columnsNotFound) ui.printResult("対照ファイルに無いカラム：" + column);
+  for (const std::string& sheet : fill.sheetsSkipped) ui.printResult("テーブルシートではないため対象外：" + sheet);
+}
+
 }  // namespace
 
 std::string sqlTextOf(const CommandArguments& arguments) {
@@ -238,6 +275,7 @@ void driveDialog(OwnedWindow& dialog, const CommandArguments& arguments, UserInt
   else if (auto* window = dynamic_cast<frmSql*>(&dialog)) driveSqlWindow(*window, arguments, ui);
   else if (auto* condition = dynamic_cast<frmSelect*>(&dialog)) driveConditionWindow(*condition, arguments);
   else if (auto* history = dynamic_cast<frmSqlHistory*>(&dialog)) driveSqlHistory(*history, arguments, ui);
+  else if (auto* names = dynamic_cast<frmGetLogicalName*>(&dialog)) driveLogicalNameWindow(*names, arguments, ui);
 }
 
 }  // namespace tabrix

@@ -3,8 +3,10 @@
 #include <stdexcept>
 
 #include "host/cancellation.h"
+#include "platform/host_error.h"
 #include "platform/spreadsheet.h"
 #include "platform/user_interface.h"
+#include "platform/xls/xls_file.h"
 #include "platform/xlsx/xlsx_file.h"
 
 namespace tabrix {
@@ -35,6 +37,16 @@ void saveWorkbookFile(Workbook& workbook, const std::string& path, UserInterface
   xlsx::SaveReport report = xlsx::saveWorkbook(workbook, path, options);
   if (!report.saved)
     throw std::runtime_error(report.error ? report.error->description() : "ブック「" + path + "」を保存できません。");
+}
+
+Workbook& FileWorkbooks::openWorkbook(Application& application, const std::string& path) {
+  if (xls::isXlsPath(path)) return xls::openWorkbook(application, path);
+  xlsx::OpenOptions options;
+  // A file to read must be there: an empty workbook in its place would read as an empty mapping.
+  options.createWhenMissing = false;
+  xlsx::OpenResult result = xlsx::openWorkbook(application, path, options);
+  if (!result.ok()) throw result.error ? *result.error : host_errors::fileNotFound(path);
+  return *result.workbook;
 }
 
 }  // namespace tabrix

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/workbook_files.h"
+
 namespace tabrix {
 
 class Application;
@@ -14,5 +16,11 @@ Workbook& openWorkbookFile(Application& application, const std::string& path);
 // Saves it atomically, telling first what the file will lose (the replaced file is then kept
 // as FILE.bak); throws std::runtime_error with a Japanese message on failure.
 void saveWorkbookFile(Workbook& workbook, const std::string& path, UserInterface& ui);
+
+// The workbook files the commands open beside their own: .xlsx, and .xls read-only.
+class FileWorkbooks : public WorkbookFiles {
+ public:
+  Workbook& openWorkbook(Application& application, const std::string& path) override;
+};
 
 }  // namespace tabrix

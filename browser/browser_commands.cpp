@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "browser/comment_commands.h"
+#include "browser/frm_get_logical_name.h"
 #include "browser/frm_select_table.h"
 #include "host/connect.h"
 #include "host/context.h"
@@ -39,6 +41,20 @@ void openBrowser(Connect& connect, Opening opening) {
   context.ui->showDialog(browser);
 }
 
+// A new window per command, kept while it is loaded (a front end may keep it open after the
+// command returns).
+using LogicalNameWindows = std::vector<std::unique_ptr<frmGetLogicalName>>;
+
+void btnGetJpnNameAllSheets(Connect& connect, LogicalNameWindows& windows) {
+  Context& context = connect.context();
+  if (!context.application->activeWorkbook()) return;
+  std::erase_if(windows, [](const auto& window) { return !window->Loaded; });
+  windows.push_back(std::make_unique<frmGetLogicalName>(context));
+  frmGetLogicalName& window = *windows.back();
+  connect.showOwnedWindow(window);
+  context.ui->showDialog(window);
+}
+
 }  // namespace
 
 frmSelectTable& tableBrowser(Context& context) {
@@ -62,6 +78,8 @@ void registerBrowserCommands(Connect& connect) {
   connect.registerCommand("btnGetAllColumns", [](Connect& c) { openBrowser(c, Opening::ColumnList); });
   connect.registerCommand("btnModifyAllTablesDefine", [](Connect& c) { btnModifyAllTablesDefine(c); });
   connect.registerCommand("btnModifyAllColumnsDefine", [](Connect& c) { btnModifyAllColumnsDefine(c); });
+  auto windows = std::make_shared<LogicalNameWindows>();
+  connect.registerCommand("btnGetJpnNameAllSheets", [windows](Connect& c) { btnGetJpnNameAllSheets(c, *windows); });
 }
 
 }  // namespace tabrix

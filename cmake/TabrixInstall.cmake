@@ -36,7 +36,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION database)
-# The libraries the program links (libodbc, libzip, libicu, libsodium, libexpat, libstdc++) come
+# The libraries the program links (libodbc, libzip, libicu, libsodium, libexpat, libfreexl, libstdc++) come
 # from dpkg-shlibdeps; unixodbc brings odbcinst and the driver registry, and the Sqlite driver is
 # what "tabrix demo" logs in with. The other databases' drivers are recommended.
 find_program(TABRIX_DPKG_SHLIBDEPS dpkg-shlibdeps)

@@ -14,6 +14,7 @@ class UserInterface;
 class SettingsStore;
 class ConnectionFactory;
 class ResultOutput;
+class WorkbookFiles;
 
 // How the user asked a command to run. A command's own inputs (a condition, the tables to
 // fetch) are not here: they reach its dialog through the user interface.
@@ -32,6 +33,9 @@ struct Context {
   UserInterface* ui = nullptr;
   SettingsStore* settings = nullptr;
   ConnectionFactory* connections = nullptr;
+  // Opens workbook files other than the one a command works on (a mapping workbook); none in a
+  // front end that offers no files.
+  WorkbookFiles* workbookFiles = nullptr;
   std::string resourceFolder;  // what ships beside the program
   // The user data folder is session.userDataFolder, chosen by the front end before it connects.
   SessionState session;

@@ -33,6 +33,7 @@ struct Label : Control {
 struct TextBox : Control {
   std::string Text;
   bool Locked = false;  // shown and selectable, not editable
+  int MaxLength = 0;     // characters the user may type; 0: no limit
   InputColor BackColor = InputColor::Window;
   int SelStart = 0;
   int SelLength = 0;  // in characters
@@ -88,6 +89,12 @@ struct MultiSelectListBox : ListBox {
 };
 
 struct CheckBox : Control {
+  std::string Caption;
+  bool Value = false;
+};
+
+// One of a group of choices; choosing one clears the others of its group.
+struct OptionButton : Control {
   std::string Caption;
   bool Value = false;
 };

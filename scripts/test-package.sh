@@ -109,11 +109,12 @@ grep -qxF 'tabrix --db-type sq|sqlserver sqlite' <<<"$completions" || fail "bash
 (cd "$build" && cpack -G DEB -B "$scratch/deb" >/dev/null)
 deb=$(ls "$scratch"/deb/tabrix_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for need in unixodbc libsqliteodbc libodbc libzip libsodium libicu; do
+for need in unixodbc libsqliteodbc libodbc libzip libsodium libicu libfreexl; do
   grep -q "$need" <<<"$depends" || fail "the package does not depend on $need: $depends"
 done
 contents=$(dpkg-deb -c "$deb")
 grep -q ' ./usr/share/tabrix/resources/odbc_drivers.ini$' <<<"$contents" || fail "the package lacks the resources"
+grep -q ' ./usr/share/tabrix/resources/英日対照サンプル.xlsx$' <<<"$contents" || fail "the package lacks the sample mapping workbook"
 if command -v apt-get >/dev/null && [[ $(id -u) -eq 0 ]]; then
   apt-get install -s -qq "$deb" >"$scratch/apt.out" 2>&1 || { cat "$scratch/apt.out" >&2; fail "apt-get cannot install $deb"; }
 fi
