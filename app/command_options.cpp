@@ -26,6 +26,9 @@ constexpr CommandOption kOptions[] = {
     {"column-list", "type", "種類：TABLE、VIEW、SYSTEM（SYBASE） / the object type", false},
     {"column-list", "filter", "テーブル名の絞り込み / names containing this text", false},
     {"column-list", "tables", "カラム一覧を作るテーブル（A,B,…） / the tables", false},
+    {"relation-sheet", "list", "データ関係シートの関係線を「始点テーブル.列 → 終点テーブル.列」で1行ずつ表示（ブックは変更しない） / print the relations, one a line, changing nothing", true},
+    {"generate-related-data", "copy-to-sheets", "作成したデータを各シートへコピーする / copy the rows made to the table sheets", true},
+    {"generate-related-data", "no-auto-fill", "値が設定されていない列を自動的に生成しない / leave empty cells empty", true},
 };
 
 }  // namespace

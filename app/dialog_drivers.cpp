@@ -15,6 +15,7 @@
 #include "host/context.h"
 #include "platform/host_error.h"
 #include "platform/text_file.h"
+#include "relations/frm_create_data_by_relation.h"
 #include "sheets/frm_select.h"
 #include "sheets/sql_text.h"
 #include "sheets/statement_target.h"
@@ -140,6 +141,20 @@ void driveConditionWindow(frmSelect& window, const CommandArguments& options) {
   if (!window.finished()) throw CommandRefused{};
 }
 
+// The options tick the dialog's boxes; the run then ends the command the way it ended.
+void driveRelatedData(frmCreateDataByRelation& dialog, const CommandArguments& options) {
+  dialog.chkCopyToEverySheet.Value = options.has("copy-to-sheets");
+  dialog.chkDataAutoMaking.Value = !options.has("no-auto-fill");
+  dialog.cmdCreateData_Click();
+  switch (dialog.lastRunEnd()) {
+    case frmCreateDataByRelation::RunEnd::Declined: throw CommandDeclined{};
+    case frmCreateDataByRelation::RunEnd::Stopped: throw CommandStopped{};
+    case frmCreateDataByRelation::RunEnd::Refused: throw CommandRefused{};
+    case frmCreateDataByRelation::RunEnd::None:
+    case frmCreateDataByRelation::RunEnd::Done: break;
+  }
+}
+
 }  // namespace
 
 std::string sqlTextOf(const CommandArguments& arguments) {
@@ -163,6 +178,7 @@ void driveDialog(OwnedWindow& dialog, const CommandArguments& arguments, UserInt
   if (auto* browser = dynamic_cast<frmSelectTable*>(&dialog)) driveTableBrowser(*browser, arguments, ui);
   else if (auto* window = dynamic_cast<frmSql*>(&dialog)) driveSqlWindow(*window, arguments, ui);
   else if (auto* condition = dynamic_cast<frmSelect*>(&dialog)) driveConditionWindow(*condition, arguments);
+  else if (auto* related = dynamic_cast<frmCreateDataByRelation*>(&dialog)) driveRelatedData(*related, arguments);
 }
 
 }  // namespace tabrix
