@@ -149,8 +149,15 @@ AutoValueKind autoValueKindOf(const std::string& type) {
   return AutoValueKind::Other;
 }
 
-std::string makeAutoValue(const AutoValueColumn& column, RandomSource& random, std::time_t now) {
+std::string makeAutoValue(const AutoValueColumn& given, RandomSource& random, std::time_t now) {
   constexpr std::time_t kDay = 24 * 60 * 60;
+  // Sqlite gives no length of its own: a type such as VARCHAR(20) carries it in parentheses.
+  AutoValueColumn column = given;
+  if (trimBlanks(column.length).empty()) {
+    const size_t open = column.type.find('('), close = column.type.find(')');
+    if (open != std::string::npos && close != std::string::npos && close > open)
+      column.length = column.type.substr(open + 1, close - open - 1);
+  }
   try {
     switch (autoValueKindOf(column.type)) {
       case AutoValueKind::Number: return numberValue(column, random);

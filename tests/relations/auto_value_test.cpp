@@ -43,6 +43,8 @@ TEST(MakeAutoValue, GivesAValueThatFitsItsTypeWhateverTheCaseOfTheTypeName) {
       {"varchar2 lower case", {"varchar2", "4", false, {"0009"}}, "0010"},
       {"char(2) past 99 takes a free value", {"CHAR", "2", true, {"99", "01"}}, "02"},
       {"text without length", {"TEXT", "", true, {"7"}}, "8"},
+      {"length in the type's parentheses", {"VARCHAR(3)", "", false, {"7"}}, "008"},
+      {"precision and scale in the type's parentheses", {"NUMERIC(2,1)", "", true, {"9.8"}}, "9.9"},
       {"date is tomorrow", {"date", "", false, {}}, "2026-03-05"},
       {"timestamp is tomorrow with six zero digits", {"TIMESTAMP", "", false, {}}, "2026-03-05 10:20:30.000000"},
       {"time is now", {"time", "", false, {}}, "10:20:30"},
