@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
+#include "tests/app/demo_command_line.h"
+#include "tests/app/server_command_line.h"
 #include "host/session_rules.h"
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
@@ -21,25 +22,38 @@
 namespace tabrix {
 namespace {
 
-class RelationsOnTheCommandLine : public ::testing::Test {
+// Sample rows typed into the blocks of parent, child and grandchild as a user types them: one
+// parent, three children, two grandchildren.
+void typeSamples(const std::string& book) {
+  MemoryApplication app;
+  auto opened = xlsx::openWorkbook(app, book);
+  ASSERT_TRUE(opened.ok());
+  Worksheet& sheet = opened.workbook->sheet(kRelationSheetName);
+  ASSERT_EQ(getTableBlockRows(sheet), (std::vector<int32_t>{1, 12, 23}));
+  auto type = [&](int32_t row, std::vector<std::string> values) {
+    for (size_t c = 0; c < values.size(); ++c)
+      if (!values[c].empty()) sheet.setValue(row, static_cast<int32_t>(c + 1), values[c]);
+  };
+  type(8, {"10", "親'一"});
+  type(19, {"1", "", "子一"});
+  type(20, {"2", "", "子二"});
+  type(21, {"3", "", ""});
+  type(30, {"", "1", "孫"});
+  type(31, {"", "2", ""});
+  ASSERT_TRUE(xlsx::saveWorkbook(*opened.workbook, book).saved);
+}
+
+class RelationsOnTheCommandLine : public CommandLineTest {
  protected:
+  RelationsOnTheCommandLine() : CommandLineTest("relationscli") {}
+
   void SetUp() override {
-    ::setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1);
     auto db = open();
     db->execute("CREATE TABLE a_parent (P_ID INTEGER PRIMARY KEY, P_NAME VARCHAR(20) NOT NULL)");
     db->execute("CREATE TABLE b_child (C_ID INTEGER PRIMARY KEY, P_ID INTEGER NOT NULL REFERENCES a_parent (P_ID), "
                 "C_NAME VARCHAR(20))");
     db->execute("CREATE TABLE c_grand (C_ID INTEGER NOT NULL REFERENCES b_child (C_ID), G_NO INTEGER NOT NULL, "
                 "G_NOTE VARCHAR(10), PRIMARY KEY (C_ID, G_NO))");
-  }
-
-  int run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"tabrix", "--data-dir", dir_.file("data")});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    out_.str("");
-    err_.str("");
-    return runCommandLine(static_cast<int>(argv.size()), argv.data(), out_, err_);
   }
 
   std::unique_ptr<Connection> open() {
@@ -68,10 +82,8 @@ class RelationsOnTheCommandLine : public ::testing::Test {
     return found;
   }
 
-  testing::TempFolder dir_{"relationscli"};
   std::string database_ = dir_.file("related.sqlite3");
   std::string book_ = dir_.file("related.xlsx");
-  std::ostringstream out_, err_;
 };
 
 TEST_F(RelationsOnTheCommandLine, ThreeRelatedTablesGetRowsThatSatisfyEveryForeignKey) {
@@ -83,25 +95,7 @@ TEST_F(RelationsOnTheCommandLine, ThreeRelatedTablesGetRowsThatSatisfyEveryForei
   ASSERT_EQ(run({"-w", book_, "relation-sheet", "--list"}), kExitDone) << err_.str();
   EXPECT_EQ(out_.str(), "a_parent.P_ID → b_child.P_ID\nb_child.C_ID → c_grand.C_ID\n");
 
-  // Sample rows typed into the blocks: one parent, three children, two grandchildren.
-  {
-    MemoryApplication app;
-    auto opened = xlsx::openWorkbook(app, book_);
-    ASSERT_TRUE(opened.ok());
-    Worksheet& sheet = opened.workbook->sheet(kRelationSheetName);
-    ASSERT_EQ(getTableBlockRows(sheet), (std::vector<int32_t>{1, 12, 23}));
-    auto type = [&](int32_t row, std::vector<std::string> values) {
-      for (size_t c = 0; c < values.size(); ++c)
-        if (!values[c].empty()) sheet.setValue(row, static_cast<int32_t>(c + 1), values[c]);
-    };
-    type(8, {"10", "親'一"});
-    type(19, {"1", "", "子一"});
-    type(20, {"2", "", "子二"});
-    type(21, {"3", "", ""});
-    type(30, {"", "1", "孫"});
-    type(31, {"", "2", ""});
-    ASSERT_TRUE(xlsx::saveWorkbook(*opened.workbook, book_).saved);
-  }
+  typeSamples(book_);
 
   ASSERT_EQ(run({"-w", book_, "--yes", "--seed", "5", "generate-related-data"}), kExitDone) << err_.str();
   ASSERT_EQ(run({"-w", book_, "copy-relation-data"}), kExitDone) << err_.str();
@@ -149,6 +143,37 @@ TEST_F(RelationsOnTheCommandLine, CommandsWithoutTheRelationSheetFailAndChangeNo
     EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
     EXPECT_EQ(sheetNames(), before);
   }
+}
+
+class RelationsOnPostgreSQL : public ServerCommandLine {};
+
+TEST_F(RelationsOnPostgreSQL, ThreeRelatedTablesGetRowsThatSatisfyEveryForeignKey) {
+  start(testing::TestDb::PostgreSQL, "postgresql");
+  execute("DROP SCHEMA IF EXISTS rel CASCADE");
+  execute("CREATE SCHEMA rel");
+  execute("CREATE TABLE rel.a_parent (p_id INTEGER PRIMARY KEY, p_name VARCHAR(20) NOT NULL)");
+  execute("CREATE TABLE rel.b_child (c_id INTEGER PRIMARY KEY, p_id INTEGER NOT NULL REFERENCES rel.a_parent (p_id), "
+          "c_name VARCHAR(20))");
+  execute("CREATE TABLE rel.c_grand (c_id INTEGER NOT NULL REFERENCES rel.b_child (c_id), g_no NUMERIC(3) NOT NULL, "
+          "g_note CHAR(4), PRIMARY KEY (c_id, g_no))");
+  ASSERT_EQ(run({"select-table", "--owner", "rel", "--tables", "a_parent,b_child,c_grand", "--definitions"}), kExitDone)
+      << err_.str();
+  ASSERT_EQ(run({"relation-sheet"}), kExitDone) << err_.str();
+  ASSERT_EQ(run({"--seed", "5", "generate-relations"}), kExitDone) << err_.str();
+  ASSERT_EQ(run({"relation-sheet", "--list"}), kExitDone) << err_.str();
+  EXPECT_EQ(out_.str(), "rel.a_parent.p_id → rel.b_child.p_id\nrel.b_child.c_id → rel.c_grand.c_id\n");
+  typeSamples(book_);
+  ASSERT_EQ(run({"--seed", "5", "generate-related-data", "--copy-to-sheets"}), kExitDone) << err_.str();
+  ASSERT_EQ(run({"add-data-all-sheets"}), kExitDone) << err_.str();
+
+  EXPECT_EQ(value("SELECT COUNT(*) FROM rel.a_parent"), "1");
+  EXPECT_EQ(value("SELECT string_agg(c_id || '/' || p_id || '/' || COALESCE(c_name, ''), ',' ORDER BY c_id) FROM rel.b_child"),
+            "1/10/子一,2/10/子二,3/10/00000000000000000001");
+  EXPECT_EQ(value("SELECT COUNT(*) || '/' || COUNT(DISTINCT c_id) || '/' || COUNT(DISTINCT g_no) FROM rel.c_grand"), "6/3/6");
+  // Where the sample had no note, CHAR(4) got a value of its own length.
+  EXPECT_EQ(value("SELECT COUNT(*) FROM rel.c_grand WHERE g_note = '孫'"), "3");
+  EXPECT_EQ(value("SELECT COUNT(*) FROM rel.c_grand WHERE length(g_note) = 4"), "3");
+  execute("DROP SCHEMA rel CASCADE");
 }
 
 }  // namespace
