@@ -202,6 +202,21 @@ TEST_F(RelatedData, CancelChangesNothingEvenWithCopyingTicked) {
   EXPECT_EQ(book->sheet("P").text(8, 1), "");
 }
 
+TEST_F(RelatedData, EscapeAnsweredYesEndsTheRunWithTheClosingMessage) {
+  tables({{"C", kChild}, {"P", kParent}}, {{{"1", "", "子"}}, {{"10", "甲"}, {"20", "乙"}}});
+  relate("P", "P_ID", "C", "P_ID");
+  ui.escapePresses = {false, true};
+  ui.answers.push_back(Answer::Ok);   // the question before the run
+  ui.answers.push_back(Answer::Yes);  // "中断キーが押されました。"
+  frmCreateDataByRelation dialog(context);
+  dialog.setWorkbook(book);
+  dialog.cmdCreateData_Click();
+  EXPECT_EQ(dialog.lastRunEnd(), RunEnd::Stopped);
+  EXPECT_EQ(ui.messages.back().text, "データ作成完了しました。");
+  EXPECT_EQ(blockRowsOf("C", 2, 3), (Rows{{"1", "", "子"}, {"", "", ""}}));
+  EXPECT_TRUE(app.screenUpdating());
+}
+
 TEST_F(RelatedData, CopyingAppendsEachBlocksRowsBelowItsSheetsData) {
   tables({{"C", kChild}, {"P", kParent}}, {{{"1", "", "子"}}, {{"10", "甲"}, {"20", "乙"}}});
   book->sheet("P").setValue(8, 1, std::string("5"));
