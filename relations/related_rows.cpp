@@ -1,6 +1,7 @@
 #include "relations/related_rows.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "platform/spreadsheet.h"
@@ -201,7 +202,14 @@ int64_t RelatedRows::generate(size_t block, bool fill) {
     for (const auto& row : grid) column.existing.push_back(row[i]);
     return column;
   };
-  for (const auto& [r, i] : ownKeys) grid[r][i] = makeAutoValue(columnOf(i), random_, now_);
+  // Each column is read once; every value made joins the values the next one must differ from.
+  std::map<size_t, AutoValueColumn> keyColumns;
+  for (const auto& [r, i] : ownKeys) {
+    auto [column, added] = keyColumns.try_emplace(i);
+    if (added) column->second = columnOf(i);
+    grid[r][i] = makeAutoValue(column->second, random_, now_);
+    column->second.existing[r] = grid[r][i];
+  }
   if (fill) {
     for (size_t i = 0; i < static_cast<size_t>(columns); ++i) {
       AutoValueColumn column = columnOf(i);
