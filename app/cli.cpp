@@ -37,6 +37,7 @@
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/spreadsheet.h"
+#include "relations/relation_commands.h"
 #include "sheets/sql_text.h"
 
 namespace tabrix {
@@ -321,6 +322,12 @@ class HostRun {
       connect_->registerCommand("btnExecuteSql", [this, body](Connect& c) {
         ui_.takeStatements();
         body(c);
+      });
+    // `relation-sheet --list` reads the relation sheet and changes nothing.
+    if (Connect::CommandHandler body = connect_->handlerOf("btnGetMakeDataSheet"))
+      connect_->registerCommand("btnGetMakeDataSheet", [this, body](Connect& c) {
+        if (ui_.arguments().has("list")) RelationCommands(c.context()).listRelations();
+        else body(c);
       });
     connect_->OnConnection(application_, 1);
     connect_->OnStartupComplete();

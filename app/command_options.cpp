@@ -36,6 +36,9 @@ constexpr CommandOption kOptions[] = {
     {"get-logical-names", "mapping-sheet", "対照ファイルの定義シート（既定は先頭のシート） / its mapping sheet (the first one by default)", false},
     {"get-logical-names", "columns", "テーブル名、テーブル論理名、カラム名、カラム論理名の列番号（既定は前回の値、初回は 1,2,3,4） / the columns of table name, table logical name, column name, column logical name (default: last used, at first 1,2,3,4)", false},
     {"get-logical-names", "all-sheets", "全てのテーブルシートが対象（既定は選択されたシート、--sheets） / every table sheet (default: the selected sheets, --sheets)", true},
+    {"relation-sheet", "list", "データ関係シートの関係線を「始点テーブル.列 → 終点テーブル.列」で1行ずつ表示（ブックは変更しない） / print the relations, one a line, changing nothing", true},
+    {"generate-related-data", "copy-to-sheets", "作成したデータを各シートへコピーする / copy the rows made to the table sheets", true},
+    {"generate-related-data", "no-auto-fill", "値が設定されていない列を自動的に生成しない / leave empty cells empty", true},
 };
 
 }  // namespace

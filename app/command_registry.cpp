@@ -4,6 +4,8 @@
 #include "browser/browser_commands.h"
 #include "dialects/catalogue_queries.h"
 #include "host/connect.h"
+#include "relations/frm_create_data_by_relation.h"
+#include "relations/relation_commands.h"
 #include "sheets/get_data_commands.h"
 #include "sheets/write_back.h"
 
@@ -15,6 +17,8 @@ void registerAllCommands(Connect& connect) {
   registerSheetLoadCommands(connect);
   registerSqlWindowCommands(connect);
   registerBrowserCommands(connect);
+  registerRelationCommands(connect);
+  registerRelatedDataCommands(connect);
   // Oracle's column query is long to assemble: once, at start-up, for every later load.
   connect.addStartupStep([&connect] { connect.context().session.oracleColumnQuery = assembleOracleColumnQuery(); });
 }

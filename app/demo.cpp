@@ -15,10 +15,13 @@
 #include "db/sql_log.h"
 #include "dialects/data_manager.h"
 #include "host/connect.h"
+#include "host/session_rules.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_file.h"
 #include "platform/user_interface.h"
+#include "relations/data_ralation.h"
+#include "relations/frm_create_data_by_relation.h"
 #include "sheets/data_loader.h"
 #include "sheets/table_sheet.h"
 
@@ -29,6 +32,7 @@ namespace {
 constexpr const char* kDemoFolder = "demo";
 constexpr const char* kDatabaseFile = "tabrix_demo.sqlite3";
 constexpr const char* kWorkbookFile = "tabrix_demo.xlsx";
+constexpr const char* kRelationsWorkbookFile = "tabrix_demo_relations.xlsx";
 
 // The sample database: departments, their staff and a small price list, with keys, a foreign
 // key, defaults and a CHECK constraint.
@@ -110,14 +114,16 @@ void check(bool ok, const std::string& what) {
   if (!ok) throw DemoFailure(what);
 }
 
-// A table's definition and rows into a new sheet of the workbook, as the get-data commands do.
+// A table's definition and rows (or its definition alone) into a new sheet of the workbook, as
+// the get-data commands do.
 Worksheet& loadTableSheet(Workbook& workbook, DbSession& session, DataManager& dataManager, DataLoader& loader,
-                          const std::string& table, bool first) {
+                          const std::string& table, bool first, bool withRows = true) {
   Worksheet& sheet = first ? workbook.sheet(1) : workbook.addSheet(nullptr);
   auto columns = session.GetRecordset(dataManager.fillQuery(dataManager.GET_ALL_COLUMNS_SQL(), {.table = table}));
   check(columns != nullptr, table + " の列定義を取得できません：" + session.ErrorText());
   loader.setTableMetaData(sheet, columns.get(), std::string(), table);
   columns->close();
+  if (!withRows) return sheet;
   auto rows = session.GetRecordset(dataManager.getDataSql(sheet, {}, table));
   check(rows != nullptr, table + " のデータを取得できません：" + session.ErrorText());
   bool cancel = false;
@@ -248,10 +254,41 @@ int runDemo(Connect& connect, std::ostream& out, std::ostream& err) {
     // 7. Save.
     saveWorkbookFile(workbook, workbookPath, ui);
     workbook.setSaved(true);
-    out << "7. ブックを保存しました：" << workbookPath << "\n\n"
+    out << "7. ブックを保存しました：" << workbookPath << "\n";
+
+    // 8. Related rows: dept and emp gathered on a relation sheet of a workbook of their own, the
+    //    relation drawn from dept's key, one sample row each multiplied along it and written back.
+    const std::string relationsPath = demoFolder + "/" + kRelationsWorkbookFile;
+    Workbook& related = context.application->addWorkbook();
+    context.application->setActiveWorkbook(related);
+    loadTableSheet(related, *session, dataManager, loader, "dept", true, false);
+    loadTableSheet(related, *session, dataManager, loader, "emp", false, false);
+    check(connect.runCommand("btnGetMakeDataSheet") == CommandOutcome::Done, "関係シートを作れません：" + ui.lastText());
+    check(connect.runCommand("btnGenerateDataRalation") == CommandOutcome::Done, "関係を作れません：" + ui.lastText());
+    Worksheet& relationSheet = related.sheet(kRelationSheetName);
+    const std::vector<int32_t> blocks = getTableBlockRows(relationSheet);
+    check(blocks.size() == 2, "関係シートのテーブルが dept、emp ではありません。");
+    setRow(relationSheet, blocks[0] + 7, {"40", "企画部", "東京都港区"});
+    setRow(relationSheet, blocks[1] + 7, {"1007", "木村 陽介", "キムラ ヨウスケ", "", "2025-04-01", "245000", "関係データ"});
+    frmCreateDataByRelation generator(context);
+    generator.setWorkbook(&related);
+    generator.chkCopyToEverySheet.Value = true;
+    generator.cmdCreateData_Click();
+    check(generator.lastRunEnd() == frmCreateDataByRelation::RunEnd::Done, "関連データを作れません：" + ui.lastText());
+    check(connect.runCommand("btnAddDataAllSheets") == CommandOutcome::Done, "関連データを追加できません：" + ui.lastText());
+    auto violations = session->GetRecordset("PRAGMA foreign_key_check");
+    check(violations != nullptr, "外部キーを確かめられません：" + session->ErrorText());
+    const bool consistent = violations->eof();
+    violations->close();
+    check(consistent, "外部キーを満たさない行があります。");
+    saveWorkbookFile(related, relationsPath, ui);
+    related.setSaved(true);
+    out << "8. dept と emp を関係シートに集め、dept_id の関係線を引き、それぞれ1件のサンプル行から関連データを作って"
+        << "DBに追加しました（外部キー違反なし）：" << relationsPath << "\n\n"
         << "ファイル：\n"
         << "  サンプルDB     " << databasePath << "\n"
         << "  ブック         " << workbookPath << "\n"
+        << "  関係のブック   " << relationsPath << "\n"
         << "  ログイン設定   " << settingsPath << (keepSavedLogin ? "（これまでのログインのまま）" : "") << "\n"
         << "  SQLログ        " << context.session.sqlLogFolder << "\n"
         << "続けて、例えば次のように使えます：\n";

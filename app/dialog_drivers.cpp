@@ -21,6 +21,7 @@
 #include "platform/host_error.h"
 #include "platform/text_encoding.h"
 #include "platform/text_file.h"
+#include "relations/frm_create_data_by_relation.h"
 #include "sheets/frm_select.h"
 #include "sheets/sql_text.h"
 #include "sheets/statement_target.h"
@@ -251,6 +252,20 @@ void driveLogicalNameWindow(frmGetLogicalName& window, const CommandArguments& o
   for (const std::string& sheet : fill.sheetsSkipped) ui.printResult("テーブルシートではないため対象外：" + sheet);
 }
 
+// The options tick the dialog's boxes; the run then ends the command the way it ended.
+void driveRelatedData(frmCreateDataByRelation& dialog, const CommandArguments& options) {
+  dialog.chkCopyToEverySheet.Value = options.has("copy-to-sheets");
+  dialog.chkDataAutoMaking.Value = !options.has("no-auto-fill");
+  dialog.cmdCreateData_Click();
+  switch (dialog.lastRunEnd()) {
+    case frmCreateDataByRelation::RunEnd::Declined: throw CommandDeclined{};
+    case frmCreateDataByRelation::RunEnd::Stopped: throw CommandStopped{};
+    case frmCreateDataByRelation::RunEnd::Refused: throw CommandRefused{};
+    case frmCreateDataByRelation::RunEnd::None:
+    case frmCreateDataByRelation::RunEnd::Done: break;
+  }
+}
+
 }  // namespace
 
 std::string sqlTextOf(const CommandArguments& arguments) {
@@ -276,6 +291,7 @@ void driveDialog(OwnedWindow& dialog, const CommandArguments& arguments, UserInt
   else if (auto* condition = dynamic_cast<frmSelect*>(&dialog)) driveConditionWindow(*condition, arguments);
   else if (auto* history = dynamic_cast<frmSqlHistory*>(&dialog)) driveSqlHistory(*history, arguments, ui);
   else if (auto* names = dynamic_cast<frmGetLogicalName*>(&dialog)) driveLogicalNameWindow(*names, arguments, ui);
+  else if (auto* related = dynamic_cast<frmCreateDataByRelation*>(&dialog)) driveRelatedData(*related, arguments);
 }
 
 }  // namespace tabrix

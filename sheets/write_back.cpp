@@ -528,8 +528,13 @@ void WriteBack::runOverSheets(const std::vector<Worksheet*>& sheets, SheetWork w
 void WriteBack::btnAddDataAllSheets() {
   Workbook* workbook = context_.application->activeWorkbook();
   if (!workbook) return;
+  // The relation sheets hold blocks of several tables and a list of relations, no table's rows:
+  // adding them would send their texts to tables that do not exist.
   std::vector<Worksheet*> sheets;
-  for (int32_t i = 1; i <= workbook->sheetCount(); ++i) sheets.push_back(&workbook->sheet(i));
+  for (int32_t i = 1; i <= workbook->sheetCount(); ++i) {
+    const std::string name = workbook->sheet(i).name();
+    if (name != kRelationSheetName && name != kRelationDefinitionSheetName) sheets.push_back(&workbook->sheet(i));
+  }
   runOverSheets(sheets, SheetWork::Add,
                 {kNoSchema, "全シートのデータをDBに追加しますか？", "データをDBに追加しました。", nullptr});
 }

@@ -76,10 +76,10 @@ TEST_F(CliTest, WrongUsageExitsWithTwo) {
 }
 
 TEST_F(CliTest, CommandsOfLaterSubsystemsSayTheyAreNotAvailable) {
-  EXPECT_EQ(run({"generate-related-data"}), kExitFailed);
+  EXPECT_EQ(run({"make-data"}), kExitFailed);
   EXPECT_NE(err.str().find("はまだ使用できません"), std::string::npos);
-  EXPECT_EQ(run({"btnGenerateDataByRalation"}), kExitFailed);  // the handler's own name is accepted too
-  EXPECT_NE(err.str().find("（generate-related-data）"), std::string::npos);
+  EXPECT_EQ(run({"btnMakeDataSelectedColumn"}), kExitFailed);  // the handler's own name is accepted too
+  EXPECT_NE(err.str().find("（make-data）"), std::string::npos);
 }
 
 TEST_F(CliTest, QuestionsNeedAnAnswerWhenNobodyCanBeAsked) {

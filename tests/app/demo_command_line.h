@@ -21,12 +21,11 @@
 
 namespace tabrix {
 
-class DemoCommandLine : public ::testing::Test {
+// The command line run in this process, with its own data folder and configuration folder.
+class CommandLineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  explicit CommandLineTest(const std::string& folder) : dir_(folder) {
     ::setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1);
-    ASSERT_EQ(run({"--quiet", "demo"}), kExitDone) << err_.str();
-    ASSERT_TRUE(std::filesystem::exists(book_));
   }
 
   int run(std::vector<std::string> args) {
@@ -36,6 +35,19 @@ class DemoCommandLine : public ::testing::Test {
     out_.str("");
     err_.str("");
     return runCommandLine(static_cast<int>(argv.size()), argv.data(), out_, err_);
+  }
+
+  testing::TempFolder dir_;
+  std::ostringstream out_, err_;
+};
+
+class DemoCommandLine : public CommandLineTest {
+ protected:
+  DemoCommandLine() : CommandLineTest("democli") {}
+
+  void SetUp() override {
+    ASSERT_EQ(run({"--quiet", "demo"}), kExitDone) << err_.str();
+    ASSERT_TRUE(std::filesystem::exists(book_));
   }
 
   void execute(const std::string& sql) { open()->execute(sql); }
@@ -81,10 +93,8 @@ class DemoCommandLine : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  testing::TempFolder dir_{"democli"};
   std::string book_ = dir_.file("data/demo/tabrix_demo.xlsx");
   std::string database_ = dir_.file("data/demo/tabrix_demo.sqlite3");
-  std::ostringstream out_, err_;
 
  private:
   std::unique_ptr<Connection> open() {

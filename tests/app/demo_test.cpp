@@ -48,8 +48,13 @@ TEST(Demo, WritesBackItsChangesAndSavesTheWorkbook) {
   };
   EXPECT_EQ(rows("SELECT item_code || ':' || price FROM item ORDER BY item_code"),
             "A-001:150|A-002:90|B-001:140|C-001:160|");
-  EXPECT_EQ(rows("SELECT emp_name FROM emp WHERE emp_id > 1004 ORDER BY emp_id"), "伊藤 健太|渡辺 さくら|");
+  EXPECT_EQ(rows("SELECT emp_name FROM emp WHERE emp_id IN (1005, 1006) ORDER BY emp_id"), "伊藤 健太|渡辺 さくら|");
   EXPECT_EQ(rows("SELECT note FROM emp WHERE emp_id = 1004"), "O'Reilly 担当|");
+  // The relation step: a new department and one employee of it, made from one sample row each.
+  EXPECT_EQ(rows("SELECT dept_name FROM dept WHERE dept_id = 40"), "企画部|");
+  EXPECT_EQ(rows("SELECT emp_id || ':' || emp_name || ':' || dept_id FROM emp WHERE note = '関係データ'"), "1007:木村 陽介:40|");
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM pragma_foreign_key_check"), "0|");
+  EXPECT_TRUE(std::filesystem::exists(dir.file("data/demo/tabrix_demo_relations.xlsx")));
 }
 
 // After a login to the user's own database the demo runs on its sample database for its run
@@ -82,7 +87,7 @@ TEST(Demo, LeavesTheUsersSavedLoginAsItWas) {
   connection->open("DRIVER=SQLite3;Database=" + dir.file("data/demo/tabrix_demo.sqlite3"), 10);
   auto rs = connection->execute("SELECT count(*) FROM emp");
   ASSERT_TRUE(rs && !rs->eof());
-  EXPECT_EQ(asText(rs->value(0)), "6");
+  EXPECT_EQ(asText(rs->value(0)), "7");
   // And the user's database got none of it.
   auto users = factory.create();
   users->open("DRIVER=SQLite3;Database=" + own, 10);

@@ -243,6 +243,20 @@ TEST_F(WriteBackTest, ContinueQuestionAnsweredNoEndsTheCommand) {
   for (const auto& call : database.calls) EXPECT_EQ(call.find("ITEM2"), std::string::npos);
 }
 
+TEST_F(WriteBackTest, AddDataAllSheetsLeavesTheRelationSheetsOut) {
+  login();
+  makeTableSheet(sheet1(), "ITEM", {{"7", "a", "1", ""}});
+  // The relation sheet holds a table's block and rows; the definition sheet a list of relations.
+  makeTableSheet(book->addSheet(nullptr, "データ関係"), "TABLE=ITEM", {{"8", "b", "1", ""}});
+  makeTableSheet(book->addSheet(nullptr, "データ関係定義"), "始点ﾃｰﾌﾞﾙ", {{"ITEM", "ID", "", ""}});
+  ui.answers = {Answer::Ok};
+
+  EXPECT_EQ(connect.runCommand("btnAddDataAllSheets"), CommandOutcome::Done);
+
+  ASSERT_EQ(committed().size(), 1u);
+  EXPECT_EQ(committed()[0].rfind("INSERT INTO ITEM ", 0), 0u) << committed()[0];
+}
+
 TEST_F(WriteBackTest, SheetWithoutSchemaStopsTheCommandBeforeAnyQuestion) {
   login(dct_postgre);
   makeTableSheet(sheet1(), "public.item", kThreeRows);
