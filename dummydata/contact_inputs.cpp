@@ -27,7 +27,7 @@ Usual usual(CreateTypes type) {
 
 // A run of ASCII digits as a number, or -1 when it is longer than any count here needs.
 int64_t digitsValue(std::string_view digits) {
-  digits = trimBlanks(digits);
+  digits = trimWhiteSpace(digits);
   if (digits.empty() || digits.size() > 9) return -1;
   int64_t value = 0;
   for (char c : digits) {
@@ -46,7 +46,7 @@ int usualUpperBound(CreateTypes type) {
 
 RangeProblem readPersonalRange(CreateTypes type, std::string_view value, PersonalRange& range) {
   const Usual u = usual(type);
-  const std::string_view text = trimBlanks(value);
+  const std::string_view text = trimWhiteSpace(value);
   if (text.empty()) {
     range = {static_cast<int16_t>(u.low), static_cast<int16_t>(u.high)};
     return RangeProblem::None;
@@ -83,7 +83,7 @@ std::optional<PersonalRange> personalRange(CreateTypes type, std::string_view va
 }
 
 std::optional<AddressRange> readAddressRange(std::string_view value) {
-  const std::string_view text = trimBlanks(value);
+  const std::string_view text = trimWhiteSpace(value);
   if (text.empty()) return AddressRange{0xC0A80000u, 0xC0A8FFFFu};
   if (ClsDataDefinationDict::GetRegexIndex(ClsDataDefinationDict::bitsPatterns(), text) !=
       static_cast<int16_t>(GRID_COMBO_BITS_INDEX::IP_ADDRESS_BITS))

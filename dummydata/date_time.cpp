@@ -136,7 +136,7 @@ Civil toCivil(Seconds value) {
 }
 
 std::optional<Reading> read(std::string_view text) {
-  text = trimBlanks(text);
+  text = trimWhiteSpace(text);
   if (text.empty()) return std::nullopt;
   Reading reading;
   size_t pos = 0;

@@ -9,7 +9,7 @@ namespace tabrix {
 DigitsInput readDigitsInput(std::string_view outputBits) {
   DigitsInput digits;
   digits.form = ClsDataDefinationDict::GetRegexIndex(ClsDataDefinationDict::bitsPatterns(), outputBits);
-  const std::string_view text = trimBlanks(outputBits);
+  const std::string_view text = trimWhiteSpace(outputBits);
   switch (static_cast<GRID_COMBO_BITS_INDEX>(digits.form)) {
     case GRID_COMBO_BITS_INDEX::INTEGER_BITS:
       digits.n = toInt16(text);

@@ -20,7 +20,7 @@ constexpr int kMaxPadding = 204;
 constexpr std::string_view kIdeographicSpace = "\u3000";
 
 bool hasNumericDigits(const std::string& outputBits) {
-  return !outputBits.empty() && isNumericText(trimBlanks(outputBits));
+  return !outputBits.empty() && isNumericText(trimWhiteSpace(outputBits));
 }
 
 // A character a spreadsheet reads as the start of a formula when a text begins with it.
@@ -151,7 +151,7 @@ void ClsDataDefinationDict::GenerateFromList(const std::string& inputValue, cons
                                              Worksheet& currentWorksheet, int32_t rowStart, int32_t rowEnd,
                                              int32_t outputCol, bool) {
   std::vector<std::string> items;
-  const std::string_view list = trimBlanks(inputValue);
+  const std::string_view list = trimWhiteSpace(inputValue);
   if (!list.empty()) {
     size_t start = 0;
     for (size_t at; (at = list.find(',', start)) != std::string_view::npos; start = at + 1)

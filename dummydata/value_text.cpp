@@ -19,14 +19,14 @@ size_t sequenceLength(unsigned char lead) {
 }
 }  // namespace
 
-std::string_view trimBlanks(std::string_view text) {
+std::string_view trimWhiteSpace(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 
 std::optional<double> readNumber(std::string_view text) {
-  text = trimBlanks(text);
+  text = trimWhiteSpace(text);
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   size_t digits = 0;

@@ -19,7 +19,7 @@ inline HostError typeMismatch() { return HostError(kTypeMismatch, "型が一致�
 }  // namespace input_errors
 
 // The ASCII blanks the input patterns allow around numbers trimmed from both ends.
-std::string_view trimBlanks(std::string_view text);
+std::string_view trimWhiteSpace(std::string_view text);
 
 // A number as a user types one: blanks around it, an optional sign, digits with an optional
 // fraction (or a fraction alone), an optional exponent. Empty or anything else: none.
