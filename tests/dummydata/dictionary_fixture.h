@@ -3,7 +3,10 @@
 // Small sample files written into a test's own folder: few records, so that columns drawing
 // apart would contradict each other in almost every row.
 
+#include <gtest/gtest.h>
+
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "dummydata/sample_dictionaries.h"
@@ -35,10 +38,8 @@ inline void writeSmallSampleFiles(const TempFolder& folder) {
                   "a,b,c,d,e,f\nB,専門的・技術的職業従事者,8,研究者,81,研究者\nC,事務従事者,25,一般事務従事者,251,総務事務員\n");
 }
 
-// Lists loaded from the small files; fails the test on any loader failure.
-inline SampleDictionaries loadSmallSampleFiles(const TempFolder& folder) {
-  writeSmallSampleFiles(folder);
-  SampleDictionaries lists(folder.str());
+// Runs every loader; fails the test on any loader failure.
+inline void constructAll(SampleDictionaries& lists) {
   for (auto load : {&SampleDictionaries::ConstructAddressList, &SampleDictionaries::ConstructNameList,
                     &SampleDictionaries::ConstructBankList, &SampleDictionaries::ConstructNationalityList,
                     &SampleDictionaries::ConstructUniversityList, &SampleDictionaries::ConstructIndustryList,
@@ -46,6 +47,13 @@ inline SampleDictionaries loadSmallSampleFiles(const TempFolder& folder) {
     std::optional<std::string> failure = (lists.*load)();
     if (failure) ADD_FAILURE() << *failure;
   }
+}
+
+// Lists loaded from the small files.
+inline SampleDictionaries loadSmallSampleFiles(const TempFolder& folder) {
+  writeSmallSampleFiles(folder);
+  SampleDictionaries lists(folder.str());
+  constructAll(lists);
   return lists;
 }
 

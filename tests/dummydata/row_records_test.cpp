@@ -105,6 +105,32 @@ TEST(RowRecords, EveryColumnOfARowReadsOneRecordOverTenThousandRows) {
   EXPECT_EQ(std::set<std::string>(address[9].begin(), address[9].end()).size(), lists.addresses().size());
 }
 
+// The files that ship: every one loads whole, every address has its station, every name its
+// reading, and the shared draw holds on them as on the small files.
+TEST(RowRecords, TheShippedSampleFilesLoadAndKeepRowsConsistent) {
+  SampleDictionaries lists(TABRIX_SOURCE_RESOURCES);
+  testing::constructAll(lists);
+  for (const ClsAddress& a : lists.addresses()) {
+    ASSERT_EQ(a.ZipCode.size(), 8u) << a.ZipCode;
+    ASSERT_FALSE(a.Address1.empty() || a.Address2.empty() || a.Address3.empty() || a.Hurigana1.empty() ||
+                 a.Station.empty() || a.StationHurigana.empty() || a.LineName.empty())
+        << a.ZipCode;
+  }
+  for (const ClsFirstName& f : lists.firstNames()) ASSERT_TRUE(f.Sex == "1" || f.Sex == "2") << f.FirstName;
+  for (const ClsBank& b : lists.banks()) ASSERT_TRUE(b.BankCode.size() == 4 && b.BranchCode.size() == 3);
+  for (const ClsIndustry& i : lists.industries()) ASSERT_EQ(i.IndustryDivision3.rfind(i.IndustryDivision2, 0), 0u);
+  EXPECT_GT(lists.addresses().size(), 300u);
+  EXPECT_GT(lists.lastNames().size(), 300u);
+  EXPECT_GT(lists.firstNames().size(), 1000u);
+  EXPECT_FALSE(lists.nationalities().empty() || lists.banks().empty() || lists.universities().empty() ||
+               lists.occupations().empty());
+
+  RandomSource random(7);
+  RowRecords records(lists, random, kDecember2026);
+  expectAddressRowsConsistent(lists, fillColumns(records, kAddressTypes, true), kRows);
+  expectNameRowsConsistent(lists, fillColumns(records, kNameTypes, true), kRows);
+}
+
 TEST(RowRecords, ValuesFollowTheirFieldsAndCodesGetTheirZeros) {
   testing::TempFolder folder("rows");
   SampleDictionaries lists = testing::loadSmallSampleFiles(folder);
