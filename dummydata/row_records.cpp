@@ -1,5 +1,10 @@
 #include "dummydata/row_records.h"
 
+#include <algorithm>
+#include <initializer_list>
+
+#include "platform/host_error.h"
+
 namespace tabrix {
 namespace {
 
@@ -67,9 +72,18 @@ std::optional<SampleDictionary> RowRecords::dictionaryOf(int createType) {
   return std::nullopt;
 }
 
+void RowRecords::reserveRows(int64_t lastRow) {
+  if (lastRow < 1) return;
+  for (auto& drawn : drawn_) {
+    if (drawn.size() <= static_cast<size_t>(lastRow)) drawn.resize(static_cast<size_t>(lastRow) + 1, 0);
+  }
+}
+
 size_t RowRecords::recordForRow(SampleDictionary dictionary, int64_t row) {
+  if (row < 1) throw host_errors::invalidArgument("行番号が正しくありません: " + std::to_string(row));
   auto& drawn = drawn_[static_cast<size_t>(dictionary)];
-  if (auto found = drawn.find(row); found != drawn.end()) return found->second;
+  const auto slot = static_cast<size_t>(row);
+  if (slot < drawn.size() && drawn[slot] != 0) return drawn[slot] - 1;
   size_t index = 0;
   switch (dictionary) {
     case SampleDictionary::Address:
@@ -101,7 +115,8 @@ size_t RowRecords::recordForRow(SampleDictionary dictionary, int64_t row) {
       cards_.push_back(GetDummyCreditCard(random_, cardsFrom_));
       break;
   }
-  drawn.emplace(row, index);
+  if (slot >= drawn.size()) drawn.resize(std::max(slot + 1, drawn.size() * 2), 0);
+  drawn[slot] = static_cast<uint32_t>(index + 1);
   return index;
 }
 
@@ -130,42 +145,62 @@ const ClsOccupation& RowRecords::occupation(int64_t row) {
 const ClsCreditCard& RowRecords::card(int64_t row) { return cards_[recordForRow(SampleDictionary::Card, row)]; }
 
 std::optional<std::string> RowRecords::valueFor(int createType, int64_t row, bool gridHasFullName) {
+  std::string value;
+  if (!valueInto(createType, row, gridHasFullName, value)) return std::nullopt;
+  return value;
+}
+
+bool RowRecords::valueInto(int createType, int64_t row, bool gridHasFullName, std::string& out) {
+  // Concatenations reuse the capacity `out` already has.
+  auto join = [&out](std::initializer_list<const std::string*> parts) {
+    out.clear();
+    for (const std::string* part : parts) out += *part;
+  };
+  static const std::string space = " ";
   switch (createType) {
-    case kZipCode: return address(row).ZipCode;
-    case kPrefecture: return address(row).Address1;
+    case kZipCode: out = address(row).ZipCode; return true;
+    case kPrefecture: out = address(row).Address1; return true;
     case kAddress: {
       const ClsAddress& a = address(row);
-      return a.Address1 + a.Address2 + a.Address3;
+      join({&a.Address1, &a.Address2, &a.Address3});
+      return true;
     }
     case kAddressReading: {
       const ClsAddress& a = address(row);
-      return a.Hurigana1 + a.Hurigana2 + a.Hurigana3;
+      join({&a.Hurigana1, &a.Hurigana2, &a.Hurigana3});
+      return true;
     }
-    case kCity: return address(row).Address2;
-    case kTown: return address(row).Address3;
-    case kStation: return address(row).Station;
-    case kStationReading: return address(row).StationHurigana;
-    case kLineName: return address(row).LineName;
-    case kFullName: return lastName(row).LastName + " " + firstName(row).FirstName;
+    case kCity: out = address(row).Address2; return true;
+    case kTown: out = address(row).Address3; return true;
+    case kStation: out = address(row).Station; return true;
+    case kStationReading: out = address(row).StationHurigana; return true;
+    case kLineName: out = address(row).LineName; return true;
+    // A braced list is evaluated in order: the family name is drawn before the given name, the
+    // same on every compiler, so a seed gives the same names everywhere.
+    case kFullName: join({&lastName(row).LastName, &space, &firstName(row).FirstName}); return true;
     case kNameReading:
-      if (!gridHasFullName) return lastName(row).Hurigana;
-      return lastName(row).Hurigana + " " + firstName(row).Hurigana;
-    case kLastNameOnly: return lastName(row).LastName;
-    case kFirstNameOnly: return firstName(row).FirstName;
-    case kSex: return std::string(firstName(row).Sex == "1" ? "男" : "女");
-    case kNationality: return nationality(row).Nationality;
-    case kNationalityEn: return nationality(row).En;
-    case kNationalityAbbr: return nationality(row).Abbr;
-    case kBankCode: return bank(row).BankCode;
-    case kBankName: return bank(row).BankName;
-    case kBankKatakana: return bank(row).BankKatakana;
-    case kBranchCode: return bank(row).BranchCode;
-    case kBranchName: return bank(row).BranchName;
-    case kBranchKatakana: return bank(row).BranchKatakana;
-    case kUniversity: return university(row).UniversityName;
-    case kCardCompany: return card(row).Company;
-    case kCardNumber: return card(row).No;
-    case kCardDueDate: return card(row).DueDate;
+      if (!gridHasFullName) {
+        out = lastName(row).Hurigana;
+      } else {
+        join({&lastName(row).Hurigana, &space, &firstName(row).Hurigana});
+      }
+      return true;
+    case kLastNameOnly: out = lastName(row).LastName; return true;
+    case kFirstNameOnly: out = firstName(row).FirstName; return true;
+    case kSex: out = firstName(row).Sex == "1" ? "男" : "女"; return true;
+    case kNationality: out = nationality(row).Nationality; return true;
+    case kNationalityEn: out = nationality(row).En; return true;
+    case kNationalityAbbr: out = nationality(row).Abbr; return true;
+    case kBankCode: out = bank(row).BankCode; return true;
+    case kBankName: out = bank(row).BankName; return true;
+    case kBankKatakana: out = bank(row).BankKatakana; return true;
+    case kBranchCode: out = bank(row).BranchCode; return true;
+    case kBranchName: out = bank(row).BranchName; return true;
+    case kBranchKatakana: out = bank(row).BranchKatakana; return true;
+    case kUniversity: out = university(row).UniversityName; return true;
+    case kCardCompany: out = card(row).Company; return true;
+    case kCardNumber: out = card(row).No; return true;
+    case kCardDueDate: out = card(row).DueDate; return true;
     default: break;
   }
   if (createType >= kIndustryFirst && createType <= kIndustryLast) {
@@ -173,16 +208,18 @@ std::optional<std::string> RowRecords::valueFor(int createType, int64_t row, boo
     const std::array<const std::string*, 6> fields = {&i.IndustryDivision1, &i.IndustryDivisionName1,
                                                       &i.IndustryDivision2, &i.IndustryDivisionName2,
                                                       &i.IndustryDivision3, &i.IndustryDivisionName3};
-    return divisionValue(createType - kIndustryFirst, fields);
+    out = divisionValue(createType - kIndustryFirst, fields);
+    return true;
   }
   if (createType >= kOccupationFirst && createType <= kOccupationLast) {
     const ClsOccupation& o = occupation(row);
     const std::array<const std::string*, 6> fields = {&o.OccupationDivision1, &o.OccupationDivisionName1,
                                                       &o.OccupationDivision2, &o.OccupationDivisionName2,
                                                       &o.OccupationDivision3, &o.OccupationDivisionName3};
-    return divisionValue(createType - kOccupationFirst, fields);
+    out = divisionValue(createType - kOccupationFirst, fields);
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace tabrix

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "dummydata/dummy_cards.h"
 #include "dummydata/sample_dictionaries.h"
@@ -40,8 +40,12 @@ class RowRecords {
   RowRecords(const SampleDictionaries& lists, RandomSource& random, YearMonth cardsFrom)
       : lists_(lists), random_(random), cardsFrom_(cardsFrom) {}
 
-  // The index in its list of the record `dictionary` gives row `row` (for Card: the index of the
-  // card made for the row). Fails when the list is empty.
+  // Makes room for rows up to `lastRow` at once (the run knows its last row), so drawing a long
+  // column never grows the tables row by row.
+  void reserveRows(int64_t lastRow);
+
+  // The index in its list of the record `dictionary` gives row `row` (1 or more; for Card: the
+  // index of the card made for the row). Fails when the list is empty.
   size_t recordForRow(SampleDictionary dictionary, int64_t row);
 
   const ClsAddress& address(int64_t row);
@@ -58,6 +62,8 @@ class RowRecords {
   // 67 to 69) for a row; nullopt for any other type. `gridHasFullName`: a 氏名 column is being
   // made, so ふりがな reads the whole name rather than the family name alone.
   std::optional<std::string> valueFor(int createType, int64_t row, bool gridHasFullName);
+  // The same into `out` (a column buffer's cell), reusing its memory; false for other types.
+  bool valueInto(int createType, int64_t row, bool gridHasFullName, std::string& out);
 
   // Which list a create type reads; nullopt for types that read none (types 23 and 24 read the
   // family-name list first, and the given-name list too).
@@ -67,7 +73,9 @@ class RowRecords {
   const SampleDictionaries& lists_;
   RandomSource& random_;
   YearMonth cardsFrom_;
-  std::array<std::unordered_map<int64_t, size_t>, kSampleDictionaryCount> drawn_;
+  // Per dictionary, the record of each row plus one (0: not drawn yet), indexed by row: the rows
+  // of a sheet are few and dense, and a column reads every one of them.
+  std::array<std::vector<uint32_t>, kSampleDictionaryCount> drawn_;
   std::vector<ClsCreditCard> cards_;
 };
 
