@@ -162,6 +162,25 @@ TEST(RowRecords, ValuesFollowTheirFieldsAndCodesGetTheirZeros) {
   for (int type : {1, 8, 13, 19, 22, 28, 30, 34, 45, 65, 66, 70}) EXPECT_EQ(records.valueFor(type, 8, true), std::nullopt);
 }
 
+// The pass a column joins: the columns of one list share a row's record.
+TEST(RowRecords, EachDictionaryTypeNamesItsList) {
+  struct Case {
+    int createType;
+    std::optional<SampleDictionary> dictionary;
+  } cases[] = {
+      {9, SampleDictionary::Address},   {12, SampleDictionary::Address},    {13, std::nullopt},
+      {18, SampleDictionary::Address},  {19, std::nullopt},                 {23, SampleDictionary::LastName},
+      {24, SampleDictionary::LastName}, {26, SampleDictionary::FirstName},  {27, SampleDictionary::FirstName},
+      {33, SampleDictionary::Nationality}, {46, SampleDictionary::Bank},    {51, SampleDictionary::Bank},
+      {52, SampleDictionary::University},  {58, SampleDictionary::Industry}, {59, SampleDictionary::Occupation},
+      {66, std::nullopt},               {69, SampleDictionary::Card},       {70, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.createType);
+    EXPECT_EQ(RowRecords::dictionaryOf(c.createType), c.dictionary);
+  }
+}
+
 TEST(RowRecords, AnEmptyListFailsNamingItsFile) {
   SampleDictionaries lists;
   RandomSource random(1);
