@@ -7,7 +7,7 @@ packages=(
   libicu-dev libsodium-dev libzip-dev libexpat1-dev libfreexl-dev zipcmp zip unzip
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql odbc-mariadb tdsodbc sqlite3
   postgresql mariadb-server
-  python3 python3-openpyxl python3-xlsxwriter python3-xlwt python3-pil
+  python3 python3-openpyxl python3-xlsxwriter python3-xlwt python3-pil python3-fake-factory
   xdg-utils locales
   dpkg-dev file man-db
 )
