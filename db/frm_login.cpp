@@ -190,6 +190,20 @@ void frmLogin::rebuildConnectionString() {
 
 void frmLogin::applyConnectionTemplate(const std::string& templateText) {
   keptTemplate_ = templateText;
+  // A string that names its user fills the user box, so the login is saved (and later commands
+  // see it) with the user it really made.
+  if (txtUserId.Text.empty()) {
+    for (const ConnectionAttribute& attribute : parseConnectionString(templateText)) {
+      const std::string key = toLowerAscii(attribute.key);
+      const std::string_view written(templateText.data() + attribute.valueBegin, attribute.end - attribute.valueBegin);
+      // "{myUsername}" is the box's own placeholder, not a user.
+      if ((key == "uid" || key == "user id" || key == "userid" || key == "user" || key == "username") &&
+          !attribute.value.empty() && written.find("{my") == std::string_view::npos) {
+        txtUserId.Text = attribute.value;
+        break;
+      }
+    }
+  }
   txtConnectionString.Text = buildConnectionString(templateText, inputs());
 }
 

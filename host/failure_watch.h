@@ -17,6 +17,10 @@ struct Context;
 class FailureWatch : public UserInterface {
  public:
   explicit FailureWatch(UserInterface& inner) : inner_(inner) {}
+  // A copy would be a second watch beside this one, not one inside it: a watch wraps another
+  // only through the constructor above.
+  FailureWatch(const FailureWatch&) = delete;
+  FailureWatch& operator=(const FailureWatch&) = delete;
 
   size_t failuresShown() const { return failures_; }
   // A failure told the user in another form (a question with the question icon). A command run

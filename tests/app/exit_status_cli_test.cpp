@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/connection_string.h"
 #include "tests/app/demo_command_line.h"
 #include "tests/platform/odbc/test_databases.h"
 #include "tests/support/program_run.h"
@@ -203,19 +204,27 @@ TEST_F(ExitStatusCli, AFailedLoginExitsOneAndSavesNothing) {
 
 // A step that ends in an error box fails its command, though no exception ended it: the sheet
 // names' definitions read the saved login's user, which a login by connection string leaves empty.
-TEST_F(ExitStatusCli, AnErrorBoxEndsTheCommandFailed) {
+// A login by a connection string names its user inside the string: it is saved with that user,
+// so a later command that reads the saved login's user finds it instead of failing.
+TEST_F(ExitStatusCli, ALoginByAConnectionStringIsSavedWithTheUserItNames) {
   std::string why;
   const std::string postgres = testing::testDbConnect(testing::TestDb::PostgreSQL, dir_, why);
   if (postgres.empty()) GTEST_SKIP() << why;
+  const std::optional<std::string> user = connectionStringValue(postgres, "Uid");
+  ASSERT_TRUE(user);
+  const std::string book = fileBytes();
   const std::vector<Case> cases = {
       {"get-definitions-by-sheet-name",
        {"--connect", postgres, "--db-type", "postgresql", "get-definitions-by-sheet-name", "-w", book_, "--schema",
         "public"},
-       1,
-       "orv.iniを読み込めません。"},
+       0,
+       "テーブル定義を取得しました。"},
   };
-  const std::string book = fileBytes();
-  runCases(cases, [&](const Finished&) { EXPECT_EQ(fileBytes(), book); });
+  runCases(cases, [&](const Finished&) {
+    EXPECT_NE(fileText(data_ + "/orv.ini").find("userId=" + *user + "\n"), std::string::npos) << fileText(data_ + "/orv.ini");
+    // The demo's tables are not in PostgreSQL's public schema: their sheets stay as they were.
+    EXPECT_EQ(fileBytes(), book);
+  });
 }
 
 }  // namespace
