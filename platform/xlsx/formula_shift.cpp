@@ -77,13 +77,14 @@ std::string shiftFormula(std::string_view f, int32_t rows, int32_t columns) {
     while (j < f.size() && isDigit(f[j])) ++j;
     size_t digits = j - digitsStart;
     bool followedByName = j < f.size() && (isNamePart(f[j]) || f[j] == '(' || f[j] == '$');
-    if (letters >= 1 && letters <= 3 && digits >= 1 && digits <= 7 && !followedByName && columnAbsolute && rowAbsolute) {
+    const bool reference = letters >= 1 && letters <= 3 && digits >= 1 && digits <= 7 && !followedByName;
+    if (reference && columnAbsolute && rowAbsolute) {
       // $A$1 stays where it is: copied as it stands, with nothing to parse.
       out.append(f.substr(i, j - i));
       i = j;
       continue;
     }
-    if (letters >= 1 && letters <= 3 && digits >= 1 && digits <= 7 && !followedByName) {
+    if (reference) {
       std::string ref(f.substr(lettersStart, letters));
       ref += f.substr(digitsStart, digits);
       if (auto parts = parseCellRef(ref)) {

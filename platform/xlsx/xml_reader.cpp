@@ -145,23 +145,25 @@ void parseXml(const ByteSource& source, XmlHandler& handler, const std::string& 
   }
 }
 
-void parseXmlGeneral(std::string_view document, XmlHandler& handler, const std::string& partName) {
-  Parser parser(handler, partName);
+// Feeds a document held whole to either reader, a chunk at a time as a stream would come.
+template <class Reader>
+void feedWhole(Reader& reader, std::string_view document) {
   while (document.size() > kChunk) {
-    parser.feed(document.data(), kChunk, false);
+    reader.feed(document.data(), kChunk, false);
     document.remove_prefix(kChunk);
   }
-  parser.feed(document.data(), document.size(), true);
+  reader.feed(document.data(), document.size(), true);
+}
+
+void parseXmlGeneral(std::string_view document, XmlHandler& handler, const std::string& partName) {
+  Parser parser(handler, partName);
+  feedWhole(parser, document);
 }
 
 void parseXml(std::string_view document, XmlHandler& handler, const std::string& partName) {
   if (declaresOtherEncoding(document.substr(0, kChunk))) return parseXmlGeneral(document, handler, partName);
   XmlScanner scanner(handler, partName);
-  while (document.size() > kChunk) {
-    scanner.feed(document.data(), kChunk, false);
-    document.remove_prefix(kChunk);
-  }
-  scanner.feed(document.data(), document.size(), true);
+  feedWhole(scanner, document);
 }
 
 }  // namespace tabrix::xlsx

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/text_encoding.h"
 #include "platform/xlsx/xlsx_error.h"
+#include "platform/xlsx/xml_text.h"
 
 namespace tabrix::xlsx {
 
@@ -29,33 +31,16 @@ bool isXmlChar(uint32_t c) {
          (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// The length of the XML character encoded at `s` (n bytes available), or 0 when the bytes are not
-// UTF-8 or encode a character XML does not allow.
-size_t xmlCharLength(const unsigned char* s, size_t n) {
-  const unsigned char c = s[0];
+// The length of the XML character at text[i], or 0 when the bytes are not UTF-8 or encode a
+// character XML does not allow (controls, U+FFFE, U+FFFF).
+size_t xmlCharLength(std::string_view text, size_t i) {
+  const auto c = static_cast<unsigned char>(text[i]);
   if (c < 0x80) return c >= 0x20 || c == '\t' || c == '\n' || c == '\r' ? 1 : 0;
-  auto tail = [&](size_t count) {
-    if (n < count) return false;
-    for (size_t k = 1; k < count; ++k)
-      if ((s[k] & 0xC0) != 0x80) return false;
-    return true;
-  };
-  if (c < 0xC2) return 0;
-  if (c < 0xE0) return tail(2) ? 2 : 0;
-  if (c < 0xF0) {
-    if (!tail(3)) return 0;
-    if (c == 0xE0 && s[1] < 0xA0) return 0;                  // overlong
-    if (c == 0xED && s[1] >= 0xA0) return 0;                 // a surrogate
-    if (c == 0xEF && s[1] == 0xBF && s[2] >= 0xBE) return 0;  // U+FFFE and U+FFFF
-    return 3;
-  }
-  if (c < 0xF5) {
-    if (!tail(4)) return 0;
-    if (c == 0xF0 && s[1] < 0x90) return 0;  // overlong
-    if (c == 0xF4 && s[1] >= 0x90) return 0;  // past U+10FFFF
-    return 4;
-  }
-  return 0;
+  const size_t length = utf8SequenceLength(text, i);
+  if (length == 3 && c == 0xEF && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+      static_cast<unsigned char>(text[i + 2]) >= 0xBE)
+    return 0;
+  return length;
 }
 
 void appendUtf8(std::string& out, uint32_t c) {
@@ -92,10 +77,14 @@ long long countLines(std::string_view text) {
   return lines;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
-         });
+// What a handler throws is told with the part it was reading, as for every other failure.
+template <class Call>
+void handOver(const std::string& partName, Call&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    throw XlsxError(partName + ": " + e.what());
+  }
 }
 
 }  // namespace
@@ -105,16 +94,6 @@ XmlScanner::XmlScanner(XmlHandler& handler, const std::string& partName) : handl
 void XmlScanner::broken(const std::string& why, size_t at) {
   const long long line = lines_ + countLines(std::string_view(buffer_).substr(0, at));
   throw XlsxError(partName_ + " の XML が壊れています（" + std::to_string(line) + " 行目: " + why + "）");
-}
-
-// What a handler throws is told with the part it was reading, as for every other failure.
-template <class Call>
-void handOver(const std::string& partName, Call&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    throw XlsxError(partName + ": " + e.what());
-  }
 }
 
 void XmlScanner::feed(const char* data, size_t size, bool last) {
@@ -182,7 +161,7 @@ void XmlScanner::emitText(std::string_view raw, size_t at) {
       handOver(partName_, [&] { handler_.characters(scratch_); });
       return;
     }
-    const size_t length = xmlCharLength(reinterpret_cast<const unsigned char*>(raw.data()) + k, raw.size() - k);
+    const size_t length = xmlCharLength(raw, k);
     if (length == 0) broken("not well-formed (invalid token)", at + k);
     k += length - 1;
   }
@@ -190,7 +169,6 @@ void XmlScanner::emitText(std::string_view raw, size_t at) {
 }
 
 void XmlScanner::decode(std::string_view raw, std::string& out, bool attribute, size_t at) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
   for (size_t k = 0; k < raw.size();) {
     const char c = raw[k];
     if (c == '&') {
@@ -226,7 +204,7 @@ void XmlScanner::decode(std::string_view raw, std::string& out, bool attribute, 
       out += ' ';
       ++k;
     } else {
-      const size_t length = xmlCharLength(bytes + k, raw.size() - k);
+      const size_t length = xmlCharLength(raw, k);
       if (length == 0) broken("not well-formed (invalid token)", at + k);
       out.append(raw.substr(k, length));
       k += length;
@@ -257,14 +235,13 @@ bool XmlScanner::markup(size_t& at) {
     if (open_.empty()) broken("syntax error", at);
     const std::string_view content = rest.substr(9, end - 9);
     scratch_.clear();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
     for (size_t k = 0; k < content.size();) {
       if (content[k] == '\r') {
         scratch_ += '\n';
         k += k + 1 < content.size() && content[k + 1] == '\n' ? 2 : 1;
         continue;
       }
-      const size_t length = xmlCharLength(bytes + k, content.size() - k);
+      const size_t length = xmlCharLength(content, k);
       if (length == 0) broken("not well-formed (invalid token)", at + 9 + k);
       scratch_.append(content.substr(k, length));
       k += length;
@@ -387,7 +364,7 @@ bool declaresOtherEncoding(std::string_view start) {
   if (k == std::string_view::npos) return true;  // let the general parser say what is wrong
   const size_t end = declaration.find(declaration[k], k + 1);
   if (end == std::string_view::npos) return true;
-  return !equalsIgnoringCase(declaration.substr(k + 1, end - k - 1), "UTF-8");
+  return !equalsIgnoreCaseAscii(declaration.substr(k + 1, end - k - 1), "UTF-8");
 }
 
 }  // namespace tabrix::xlsx

@@ -17,28 +17,6 @@ bool looksLikeEscape(std::string_view text, size_t i) {
          isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5]) && text[i + 6] == '_';
 }
 
-// The length of the well-formed UTF-8 sequence at text[i] (a byte of 0x80 or above), 0 when
-// there is none: a stray continuation byte, an overlong form, a surrogate, past U+10FFFF, or cut.
-size_t utf8SequenceLength(std::string_view text, size_t i) {
-  auto byte = [&](size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
-  unsigned lead = byte(0);
-  auto continuation = [&](size_t k) { return (byte(k) & 0xC0) == 0x80; };
-  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    unsigned second = byte(1);
-    if (lead == 0xE0 && second < 0xA0) return 0;   // overlong
-    if (lead == 0xED && second >= 0xA0) return 0;  // a surrogate
-    return continuation(1) && continuation(2) ? 3 : 0;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    unsigned second = byte(1);
-    if (lead == 0xF0 && second < 0x90) return 0;   // overlong
-    if (lead == 0xF4 && second >= 0x90) return 0;  // past U+10FFFF
-    return continuation(1) && continuation(2) && continuation(3) ? 4 : 0;
-  }
-  return 0;
-}
-
 // What each byte needs when escaped: kAlways (markup, and controls XML cannot carry), kInAttribute
 // (what an attribute value cannot hold as it is), kUnderscore (a literal that may read as _xHHHH_),
 // kMultibyte (the start or middle of a multibyte character, checked for a sequence XML can hold).
@@ -108,6 +86,28 @@ void escapeRuns(std::string_view text, bool attribute, bool xstring, Emit&& emit
 }
 
 }  // namespace
+
+// The length of the well-formed UTF-8 sequence at text[i] (a byte of 0x80 or above), 0 when
+// there is none: a stray continuation byte, an overlong form, a surrogate, past U+10FFFF, or cut.
+size_t utf8SequenceLength(std::string_view text, size_t i) {
+  auto byte = [&](size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
+  unsigned lead = byte(0);
+  auto continuation = [&](size_t k) { return (byte(k) & 0xC0) == 0x80; };
+  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    unsigned second = byte(1);
+    if (lead == 0xE0 && second < 0xA0) return 0;   // overlong
+    if (lead == 0xED && second >= 0xA0) return 0;  // a surrogate
+    return continuation(1) && continuation(2) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    unsigned second = byte(1);
+    if (lead == 0xF0 && second < 0x90) return 0;   // overlong
+    if (lead == 0xF4 && second >= 0x90) return 0;  // past U+10FFFF
+    return continuation(1) && continuation(2) && continuation(3) ? 4 : 0;
+  }
+  return 0;
+}
 
 void appendEscaped(std::string& out, std::string_view text, bool attribute, bool xstring) {
   escapeRuns(text, attribute, xstring, [&](const char* run, size_t length) { out.append(run, length); });

@@ -22,6 +22,10 @@ std::string escaped(std::string_view text, bool attribute = false, bool xstring 
 // Reverses the _xHHHH_ escapes of a text read from a file.
 std::string unescapeXString(std::string_view text);
 
+// The length of the well-formed UTF-8 sequence at text[i] (a byte of 0x80 or above), 0 when
+// there is none: a stray continuation byte, an overlong form, a surrogate, past U+10FFFF, or cut.
+size_t utf8SequenceLength(std::string_view text, size_t i);
+
 // "A", "B", ..., "XFD" for columns 1.. (appended).
 void appendColumnName(std::string& out, int32_t column);
 void appendCellRef(std::string& out, int32_t row, int32_t column);
