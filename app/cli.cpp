@@ -156,8 +156,7 @@ void checkLogicalNameOptions(const GlobalOptions& g) {
     const std::vector<std::string> numbers = splitList(columns->second);
     bool ok = numbers.size() == 4;
     for (const std::string& number : numbers)
-      ok = ok && !number.empty() && number.size() <= 3 &&
-           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }) && std::stoi(number) > 0;
+      ok = ok && number.size() <= 3 && parseNumber(number).value_or(0) > 0;
     if (!ok)
       throw UsageError("--columns にはテーブル名、テーブル論理名、カラム名、カラム論理名の列番号を 4 つ、カンマ区切りで"
                        "指定してください（例：--columns 1,2,3,4）：" + columns->second);

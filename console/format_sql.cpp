@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "dialects/sql_literals.h"
 #include "platform/text_encoding.h"
 #include "platform/user_interface.h"
 
@@ -435,17 +436,7 @@ class Formatter {
       put(close, ")", nullptr);
       if (!found.empty()) {
         const std::string& lb = f.layout_.lineBreak;
-        std::string indented;
-        for (size_t at = 0; at < found.size();) {
-          const size_t next = found.find(lb, at);
-          if (next == std::string::npos) {
-            indented += found.substr(at);
-            break;
-          }
-          indented += found.substr(at, next - at) + lb + "  ";
-          at = next + lb.size();
-        }
-        problems += "(in sub-query: " + lb + "  " + indented + ")" + lb + lb;
+        problems += "(in sub-query: " + lb + "  " + replaceAll(found, lb, lb + "  ") + ")" + lb + lb;
       }
       return close;
     }

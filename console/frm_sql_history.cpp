@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "db/sql_log.h"
 #include "host/context.h"
 #include "platform/user_interface.h"
 
@@ -28,7 +29,7 @@ Answer tell(Context& context, const std::string& text, MessageIcon icon = Messag
 
 frmSqlHistory::frmSqlHistory(Context& context) : context_(context), handle_(nextWindowHandle()) {}
 
-std::string frmSqlHistory::logFolder() const { return context_.session.userDataFolder + "/sqllog"; }
+std::string frmSqlHistory::logFolder() const { return sqlLogFolder(context_.session.userDataFolder); }
 
 void frmSqlHistory::Form_Load() {
   Caption = "SQL実行履歴";
@@ -58,7 +59,6 @@ void frmSqlHistory::Form_Load() {
   paths_.clear();
   deleted_.clear();
   for (const Found& f : found) {
-    if (f.entry.empty()) continue;
     listSqlHistory.AddItem(f.entry);
     paths_.push_back(f.path);
     deleted_.push_back(false);

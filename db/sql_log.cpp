@@ -13,10 +13,14 @@
 
 namespace tabrix {
 
+std::string sqlLogFolder(const std::string& userDataFolder) {
+  return (std::filesystem::path(userDataFolder) / "sqllog").string();
+}
+
 std::string sqlLogDayFolder(const std::string& userDataFolder, const std::tm& day) {
   char name[40];
   std::snprintf(name, sizeof name, "%04d%02d%02d", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
-  return (std::filesystem::path(userDataFolder) / "sqllog" / name).string();
+  return (std::filesystem::path(sqlLogFolder(userDataFolder)) / name).string();
 }
 
 bool createSqlLogFolder(const std::string& dayFolder) {

@@ -9,6 +9,8 @@
 namespace tabrix {
 
 // "<userDataFolder>/sqllog/yyyymmdd" for the given local time.
+// The folder of every day's logs, inside the user data folder.
+std::string sqlLogFolder(const std::string& userDataFolder);
 std::string sqlLogDayFolder(const std::string& userDataFolder, const std::tm& day);
 
 // Creates the day folder (and "sqllog") owner-only; true when it exists afterwards.

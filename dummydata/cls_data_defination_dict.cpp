@@ -1,4 +1,5 @@
 #include "dummydata/cls_data_defination_dict.h"
+#include "sheets/cell_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -115,8 +116,7 @@ std::vector<int16_t> ClsDataDefinationDict::StringToIntArray(std::string_view tx
 
 void ClsDataDefinationDict::keepLeadingApostrophes(ValueBlock& block) {
   for (CellValue& value : block.values)
-    if (auto* text = std::get_if<std::string>(&value); text && !text->empty() && text->front() == '\'')
-      text->insert(text->begin(), '\'');
+    if (auto* text = std::get_if<std::string>(&value)) value = exactText(std::move(*text));
 }
 
 int64_t ClsDataDefinationDict::roundHalfEvenIndex(double value) { return static_cast<int64_t>(roundHalfEven(value)); }

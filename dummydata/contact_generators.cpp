@@ -43,10 +43,6 @@ const Pool& hostMiddle() {
   static const Pool pool = join({kLowerLetters, "-", "0123456789"});
   return pool;
 }
-const Pool& decimalDigits() {
-  static const Pool pool = join({"0123456789"});
-  return pool;
-}
 const Pool& nonZeroDigits() {
   static const Pool pool = join({"123456789"});
   return pool;
@@ -93,9 +89,9 @@ void ClsDataDefinationDict::GenerateMobile(const std::string&, const std::string
   fillColumn(currentWorksheet, rowStart, rowEnd, outputCol, EscPolling::EachRow, [&](int32_t, CellValue& cell) {
     std::string value(GetRandomStringInArray(kMobilePrefixes));
     value += '-';
-    value += GetRandomString(4, decimalDigits());
+    value += GetRandomString(4, alphabets::digits());
     value += '-';
-    value += GetRandomString(4, decimalDigits());
+    value += GetRandomString(4, alphabets::digits());
     cell = std::move(value);
   });
 }
@@ -110,7 +106,7 @@ void ClsDataDefinationDict::GenerateTelephone(const std::string&, const std::str
     value += '-';
     value += GetRandomString(exchangeDigits, nonZeroDigits());
     value += '-';
-    value += GetRandomString(4, decimalDigits());
+    value += GetRandomString(4, alphabets::digits());
     cell = std::move(value);
   });
 }

@@ -5,6 +5,7 @@
 #include "dummydata/catalogue.h"
 #include "dummydata/contact_inputs.h"
 #include "dummydata/value_text.h"
+#include "platform/text_encoding.h"
 
 namespace tabrix {
 
@@ -23,7 +24,7 @@ std::optional<std::string> checkSerial(int32_t row, std::string_view value, std:
   const auto step = readNumber(interval);
   if (!digits || !step) return std::nullopt;  // the other checks speak about these
   const auto width = static_cast<int64_t>(roundHalfEven(*digits));
-  const auto prefix = static_cast<int64_t>(characterCount(value));
+  const auto prefix = static_cast<int64_t>(utf8Length(value));
   if (prefix >= width)
     return place(row, kBitsHeader) + "に値の文字数（" + std::to_string(prefix) + "）より大きい数値を入力してください。";
   const int64_t room = width - prefix;

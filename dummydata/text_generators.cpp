@@ -9,6 +9,7 @@
 #include "dummydata/digits_input.h"
 #include "dummydata/value_text.h"
 #include "host/error_report.h"
+#include "platform/text_encoding.h"
 
 namespace tabrix {
 
@@ -59,7 +60,7 @@ void ClsDataDefinationDict::generateStringSerial(bool fullWidth, const std::stri
   const int64_t interval = fullWidth ? toInt32(numInterval) : toInt16(numInterval);
   const bool limited = hasNumericDigits(outputBits);
   const int width = limited ? toInt16(outputBits) : 0;
-  const auto prefixLength = static_cast<int>(characterCount(inputValue));
+  const auto prefixLength = static_cast<int>(utf8Length(inputValue));
   int64_t counter = 0;
   fillColumn(sheet, rowStart, rowEnd, outputCol, EscPolling::EachRow, [&](int32_t, CellValue& cell) {
     counter += interval;
@@ -69,7 +70,7 @@ void ClsDataDefinationDict::generateStringSerial(bool fullWidth, const std::stri
     else if (prefixLength < width)
       value = inputValue + zeroPadded(counter, std::min(width - prefixLength, kMaxPadding));
     else
-      value = firstCharacters(inputValue, static_cast<size_t>(std::max(width, 0)));
+      value = utf8Left(inputValue, static_cast<size_t>(std::max(width, 0)));
     cell = fullWidth ? toFullWidth(value) : value;
   });
 }

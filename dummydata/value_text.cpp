@@ -83,18 +83,6 @@ int32_t toInt32(std::string_view text) {
   return static_cast<int32_t>(rounded);
 }
 
-size_t characterCount(std::string_view text) {
-  size_t count = 0;
-  for (size_t i = 0; i < text.size(); i += sequenceLength(static_cast<unsigned char>(text[i]))) ++count;
-  return count;
-}
-
-std::string firstCharacters(std::string_view text, size_t count) {
-  size_t i = 0;
-  for (size_t n = 0; n < count && i < text.size(); ++n) i += sequenceLength(static_cast<unsigned char>(text[i]));
-  return std::string(text.substr(0, std::min(i, text.size())));
-}
-
 std::vector<std::string> splitCharacters(std::string_view text) {
   std::vector<std::string> characters;
   for (size_t i = 0; i < text.size();) {

@@ -35,9 +35,6 @@ int16_t toInt16(std::string_view text);
 int32_t toInt32(std::string_view text);
 int16_t toInt16(double value);
 
-// Characters (not bytes) of a UTF-8 text, and its first `count` characters.
-size_t characterCount(std::string_view text);
-std::string firstCharacters(std::string_view text, size_t count);
 // The text split into its characters, each a UTF-8 sequence.
 std::vector<std::string> splitCharacters(std::string_view text);
 

@@ -215,13 +215,6 @@ LineShape& drawRelationLine(Worksheet& sheet, const CellPos& from, const CellPos
   return line;
 }
 
-std::string sheetLinkAddress(const std::string& sheetName) {
-  std::string quoted = "'";
-  for (char c : sheetName) {
-    if (c == '\'') quoted += '\'';
-    quoted += c;
-  }
-  return quoted + "'!A1";
-}
+std::string sheetLinkAddress(const std::string& sheetName) { return doubledQuoteText(sheetName) + "!A1"; }
 
 }  // namespace tabrix

@@ -32,7 +32,6 @@ class RelatedRows {
  public:
   RelatedRows(Worksheet& sheet, RandomSource& random, std::time_t now);
 
-  const std::vector<int32_t>& blockRows() const { return blocks_; }
   size_t blockCount() const { return blocks_.size(); }
 
   // Rows of the block holding a value in some column with a name; they need not be contiguous.

@@ -154,18 +154,21 @@ void RelationCommands::btnGenerateDataRalation_Click() {
   // A start must be a key of its own block: a same-named column elsewhere, key or not, is the
   // referring side. Blocks whose key is one column are the starts first, so a table whose key
   // is part of a composite key never becomes the start of its parent's key.
-  auto keyColumnsOf = [&](int32_t start) {
+  // Drawing changes no key column, so each block's count of them is taken once.
+  std::vector<int> keyColumns;
+  for (int32_t start : blocks) {
     int keys = 0;
     for (int32_t c = 1, n = blockColumnCount(relation, start); c <= n; ++c) keys += isKeyColumn(relation, start, c);
-    return keys;
-  };
+    keyColumns.push_back(keys);
+  }
   int drawn = 0;
   for (bool singleKeys : {true, false}) {
     for (int32_t i = 1; i <= usedColumns; ++i) {
-      for (int32_t start : blocks) {
+      for (size_t b = 0; b < blocks.size(); ++b) {
+        const int32_t start = blocks[b];
         const CellPos candidate{start + kHeaderOffset, static_cast<int16_t>(i)};
         const std::string name = relation.text(candidate.row, i);
-        if (name.empty() || !isKeyColumn(relation, start, i) || (keyColumnsOf(start) == 1) != singleKeys) continue;
+        if (name.empty() || !isKeyColumn(relation, start, i) || (keyColumns[b] == 1) != singleKeys) continue;
         if (hasLineStartAt(candidate, blocks, relation) || hasLineEndAt(candidate, blocks, relation)) continue;
         bool drawing = true;
         for (int32_t k = 1; k <= usedColumns && drawing; ++k) {

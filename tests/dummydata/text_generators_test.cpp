@@ -6,6 +6,7 @@
 
 #include "dummydata/alphabets.h"
 #include "dummydata/value_text.h"
+#include "platform/text_encoding.h"
 #include "tests/dummydata/generator_fixture.h"
 
 namespace tabrix::testing {
@@ -32,7 +33,7 @@ TEST_F(TextGeneratorTest, RandomTextHasItsLengthAlphabetAndSeparator) {
   const std::string fullDigits = toFullWidth(A::kDigits);
   const std::string fullLetters = toFullWidth(A::kLetters);
   const std::string mixed = std::string(A::kKatakana) + std::string(A::kHalfWidthKatakana) +
-                            std::string(A::kAlphanumerics) + firstCharacters(A::kKanji, 39);
+                            std::string(A::kAlphanumerics) + utf8Left(A::kKanji, 39);
   struct Case {
     const char* name;
     Generator generator;
@@ -255,7 +256,7 @@ TEST_F(TextGeneratorTest, CharacterPoolsAreTheListedTexts) {
   const auto& kanji = A::kanji();
   ASSERT_EQ(kanji.size(), 1007u);
   EXPECT_EQ(std::set<std::string>(kanji.begin(), kanji.end()).size(), 1007u);
-  EXPECT_EQ(firstCharacters(A::kKanji, 80),
+  EXPECT_EQ(utf8Left(A::kKanji, 80),
             "一右雨円王音下火花貝学気九休玉金空月犬見五口校左三山子四糸字耳七車手十出女小上森人水正生青夕石赤千川先早"
             "草足村大男竹中虫町天田土二日入年白八百文木本名目立力林六");
   EXPECT_EQ(kanji[1005], "揮");
@@ -264,7 +265,7 @@ TEST_F(TextGeneratorTest, CharacterPoolsAreTheListedTexts) {
 
 TEST_F(TextGeneratorTest, MixedPoolDrawsItsKanjiFromTheFirstThirtyNine) {
   const std::set<std::string> firstKanji = [] {
-    auto c = characters(firstCharacters(A::kKanji, 39));
+    auto c = characters(utf8Left(A::kKanji, 39));
     return std::set<std::string>(c.begin(), c.end());
   }();
   const auto all = characters(std::string(A::kKanji));
