@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -105,6 +106,22 @@ TEST(RowRecords, EveryColumnOfARowReadsOneRecordOverTenThousandRows) {
   EXPECT_EQ(std::set<std::string>(address[9].begin(), address[9].end()).size(), lists.addresses().size());
 }
 
+// A classification as the shipped files hold it, one row per minor group: every code names one
+// group wherever it stands, and a minor group's three digits begin with its middle group's two.
+// A slip in the hand-kept codes or a name spelt two ways breaks one of these.
+void expectClassificationConsistent(const std::vector<std::array<std::string, 6>>& rows) {
+  ASSERT_FALSE(rows.empty());
+  std::map<std::string, std::string> names;
+  std::set<std::string> minors;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r[4]);
+    EXPECT_TRUE(r[0].size() == 1 && r[2].size() == 2 && r[4].size() == 3);
+    EXPECT_EQ(r[4].rfind(r[2], 0), 0u);
+    EXPECT_TRUE(minors.insert(r[4]).second);
+    for (int level : {0, 2}) EXPECT_EQ(names.emplace(r[level], r[level + 1]).first->second, r[level + 1]);
+  }
+}
+
 // The files that ship: every one loads whole, every address has its station, every name its
 // reading, and the shared draw holds on them as on the small files.
 TEST(RowRecords, TheShippedSampleFilesLoadAndKeepRowsConsistent) {
@@ -118,7 +135,15 @@ TEST(RowRecords, TheShippedSampleFilesLoadAndKeepRowsConsistent) {
   }
   for (const ClsFirstName& f : lists.firstNames()) ASSERT_TRUE(f.Sex == "1" || f.Sex == "2") << f.FirstName;
   for (const ClsBank& b : lists.banks()) ASSERT_TRUE(b.BankCode.size() == 4 && b.BranchCode.size() == 3);
-  for (const ClsIndustry& i : lists.industries()) ASSERT_EQ(i.IndustryDivision3.rfind(i.IndustryDivision2, 0), 0u);
+  std::vector<std::array<std::string, 6>> industries, occupations;
+  for (const ClsIndustry& i : lists.industries())
+    industries.push_back({i.IndustryDivision1, i.IndustryDivisionName1, i.IndustryDivision2, i.IndustryDivisionName2,
+                          i.IndustryDivision3, i.IndustryDivisionName3});
+  for (const ClsOccupation& o : lists.occupations())
+    occupations.push_back({o.OccupationDivision1, o.OccupationDivisionName1, o.OccupationDivision2,
+                           o.OccupationDivisionName2, o.OccupationDivision3, o.OccupationDivisionName3});
+  expectClassificationConsistent(industries);
+  expectClassificationConsistent(occupations);
   EXPECT_GT(lists.addresses().size(), 300u);
   EXPECT_GT(lists.lastNames().size(), 300u);
   EXPECT_GT(lists.firstNames().size(), 1000u);
