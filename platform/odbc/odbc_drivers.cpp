@@ -161,16 +161,22 @@ std::string withStreamedResults(const std::string& connectionString, const std::
   auto setWhenAbsent = [&cs](std::string_view key, std::string_view value) {
     if (!connectionStringValue(cs, key)) cs = setConnectionStringValue(cs, key, value);
   };
-  // SQLite's driver also holds a whole result unless StepAPI=1, but stepping it reports every
-  // column without a declared type (COUNT(*), 2.5*2, max(price)) as VARCHAR(255), so query
-  // results would show numbers as text: it is left to the connection string.
-  if (file.rfind("psqlodbc", 0) == 0) {
+  if (file.rfind("libsqlite3odbc", 0) == 0 || file.rfind("libsqliteodbc", 0) == 0) {
+    // Without it the driver builds the whole result in memory (a copy of every value as text)
+    // before the first row is read. Stepping reports a column without a declared type as text;
+    // the record set types those values as SQLite writes them.
+    setWhenAbsent("StepAPI", "1");
+  } else if (file.rfind("psqlodbc", 0) == 0) {
     // Without it the driver receives the whole result before the first row is read. A fetch of
     // some thousands of rows keeps the round trips few and the memory of one fetch small.
     if (!connectionStringValue(cs, "UseDeclareFetch")) {
       cs = setConnectionStringValue(cs, "UseDeclareFetch", "1");
       setWhenAbsent("Fetch", "10000");
     }
+  } else if (file.rfind("libmaodbc", 0) == 0 || file.rfind("maodbc", 0) == 0) {
+    // The option flag NO_CACHE (1 << 20): a forward-only result is read from the server as it is
+    // fetched instead of being stored whole first. An OPTION the string gives is kept as given.
+    setWhenAbsent("OPTION", "1048576");
   }
   return cs;
 }

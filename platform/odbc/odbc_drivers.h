@@ -59,9 +59,10 @@ OdbcTextForm odbcDriverTextForm(const std::string& driverName, const std::string
 std::string odbcDriverLibrary(const std::string& driver);
 
 // The connection string with the keys that make the driver hand a large result over as it is
-// read, instead of holding all of it before the first row: psqlODBC's server cursor with a fetch
-// size. `driverLibrary` is the driver's library file (odbcDriverLibrary). A key the string
-// already gives is kept as given, so a user can still turn it off.
+// read, instead of holding all of it before the first row: SQLite's StepAPI, psqlODBC's server
+// cursor with a fetch size, MariaDB's NO_CACHE option. `driverLibrary` is the driver's library
+// file (odbcDriverLibrary). A key the string already gives is kept as given, so a user can still
+// turn any of them off.
 std::string withStreamedResults(const std::string& connectionString, const std::string& driverLibrary);
 
 // Turns a connection string written for any platform into one unixODBC can open: OLE DB over

@@ -185,17 +185,17 @@ SQLRETURN Link::describeColumn(SQLHSTMT stmt, SQLUSMALLINT number, std::string& 
   return rc;
 }
 
-std::string Link::columnTypeName(SQLHSTMT stmt, SQLUSMALLINT number) {
+std::string Link::columnAttributeText(SQLHSTMT stmt, SQLUSMALLINT number, SQLUSMALLINT field) {
   SQLSMALLINT bytes = 0;
   if (wide) {
     std::u16string text(128, u'\0');
-    if (!SQL_SUCCEEDED(SQLColAttributeW(stmt, number, SQL_DESC_TYPE_NAME, text.data(),
+    if (!SQL_SUCCEEDED(SQLColAttributeW(stmt, number, field, text.data(),
                                         static_cast<SQLSMALLINT>(text.size() * sizeof(char16_t)), &bytes, nullptr)))
       return {};
     return toUtf8(text.data(), std::min<size_t>(static_cast<size_t>(bytes) / sizeof(char16_t), text.size()));
   }
   std::string text(256, '\0');
-  if (!SQL_SUCCEEDED(SQLColAttribute(stmt, number, SQL_DESC_TYPE_NAME, text.data(),
+  if (!SQL_SUCCEEDED(SQLColAttribute(stmt, number, field, text.data(),
                                      static_cast<SQLSMALLINT>(text.size()), &bytes, nullptr)))
     return {};
   text.resize(std::min<size_t>(static_cast<size_t>(bytes), text.size()));

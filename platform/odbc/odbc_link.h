@@ -47,7 +47,12 @@ struct Link {
   SQLRETURN execDirect(SQLHSTMT stmt, const std::string& sql);
   SQLRETURN describeColumn(SQLHSTMT stmt, SQLUSMALLINT number, std::string& name, SQLSMALLINT& type, SQLULEN& size,
                            SQLSMALLINT& digits);
-  std::string columnTypeName(SQLHSTMT stmt, SQLUSMALLINT number);
+  std::string columnTypeName(SQLHSTMT stmt, SQLUSMALLINT number) {
+    return columnAttributeText(stmt, number, SQL_DESC_TYPE_NAME);
+  }
+  // A text attribute of a result column (SQL_DESC_TYPE_NAME, SQL_DESC_TABLE_NAME…); empty when
+  // the driver gives none.
+  std::string columnAttributeText(SQLHSTMT stmt, SQLUSMALLINT number, SQLUSMALLINT field);
   std::string infoText(SQLUSMALLINT infoType);
   // Bytes of one character unit in fetched text: 2 (UTF-16) or 1 (narrow).
   SQLLEN textUnit() const { return wideText() ? 2 : 1; }

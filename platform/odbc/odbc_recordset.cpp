@@ -1,6 +1,7 @@
 #include "platform/odbc/odbc_recordset.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -105,6 +106,41 @@ void putUnsigned(DbValue& out, const std::string& digits) {
     out = digits;  // beyond int64: kept exact as text
 }
 
+// A text exactly as SQLite writes a number becomes that number: an integer "-12", a real
+// "2.5", "5.0" or "1.0e+301" (SQLite's real always has a point and no trailing zero but the one
+// after it). Any other text ("007", "1.50", "x1", "Inf") stays text.
+void typePrintedNumber(DbValue& value) {
+  const auto* text = std::get_if<std::string>(&value);
+  if (!text || text->empty() || text->size() > 40) return;
+  const std::string_view t = *text;
+  size_t i = t[0] == '-' ? 1 : 0;
+  const size_t intStart = i;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+  const size_t intDigits = i - intStart;
+  if (intDigits == 0 || (intDigits > 1 && t[intStart] == '0')) return;
+  if (i == t.size()) {
+    int64_t number = 0;
+    auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), number);
+    if (error == std::errc() && end == t.data() + t.size()) value = number;
+    return;
+  }
+  if (t[i] != '.') return;
+  const size_t fracStart = ++i;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+  const size_t fracDigits = i - fracStart;
+  if (fracDigits == 0 || (fracDigits > 1 && t[i - 1] == '0')) return;
+  if (i < t.size()) {
+    if (t[i] != 'e' || i + 2 >= t.size() || (t[i + 1] != '+' && t[i + 1] != '-')) return;
+    i += 2;
+    const size_t expStart = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    if (i != t.size() || i == expStart) return;
+  }
+  double number = 0;
+  auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), number);
+  if (error == std::errc() && end == t.data() + t.size()) value = number;
+}
+
 // Writes "yyyy-mm-dd hh:mm:ss[.fraction]" into `buf` (at least 40 bytes); its length.
 size_t timestampText(const SQL_TIMESTAMP_STRUCT& t, int scale, char* buf) {
   int n = std::snprintf(buf, 40, "%04d-%02u-%02u %02u:%02u:%02u", t.year, t.month, t.day, t.hour, t.minute, t.second);
@@ -139,6 +175,7 @@ OdbcRecordset::OdbcRecordset(std::shared_ptr<Link> link, SQLHSTMT stmt)
       eof_ = true;
     else
       loadRow();
+    typeFromFirstRow();
   } catch (...) {
     close();
     throw;
@@ -197,6 +234,12 @@ void OdbcRecordset::describe() {
       // SQLite reports declared decimals as text or double; the declaration tells the truth.
       if (parseDecimalTypeName(link_->columnTypeName(stmt_, n), size, declaredScale)) sqlType = SQL_DECIMAL;
     }
+
+    // SQLite's stepping driver reports a column without a declared type as an unsized varchar of
+    // no table; a declared varchar column names its table.
+    c.valueTyped = !link_->sizesEnforced && sqlType == SQL_VARCHAR && size == 255 &&
+                   link_->columnTypeName(stmt_, n) == "varchar" &&
+                   link_->columnAttributeText(stmt_, n, SQL_DESC_TABLE_NAME).empty();
 
     Mapping m = mapType(sqlType, size, isUnsigned == SQL_TRUE);
     c.info.type = m.adoType;
@@ -496,6 +539,24 @@ void OdbcRecordset::loadRow() {
                            "列「" + c.info.name + "」の値が宣言された長さを超えているため読み取れません。");
     }
     readWhole(number, c, row_[i]);
+  }
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i].valueTyped) typePrintedNumber(row_[i]);
+}
+
+void OdbcRecordset::typeFromFirstRow() {
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    Column& c = columns_[i];
+    if (!c.valueTyped || eof_) continue;
+    if (std::holds_alternative<int64_t>(row_[i])) {
+      c.info.type = ado_type::kBigInt;
+      c.info.precision = 19;
+      c.info.definedSize = 8;
+    } else if (std::holds_alternative<double>(row_[i])) {
+      c.info.type = ado_type::kDouble;
+      c.info.precision = 15;
+      c.info.definedSize = 8;
+    }
   }
 }
 

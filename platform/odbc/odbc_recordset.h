@@ -35,6 +35,9 @@ class OdbcRecordset : public Recordset {
     Kind kind = Kind::Text;
     bool longData = false;  // text or binary without a useful size bound
     bool bound = true;
+    // No declared type (SQLite's COUNT(*), 2.5*2 when stepped): the driver hands the values over
+    // as text, and a text written as SQLite writes a number is that number.
+    bool valueTyped = false;
     SQLSMALLINT cType = SQL_C_WCHAR;
     SQLLEN width = 0;  // bytes of one element
     std::vector<char> data;
@@ -45,6 +48,8 @@ class OdbcRecordset : public Recordset {
   void bind();
   void fetchBlock();
   void loadRow();
+  // Gives the value-typed columns the type of their first row's value.
+  void typeFromFirstRow();
   bool truncated(const Column& c, SQLLEN indicator) const;
   void decode(const Column& c, const char* element, SQLLEN indicator, DbValue& out) const;
   void readWhole(SQLUSMALLINT number, const Column& c, DbValue& out);

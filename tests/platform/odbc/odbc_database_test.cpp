@@ -142,6 +142,46 @@ class OdbcDatabase : public ::testing::TestWithParam<TestDb> {
   std::unique_ptr<Connection> conn_;
 };
 
+// SQLite results are stepped through by default, and the stepping driver hands a column without
+// a declared type over as text: a value written as SQLite writes a number is still that number,
+// any other text stays text, and the column takes the type of its first value.
+TEST_P(OdbcDatabase, SqliteExpressionColumnsKeepTheirNumbers) {
+  if (GetParam() != TestDb::SQLite) GTEST_SKIP() << "SQLite's typeless expression columns";
+  createTable("t_expr", "id integer, price integer, name varchar(10)");
+  conn_->execute("INSERT INTO t_expr VALUES (1, 10, '5'), (2, 25, '007')");
+  struct Case {
+    const char* expression;
+    DbValue expected;
+    const char* klass;  // of the field, from the first row
+  } cases[] = {
+      {"COUNT(*)", int64_t{2}, "BIGINT"},
+      {"2.5 * 2", 5.0, "DOUBLE"},
+      {"MAX(price)", int64_t{25}, "BIGINT"},
+      // SQLite writes a real with 15 significant digits.
+      {"SUM(price) / 3.0", 11.6666666666667, "DOUBLE"},
+      {"-7 - 5", int64_t{-12}, "BIGINT"},
+      {"1e300 * 10", 1e301, "DOUBLE"},
+      {"'x' || 1", std::string("x1"), "VARCHAR"},
+      {"'007' || ''", std::string("007"), "VARCHAR"},
+      {"'1.50' || ''", std::string("1.50"), "VARCHAR"},
+      {"NULL", std::monostate{}, "VARCHAR"},
+      {"MIN(name)", std::string("007"), "VARCHAR"},
+  };
+  std::string select = "SELECT ";
+  for (const Case& c : cases) select += std::string(&c == cases ? "" : ", ") + c.expression;
+  auto rs = conn_->execute(select + " FROM t_expr");
+  ASSERT_TRUE(rs && !rs->eof());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].expression);
+    EXPECT_EQ(rs->value(static_cast<int>(i)), cases[i].expected);
+    EXPECT_EQ(typeClass(rs->field(static_cast<int>(i)).type), cases[i].klass);
+  }
+  // A declared column keeps its declaration: the text '5' of a varchar stays text.
+  rs = conn_->execute("SELECT name FROM t_expr WHERE id = 1");
+  ASSERT_TRUE(rs && !rs->eof());
+  EXPECT_EQ(rs->value(0), DbValue(std::string("5")));
+}
+
 TEST_P(OdbcDatabase, TypeClassesValuesAndNulls) {
   auto cases = typeCases(GetParam());
   std::string columns = "id integer";

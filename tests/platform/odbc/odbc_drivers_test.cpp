@@ -109,20 +109,23 @@ TEST(OdbcDrivers, TextIsFetchedNarrowOnlyFromTheMariaDbDriverInACharsetTabrixRea
     EXPECT_EQ(odbcDriverTextForm(c.driver, c.connect), c.form) << c.driver << " " << c.connect;
 }
 
-TEST(OdbcDrivers, PostgreSqlResultsAreStreamedUnlessTheStringSaysOtherwise) {
+TEST(OdbcDrivers, LargeResultsAreStreamedUnlessTheStringSaysOtherwise) {
   struct Case {
     const char* input;
     const char* library;
     const char* expected;
   } cases[] = {
-      // Stepping would type expression columns as text: SQLite is left as the string says.
       {"DRIVER=SQLite3;Database=/tmp/a.db", "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so",
-       "DRIVER=SQLite3;Database=/tmp/a.db"},
+       "DRIVER=SQLite3;Database=/tmp/a.db;StepAPI=1;"},
+      {"DRIVER=SQLite3;StepAPI=0;Database=/tmp/a.db", "libsqlite3odbc.so", "DRIVER=SQLite3;StepAPI=0;Database=/tmp/a.db"},
       {"Driver=PostgreSQL Unicode;Server=h;Pwd=p;", "psqlodbcw.so",
        "Driver=PostgreSQL Unicode;Server=h;Pwd=p;UseDeclareFetch=1;Fetch=10000;"},
       {"Driver=PostgreSQL ANSI;Server=h;Fetch=500", "/usr/lib/odbc/psqlodbca.so",
        "Driver=PostgreSQL ANSI;Server=h;Fetch=500;UseDeclareFetch=1;"},
       {"Driver=PostgreSQL Unicode;UseDeclareFetch=0", "psqlodbcw.so", "Driver=PostgreSQL Unicode;UseDeclareFetch=0"},
+      {"Driver=MariaDB Unicode;Server=h;charset=utf8mb4;", "/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so",
+       "Driver=MariaDB Unicode;Server=h;charset=utf8mb4;OPTION=1048576;"},
+      {"Driver=MariaDB Unicode;OPTION=3", "libmaodbc.so", "Driver=MariaDB Unicode;OPTION=3"},
       {"Driver=FreeTDS;Server=h", "libtdsodbc.so", "Driver=FreeTDS;Server=h"},
       {"DSN=sales", "", "DSN=sales"},
   };
