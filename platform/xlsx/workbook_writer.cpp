@@ -51,8 +51,8 @@ class Saver {
     styles_ = std::make_unique<StyleWriter>(bookExtras_ && bookExtras_->hasStyles ? &bookExtras_->styles : nullptr);
   }
 
-  // Writes the package; returns the names of the XML parts it generated (kept ones excepted).
-  std::vector<std::string> write(const std::string& zipPath) {
+  // Writes the package; returns each part's name with the length and CRC-32 written.
+  std::vector<std::pair<std::string, ZipPartSum>> write(const std::string& zipPath) {
     planSheets();
     findCarried();
     if (shared_) collectStrings();
@@ -61,11 +61,7 @@ class Saver {
     for (const SheetPlan& p : plans_)
       if (p.any) rowsInAll += p.lastRow - p.firstRow + 1;
     if (progress_) zip.onStreamedPiece([this, rowsInAll] { progress_(rowsWritten_.load(), rowsInAll); });
-    std::vector<std::string> generated;
-    auto add = [&](const std::string& part, std::string content) {
-      generated.push_back(part);
-      zip.add(part, std::move(content));
-    };
+    auto add = [&](const std::string& part, std::string content) { zip.add(part, std::move(content)); };
     add("[Content_Types].xml", contentTypes());
     // Relationships to carried parts keep their ids (kept elements name them); Tabrix's own take
     // ids beside them.
@@ -99,8 +95,7 @@ class Saver {
       const SheetPlan* plan = &p;
       const StyleWriter* styles = styles_.get();
       const SharedStringIndex* strings = shared_ ? &stringIndex_ : nullptr;
-      generated.push_back(p.part);
-      zip.addStreamed(generated.back(), [plan, styles, strings, this](const std::function<void(const char*, size_t)>& sink) {
+      zip.addStreamed(p.part, [plan, styles, strings, this](const std::function<void(const char*, size_t)>& sink) {
         writeWorksheet(*plan, *styles, strings, sink, &rowsWritten_);
       });
       if (!p.rels.empty()) add(relsPartOf(p.part), relationshipsXml(p.rels));
@@ -120,7 +115,7 @@ class Saver {
     }
     zip.finish();
     if (progress_) progress_(rowsInAll, rowsInAll);
-    return generated;
+    return zip.sums();
   }
 
  private:
@@ -393,19 +388,16 @@ void createPrivately(const std::string& temp) {
   ::close(fd);
 }
 
-// Reads every part the save generated back from the temporary file: the zip must open and each
-// part must be well-formed XML, or the file is not put in place of the user's.
-void checkWritten(const std::string& temp, const std::vector<std::string>& parts) {
-  class Ignore : public XmlHandler {
-    void startElement(std::string_view, const XmlAttributes&) override {}
-    void endElement(std::string_view) override {}
-    void characters(std::string_view) override {}
-  } ignore;
+// Reads the temporary file's directory back: the zip must open, and each part the save wrote
+// must be there with the length and CRC-32 of the bytes the writer handed over. The parts are
+// well-formed as written (the XML writer closes what it opens), so they are not parsed again.
+void checkWritten(const std::string& temp, const std::vector<std::pair<std::string, ZipPartSum>>& parts) {
   try {
     auto zip = ZipReader::openFile(temp);
-    for (const std::string& part : parts) {
-      if (!zip->has(part)) throw XlsxError("部品 " + part + " がありません");
-      parseXml(zip->open(part, UINT64_MAX), ignore, part);
+    for (const auto& [part, written] : parts) {
+      const std::optional<ZipPartSum> found = zip->sum(part);
+      if (!found) throw XlsxError("部品 " + part + " がありません");
+      if (*found != written) throw XlsxError("部品 " + part + " の長さか CRC が書いた内容と合いません");
     }
   } catch (const std::exception& e) {
     throw XlsxError(std::string("書いたファイルを読み直せません。元のファイルはそのままです（") + e.what() + "）");
@@ -469,7 +461,7 @@ SaveReport save(Workbook& workbook, const std::string& path, const SaveOptions& 
         folder + "/." + name + ".tabrix-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     createPrivately(candidate);
     temp = candidate;
-    std::vector<std::string> parts = Saver(workbook, options).write(temp);
+    const auto parts = Saver(workbook, options).write(temp);
     if (options.whenWritten) options.whenWritten(temp);
     checkWritten(temp, parts);
     syncPath(temp, false);

@@ -435,6 +435,7 @@ void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const SharedS
   if (!p.vmlRel.empty()) xml.start("legacyDrawing").attribute("r:id", p.vmlRel).end();
   keptBetween(worksheetRank("legacyDrawing"), 1000);
   xml.end();
+  xml.requireClosed();
   flush(true);
 }
 

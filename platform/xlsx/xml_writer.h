@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/xlsx/xlsx_error.h"
 #include "platform/xlsx/xml_text.h"
 
 namespace tabrix::xlsx {
@@ -142,6 +143,7 @@ class XmlWriter {
 
   // Ends the innermost open element: <x/> when nothing was written inside it.
   XmlWriter& end() {
+    if (open_.empty()) throw XlsxError("XML の終了タグに対応する開始タグがありません");
     if (startTagOpen_) {
       put("/>");
       startTagOpen_ = false;
@@ -175,11 +177,19 @@ class XmlWriter {
   // them), added to the open start tag, except those named in `except` (the writer sets them).
   XmlWriter& keptAttributes(std::string_view attributes, std::initializer_list<std::string_view> except = {});
 
+  // The markup is balanced by construction: end() closes only what start() opened, and a part is
+  // finished (take(), or requireClosed() by a writer that streams) only with every element closed.
+  // So the save need not parse its own parts again to know they are well-formed.
+  void requireClosed() const {
+    if (!open_.empty()) throw XlsxError("XML の要素 <" + std::string(open_.back()) + "> が閉じられていません");
+  }
+
   // What was written: read whole, or drained in pieces by a writer that streams a large part.
   std::string_view xml() const { return {buffer_.data(), length_}; }
   size_t size() const { return length_; }
   void clear() { length_ = 0; }
   std::string take() {
+    requireClosed();
     buffer_.resize(length_);
     length_ = 0;
     return std::move(buffer_);

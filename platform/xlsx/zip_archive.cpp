@@ -1,6 +1,7 @@
 #include "platform/xlsx/zip_archive.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <condition_variable>
 #include <cstring>
@@ -100,6 +101,14 @@ ByteSource ZipReader::open(const std::string& name, uint64_t maxBytes) const {
   };
 }
 
+std::optional<ZipPartSum> ZipReader::sum(const std::string& name) const {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat(archive_, name.c_str(), ZIP_FL_ENC_GUESS, &st) != 0) return std::nullopt;
+  if ((st.valid & ZIP_STAT_SIZE) == 0 || (st.valid & ZIP_STAT_CRC) == 0) return std::nullopt;
+  return ZipPartSum{st.size, st.crc};
+}
+
 std::optional<std::string> ZipReader::read(const std::string& name, uint64_t maxBytes) const {
   if (!has(name)) return std::nullopt;
   ByteSource source = open(name, maxBytes);
@@ -111,6 +120,8 @@ std::optional<std::string> ZipReader::read(const std::string& name, uint64_t max
 
 // A part produced on a thread of its own and handed to libzip in chunks through a short queue.
 struct ZipWriter::Streamed {
+  std::string name;
+  ZipPartSum sum;  // of what read() handed over, on the compressing thread
   Producer produce;
   const std::function<void()>* pieceHook = nullptr;
   std::thread thread;
@@ -189,6 +200,8 @@ struct ZipWriter::Streamed {
       }
       size_t n = std::min<size_t>(current.size() - position, capacity - copied);
       std::memcpy(out + copied, current.data() + position, n);
+      sum.crc = static_cast<uint32_t>(crc32_z(sum.crc, reinterpret_cast<const Bytef*>(out + copied), n));
+      sum.size += n;
       position += n;
       copied += n;
     }
@@ -256,12 +269,15 @@ static void addSource(struct zip* archive, const std::string& name, zip_source_t
 void ZipWriter::add(const std::string& name, std::string content) {
   contents_.push_back(std::make_unique<std::string>(std::move(content)));
   const std::string& kept = *contents_.back();
+  sums_.push_back({name, {kept.size(), static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(kept.data()),
+                                                                      kept.size()))}});
   addSource(archive_, name, zip_source_buffer(archive_, kept.data(), kept.size(), 0), level_);
 }
 
 void ZipWriter::addStreamed(const std::string& name, Producer produce) {
   streamed_.push_back(std::make_unique<Streamed>());
   Streamed& s = *streamed_.back();
+  s.name = name;
   s.produce = std::move(produce);
   s.pieceHook = &pieceHook_;
   zip_error_init(&s.error);
@@ -281,6 +297,12 @@ void ZipWriter::finish() {
   }
   if (failure) std::rethrow_exception(failure);
   if (closed != 0) throw XlsxError("ファイルを書けません（" + why + "）");
+}
+
+std::vector<std::pair<std::string, ZipPartSum>> ZipWriter::sums() const {
+  std::vector<std::pair<std::string, ZipPartSum>> all = sums_;
+  for (const auto& s : streamed_) all.emplace_back(s->name, s->sum);
+  return all;
 }
 
 }  // namespace tabrix::xlsx

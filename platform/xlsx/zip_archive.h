@@ -17,6 +17,13 @@ struct zip;
 
 namespace tabrix::xlsx {
 
+// A part's inflated length and CRC-32.
+struct ZipPartSum {
+  uint64_t size = 0;
+  uint32_t crc = 0;
+  bool operator==(const ZipPartSum&) const = default;
+};
+
 class ZipReader {
  public:
   // Opens a file; throws XlsxError when it is not a readable zip.
@@ -32,6 +39,8 @@ class ZipReader {
   ByteSource open(const std::string& name, uint64_t maxBytes) const;
   // A whole small part; nullopt when absent.
   std::optional<std::string> read(const std::string& name, uint64_t maxBytes) const;
+  // What the archive's directory says of a part (inflated size and CRC-32); nullopt when absent.
+  std::optional<struct ZipPartSum> sum(const std::string& name) const;
 
  private:
   explicit ZipReader(struct zip* archive) : archive_(archive) {}
@@ -54,6 +63,9 @@ class ZipWriter {
   void onStreamedPiece(std::function<void()> hook) { pieceHook_ = std::move(hook); }
   // Writes the archive; throws XlsxError (or the producer's exception) on failure.
   void finish();
+  // Each part's name with the length and CRC-32 of the bytes handed to the compressor, counted
+  // as they were handed over; complete after finish().
+  std::vector<std::pair<std::string, ZipPartSum>> sums() const;
 
  private:
   struct Streamed;
@@ -61,6 +73,7 @@ class ZipWriter {
   int level_;
   struct zip* archive_ = nullptr;
   std::vector<std::unique_ptr<std::string>> contents_;
+  std::vector<std::pair<std::string, ZipPartSum>> sums_;  // of the parts added whole
   std::function<void()> pieceHook_;
   std::vector<std::unique_ptr<Streamed>> streamed_;
 };

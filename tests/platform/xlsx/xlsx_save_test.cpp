@@ -12,6 +12,7 @@
 
 #include "platform/memory/memory_application.h"
 #include "platform/xlsx/xlsx_file.h"
+#include "platform/xlsx/xml_writer.h"
 #include "tests/platform/xlsx/xlsx_test_support.h"
 
 namespace tabrix::xlsx {
@@ -172,6 +173,22 @@ TEST_F(Save, AFileThatDoesNotReadBackNeverReplacesTheTarget) {
     EXPECT_EQ(readBytes(path), before) << what;
     EXPECT_EQ(folderEntries(folder_.path()), std::vector<std::string>{"book.xlsx"}) << what;
   }
+}
+
+// The save does not parse its parts again: the XML writer is what keeps them well-formed, so an
+// end without a start, or a part taken with an element still open, is refused where it is made.
+TEST(XmlWriterBalance, UnbalancedMarkupIsRefusedWhereItIsWritten) {
+  XmlWriter extraEnd;
+  extraEnd.start("a").end();
+  EXPECT_THROW(extraEnd.end(), XlsxError);
+
+  XmlWriter leftOpen;
+  leftOpen.start("worksheet").start("sheetData");
+  leftOpen.end();
+  EXPECT_THROW(leftOpen.requireClosed(), XlsxError);
+  EXPECT_THROW((void)leftOpen.take(), XlsxError);
+  leftOpen.end();
+  EXPECT_EQ(leftOpen.take(), "<worksheet><sheetData/></worksheet>");
 }
 
 // The temporary file holds the table's rows: while it is written it is readable by its owner
