@@ -321,25 +321,38 @@ int32_t DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCan
   const int32_t maxLength = session.maxCellTextLength;
   const bool readsCellValue = dialectOf(dbType).insertReadsCellValue;
   std::vector<std::string> cutCells;
+  // Each row goes into the sheet whole, as one block of values; the block is reused row by row.
+  ValueBlock rowValues(1, columns);
+  std::vector<int32_t> longTexts;  // columns of the row whose text may have been cut
   int32_t r = kFirstDataRow;
   int32_t lastRowWritten = 0;
   while (!rst->eof()) {
+    bool anyValue = false;
+    longTexts.clear();
     for (int32_t j = 1; j <= columns; ++j) {
       const Column& column = plan[static_cast<size_t>(j - 1)];
       const DbValue& value = rst->value(j - 1);
-      CellValue cell = isSqlResult ? resultCellValue(value, column.adoType)
-                                   : tableCellValue(column.rule, value, column.adoType, column.width, maxLength);
+      CellValue& cell = rowValues.at(0, j - 1);
+      cell = isSqlResult ? resultCellValue(value, column.adoType)
+                         : tableCellValue(column.rule, value, column.adoType, column.width, maxLength);
       const auto* text = std::get_if<std::string>(&cell);
-      if (text && text->empty()) continue;
-      if (!isEmpty(cell)) sheet.setValue(r, j, cell);
-      // A cut value is remembered on its cell: written back as it shows, it would replace the
-      // database's whole value with its beginning.
-      if (text && !isSqlResult && maxLength >= 0 && text->size() >= static_cast<size_t>(maxLength)) {
-        if (const size_t full = uncutCharacters(column.rule, value); full > static_cast<size_t>(maxLength)) {
-          const std::string shown = readsCellValue ? cellValueText(sheet, r, j) : sheet.text(r, j);
-          sheet.setComment(r, j, cutValueNote(shown, full));
-          cutCells.push_back(cellName(r, j));
-        }
+      if (text && text->empty()) {
+        cell = CellValue{};
+        continue;
+      }
+      anyValue = anyValue || !isEmpty(cell);
+      if (text && !isSqlResult && maxLength >= 0 && text->size() >= static_cast<size_t>(maxLength))
+        longTexts.push_back(j);
+    }
+    if (anyValue) sheet.setValues(r, 1, rowValues);
+    // A cut value is remembered on its cell: written back as it shows, it would replace the
+    // database's whole value with its beginning.
+    for (const int32_t j : longTexts) {
+      const Column& column = plan[static_cast<size_t>(j - 1)];
+      if (const size_t full = uncutCharacters(column.rule, rst->value(j - 1)); full > static_cast<size_t>(maxLength)) {
+        const std::string shown = readsCellValue ? cellValueText(sheet, r, j) : sheet.text(r, j);
+        sheet.setComment(r, j, cutValueNote(shown, full));
+        cutCells.push_back(cellName(r, j));
       }
     }
     lastRowWritten = r;

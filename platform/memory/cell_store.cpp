@@ -49,6 +49,12 @@ StoredCell& CellStore::obtain(int32_t r, int32_t column, uint32_t style) {
   return *cells.insert(it, cell);
 }
 
+void CellStore::reserveRow(int32_t r, size_t cells) {
+  if (r > rowCount()) rows_.resize(static_cast<size_t>(r));
+  CellRow& row = this->row(r);
+  if (row.capacity() < row.size() + cells) row.reserve(row.size() + cells);
+}
+
 void CellStore::erase(int32_t r, int32_t column) {
   if (r < 1 || r > rowCount()) return;
   CellRow& cells = row(r);

@@ -46,6 +46,9 @@ class CellStore {
   StoredCell* find(int32_t row, int32_t column);
   // The cell at the place, created with the given style when absent.
   StoredCell& obtain(int32_t row, int32_t column, uint32_t style);
+  // Room for `cells` more cells in the row, made at once: a row written whole (a block of values)
+  // does not grow cell by cell.
+  void reserveRow(int32_t row, size_t cells);
   void erase(int32_t row, int32_t column);
 
   CellValue value(const StoredCell& cell) const;

@@ -79,6 +79,12 @@ double pointsAsIs(double points) { return points; }
 
 // What a cell keeps of a value written into it, as the host treats typed input: a leading
 // apostrophe marks a text as typed and is not kept; an empty text leaves the cell empty.
+// Whether typedValue changes the value: a text that is empty or begins with the apostrophe.
+bool needsTyping(const CellValue& value) {
+  const auto* text = std::get_if<std::string>(&value);
+  return text && (text->empty() || text->front() == '\'');
+}
+
 CellValue typedValue(const CellValue& value) {
   const auto* text = std::get_if<std::string>(&value);
   if (!text) return value;
@@ -177,7 +183,11 @@ void MemoryWorksheet::writeValue(int32_t row, int32_t column, const CellValue& v
 
 void MemoryWorksheet::setValue(int32_t row, int32_t column, const CellValue& value) {
   checkCell(row, column);
-  writeValue(row, column, typedValue(value));
+  // Most values go in as they are; only a typed text is copied to lose its mark.
+  if (needsTyping(value))
+    writeValue(row, column, typedValue(value));
+  else
+    writeValue(row, column, value);
   changed();
 }
 
@@ -197,8 +207,25 @@ ValueBlock MemoryWorksheet::values(const CellRect& rect) const {
 void MemoryWorksheet::setValues(int32_t firstRow, int32_t firstColumn, const ValueBlock& block) {
   if (block.rows < 1 || block.columns < 1) return;
   checkRect({firstRow, firstColumn, block.rows, block.columns});
-  for (int32_t r = 0; r < block.rows; ++r)
-    for (int32_t c = 0; c < block.columns; ++c) writeValue(firstRow + r, firstColumn + c, typedValue(block.at(r, c)));
+  for (int32_t r = 0; r < block.rows; ++r) {
+    // A row filled from empty gets room for its values at once.
+    if (firstRow + r > cells_.rowCount() || cells_.row(firstRow + r).empty()) {
+      size_t filled = 0;
+      for (int32_t c = 0; c < block.columns; ++c) {
+        const CellValue& value = block.at(r, c);
+        const auto* text = std::get_if<std::string>(&value);
+        filled += !isEmpty(value) && !(text && text->empty());
+      }
+      if (filled > 0) cells_.reserveRow(firstRow + r, filled);
+    }
+    for (int32_t c = 0; c < block.columns; ++c) {
+      const CellValue& value = block.at(r, c);
+      if (needsTyping(value))
+        writeValue(firstRow + r, firstColumn + c, typedValue(value));
+      else
+        writeValue(firstRow + r, firstColumn + c, value);
+    }
+  }
   changed();
 }
 

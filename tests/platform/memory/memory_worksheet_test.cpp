@@ -77,11 +77,19 @@ TEST_F(MemoryWorksheetTest, BlocksAreWrittenAndReadInOneCall) {
   block.at(0, 0) = std::string("a");
   block.at(0, 2) = 3.0;
   block.at(1, 1) = true;
+  // Texts go in as setValue takes them: the typed-text apostrophe goes, an empty text is no value.
+  block.at(1, 0) = std::string("'007");
+  block.at(1, 2) = std::string();
   sheet.setValue(6, 3, std::string("overwritten by an empty"));
+  sheet.setValue(6, 4, std::string("cleared by the empty text"));
+  sheet.setValue(5, 1, std::string("left of the block"));
   sheet.setValues(5, 2, block);
+  EXPECT_EQ(sheet.value(5, 1), CellValue(std::string("left of the block")));
   EXPECT_EQ(sheet.value(5, 2), CellValue(std::string("a")));
   EXPECT_EQ(sheet.value(5, 4), CellValue(3.0));
+  EXPECT_EQ(sheet.value(6, 2), CellValue(std::string("007")));
   EXPECT_EQ(sheet.value(6, 3), CellValue(true));
+  EXPECT_TRUE(isEmpty(sheet.value(6, 4)));
   EXPECT_TRUE(isEmpty(sheet.value(5, 3)));
 
   ValueBlock read = sheet.values({4, 1, 4, 5});
