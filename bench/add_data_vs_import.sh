@@ -38,10 +38,12 @@ timed() {  # label, command...
   echo "$user + $system" | bc -l >"$WORK/$label.cpu"
   printf '%-22s processor %.2f s, peak %.1f MiB\n' "" "$(cat "$WORK/$label.cpu")" "$(echo "$kb / 1024" | bc -l)"
 }
-ratio() {
-  printf '%-28s wall %6.3f  processor %6.3f (of the peer'"'"'s rows per second)\n' "$1 / $2:" \
-    "$(echo "$(cat "$WORK/$2.seconds") / $(cat "$WORK/$1.seconds")" | bc -l)" \
-    "$(echo "$(cat "$WORK/$2.cpu") / $(cat "$WORK/$1.cpu")" | bc -l)"
+ratio() {  # label, peer; the aim is at least 0.4 of the peer's rows per second
+  local wall cpu
+  wall=$(echo "$(cat "$WORK/$2.seconds") / $(cat "$WORK/$1.seconds")" | bc -l)
+  cpu=$(echo "$(cat "$WORK/$2.cpu") / $(cat "$WORK/$1.cpu")" | bc -l)
+  printf '%-28s wall %6.3f  processor %6.3f (of the peer'"'"'s rows per second; aim: at least 0.4, %s)\n' \
+    "$1 / $2:" "$wall" "$cpu" "$( (($(echo "$wall >= 0.4" | bc -l))) && echo met || echo "not met")"
 }
 
 # The sheet is made from the table with its rows, the table emptied, and the sheet written back.

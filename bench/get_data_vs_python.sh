@@ -30,11 +30,21 @@ measure() {  # label, command...
   printf '%-16s wall %8.2f s  processor %8.2f s  peak %8.1f MiB\n' "$label" "$seconds" "$cpu" "$(echo "$kb / 1024" | bc -l)"
   echo "$seconds" >"$WORK/$label.seconds"
   echo "$cpu" >"$WORK/$label.cpu"
+  echo "$kb" >"$WORK/$label.kb"
 }
-ratio() {  # label, peer
-  printf '%-28s wall %6.3f  processor %6.3f\n' "$1/$2:" \
-    "$(echo "$(cat "$WORK/$1.seconds") / $(cat "$WORK/$2.seconds")" | bc -l)" \
-    "$(echo "$(cat "$WORK/$1.cpu") / $(cat "$WORK/$2.cpu")" | bc -l)"
+ratio() {  # label, peer, most the ratio may be
+  local wall cpu
+  wall=$(echo "$(cat "$WORK/$1.seconds") / $(cat "$WORK/$2.seconds")" | bc -l)
+  cpu=$(echo "$(cat "$WORK/$1.cpu") / $(cat "$WORK/$2.cpu")" | bc -l)
+  printf '%-28s wall %6.3f  processor %6.3f  (aim: at most %s, %s)\n' "$1/$2:" "$wall" "$cpu" "$3" \
+    "$( (($(echo "$wall <= $3" | bc -l))) && echo met || echo "not met")"
+}
+# The peak memory of a run against a bound in MiB.
+peak_within() {  # label, MiB
+  local kb
+  kb=$(cat "$WORK/$1.kb")
+  printf '%-28s %8.1f MiB  (aim: under %s MiB, %s)\n' "$1 peak:" "$(echo "$kb / 1024" | bc -l)" "$2" \
+    "$( ((kb < $2 * 1024)) && echo met || echo "not met")"
 }
 
 cat >"$WORK/to_xlsx.py" <<'PY'
@@ -57,14 +67,11 @@ tabrix_get_data() {  # label, connection string, db type, schema, table
 echo "$ROWS rows x 10 columns"
 echo "SQLite:"
 tabrix_get_data tabrix "DRIVER=SQLite3;Database=$WORK/bench.db" sqlite "" T
-# The driver holds the whole result unless told to step through it.
-tabrix_get_data tabrix_step "DRIVER=SQLite3;Database=$WORK/bench.db;StepAPI=1" sqlite "" T
 measure python bash -c "sqlite3 -csv '$WORK/bench.db' 'SELECT * FROM T' | /usr/bin/python3 '$WORK/to_xlsx.py' '$WORK/python.xlsx'"
 measure csv bash -c "sqlite3 -csv '$WORK/bench.db' 'SELECT * FROM T' > '$WORK/sqlite.csv'"
-ratio tabrix python
-ratio tabrix csv
-ratio tabrix_step python
-ratio tabrix_step csv
+ratio tabrix python 0.1
+ratio tabrix csv 3
+peak_within tabrix 512
 
 source "$(dirname "$0")/pg_env.sh" || exit 0
 psql -q -v ON_ERROR_STOP=1 <<SQL
@@ -77,6 +84,7 @@ echo "PostgreSQL:"
 tabrix_get_data tabrix_pg "$PG" postgresql public bench_t
 measure psql_python bash -c "psql -c \"\\copy (select * from bench_t) to stdout with (format csv)\" | /usr/bin/python3 '$WORK/to_xlsx.py' '$WORK/psql.xlsx'"
 measure psql_csv psql -c "\\copy (select * from bench_t) to '$WORK/psql.csv' with (format csv)"
-ratio tabrix_pg psql_python
-ratio tabrix_pg psql_csv
+ratio tabrix_pg psql_python 0.1
+ratio tabrix_pg psql_csv 3
+peak_within tabrix_pg 512
 psql -q -c "DROP TABLE bench_t"
