@@ -185,8 +185,8 @@ class InsertBatch {
     if (statement.size() <= prefix_.size() + 1 || statement.compare(0, prefix_.size(), prefix_) != 0 ||
         statement.back() != ';')
       return false;
-    text_ += (rows_.empty() ? prefix_ : std::string(",")) +
-             statement.substr(prefix_.size(), statement.size() - prefix_.size() - 1);
+    text_ += rows_.empty() ? std::string_view(prefix_) : std::string_view(",");
+    text_.append(statement, prefix_.size(), statement.size() - prefix_.size() - 1);
     rows_.push_back(row);
     singles_.push_back(std::move(statement));
     return true;
