@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/terminal/terminal_ui.h"
 #include "tests/app/demo_command_line.h"
 
 namespace tabrix {
@@ -73,6 +75,20 @@ TEST_F(MakeDataCommandLine, ASeededRunGivesTheSameRowsEveryTime) {
   writeTitledWorkbook(book_);
   ASSERT_EQ(run(seededRun()), kExitDone) << err_.str();
   EXPECT_EQ(rowsOf(book_, 2, 6), first);
+}
+
+// Ctrl+C pressed while the columns are made, and the stop confirmed: a half-filled sheet is not
+// saved as if it were complete.
+TEST_F(MakeDataCommandLine, AStoppedRunExitsThreeAndLeavesTheFileAsItWas) {
+  const std::string before = fileBytes();
+  std::vector<std::string> args = seededRun();
+  args.insert(args.begin(), {"--answers", "y"});
+  TerminalUserInterface::installInterruptHandler();
+  std::raise(SIGINT);
+  EXPECT_EQ(run(args), kExitStopped) << err_.str();
+  EXPECT_NE(err_.str().find("中断キーが押されました。"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("中止したため、ブック「" + book_ + "」は保存していません"), std::string::npos) << err_.str();
+  EXPECT_EQ(fileBytes(), before);
 }
 
 TEST_F(MakeDataCommandLine, RefusedInputsAreWrongUsageAndLeaveTheFileAsItWas) {
