@@ -344,7 +344,14 @@ bool MakeDataRun::fillSheet(Worksheet& sheet, const MakeDataInputs& inputs, cons
   }
 
   RowRecords records(lists_, context_.random, currentYearMonth());
-  records.reserveRows(rowEnd);
+  for (const MakeDataRow& input : inputs.rows) {
+    const int16_t type = input.type.empty() ? 0 : dict_.GetCreateTypeByDescription(input.type);
+    if (!passOf(type)) continue;
+    records.reserveRows(rowEnd, *RowRecords::dictionaryOf(type));
+    // A full name and its reading read the given names too.
+    if (type == static_cast<int16_t>(T::FULL_NAME) || type == static_cast<int16_t>(T::Hurigana))
+      records.reserveRows(rowEnd, SampleDictionary::FirstName);
+  }
   using Loader = std::optional<std::string> (SampleDictionaries::*)();
   const std::array<std::pair<Loader, bool>, kPassCount> lists = {{
       {&SampleDictionaries::ConstructAddressListAll, lists_.addresses().empty()},
