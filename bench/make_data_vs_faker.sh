@@ -32,6 +32,9 @@ fi
 }
 SECONDS_TABRIX=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s}' "$WORK/time.txt")
 PEAK_KB=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$WORK/time.txt")
+# On a machine shared with other work the wall clock runs slower than the program; the processor
+# time of both sides is printed too.
+CPU_TABRIX=$(awk -F': ' '/User time|System time/ {s += $2} END {print s}' "$WORK/time.txt")
 SIZE=$(stat -c %s "$WORK/bench.xlsx")
 
 "$PYTHON" - "$FAKER_ROWS" >"$WORK/faker.txt" <<'PY'
@@ -42,6 +45,7 @@ f = Faker('ja_JP')
 f.seed_instance(1)
 hiragana = [chr(c) for c in range(ord('ぁ'), ord('ん') + 1)]
 start = time.perf_counter()
+cpu = time.process_time()
 rows = []
 for i in range(n):
     rows.append((
@@ -57,13 +61,13 @@ for i in range(n):
         ''.join(f.random_choices(elements=hiragana, length=f.random_int(1, 8))),
     ))
 seconds = time.perf_counter() - start
-print(len(rows), seconds)
+print(len(rows), seconds, time.process_time() - cpu)
 PY
 
-read -r FAKER_DONE FAKER_SECONDS <"$WORK/faker.txt"
-"$PYTHON" - "$ROWS" "$SECONDS_TABRIX" "$PEAK_KB" "$SIZE" "$FAKER_DONE" "$FAKER_SECONDS" <<'PY'
+read -r FAKER_DONE FAKER_SECONDS FAKER_CPU <"$WORK/faker.txt"
+"$PYTHON" - "$ROWS" "$SECONDS_TABRIX" "$CPU_TABRIX" "$PEAK_KB" "$SIZE" "$FAKER_DONE" "$FAKER_SECONDS" "$FAKER_CPU" <<'PY'
 import sys
-rows, seconds, peak_kb, size, faker_rows, faker_seconds = sys.argv[1:]
+rows, seconds, cpu, peak_kb, size, faker_rows, faker_seconds, faker_cpu = sys.argv[1:]
 tabrix_rate = int(rows) / float(seconds)
 faker_rate = int(faker_rows) / float(faker_seconds)
 peak = int(peak_kb) / 1024
@@ -74,4 +78,7 @@ print(f"Faker ja_JP:      {int(faker_rows):,} rows x 10 columns in memory in {fl
 ratio = tabrix_rate / faker_rate
 print(f"ratio: {ratio:.1f}x (target 50x: {'met' if ratio >= 50 else 'not met'}); "
       f"peak memory {'below' if peak < 512 else 'not below'} 512 MiB")
+cpu_ratio = (int(rows) / float(cpu)) / (int(faker_rows) / float(faker_cpu))
+print(f"processor time: tabrix {float(cpu):.2f} s ({int(rows) / float(cpu):,.0f} rows/s), "
+      f"Faker {float(faker_cpu):.2f} s ({int(faker_rows) / float(faker_cpu):,.0f} rows/s): ratio {cpu_ratio:.1f}x")
 PY
