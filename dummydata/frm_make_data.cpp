@@ -556,7 +556,7 @@ void frmMakeData::runCreateData() {
   if (!alone) {
     const Message ask{"複数のシートが選択されています。複数のシートにデータを作成しますか。", MessageButtons::YesNo,
                       MessageIcon::Question, "Tabrix"};
-    alone = context_.ui->showMessage(ask) != Answer::Yes;
+    alone = !context_.ui || context_.ui->showMessage(ask) != Answer::Yes;
   }
   if (alone) {
     Worksheet& own = workbook_->sheet(dialogSheetName_);
@@ -587,7 +587,7 @@ void frmMakeData::runCreateData() {
   Caption = caption;
   if (context_.ui) context_.ui->showProgress("");
 
-  context_.ui->showMessage({kDoneText, MessageButtons::Ok, MessageIcon::Information, "Tabrix"});
+  if (context_.ui) context_.ui->showMessage({kDoneText, MessageButtons::Ok, MessageIcon::Information, "Tabrix"});
   sbStatusBar.SimpleText = kDoneText;
   context_.application->setScreenUpdating(true);
   sbStatusBar.Visible = true;
