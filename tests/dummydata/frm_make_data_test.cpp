@@ -10,6 +10,7 @@
 #include <set>
 
 #include "dummydata/catalogue.h"
+#include "host/connect.h"
 #include "host/context.h"
 #include "platform/memory/memory_application.h"
 #include "platform/spreadsheet.h"
@@ -423,6 +424,40 @@ TEST_F(FrmMakeDataTest, SettingsAreWrittenOnClosingAndReadOnLoading) {
   EXPECT_EQ(again->Width, 10000);
   EXPECT_EQ(again->columnOptionsGrid.Width, 9800);
   EXPECT_EQ(again->columnOptionsGrid.Height, 8000 - 720 - 850);
+}
+
+// The command opens a dialog of its own on the active sheet's selection each time; a cell being
+// edited refuses it with the command's message, and without a workbook it does nothing.
+TEST_F(FrmMakeDataTest, TheCommandOpensADialogOnTheSelection) {
+  Connect connect(context);
+  connect.OnConnection(app, 1);
+  registerMakeDataCommands(connect);
+  std::vector<frmMakeData*> shown;
+  ui.onDialog = [&](OwnedWindow& dialog) { shown.push_back(dynamic_cast<frmMakeData*>(&dialog)); };
+  Worksheet& first = workbook.sheet(1);
+  first.setValue(1, 3, std::string("氏名"));
+  first.setSelection({CellRect{1, 2, 5, 2}});
+  EXPECT_EQ(connect.runCommand("btnMakeDataSelectedColumn"), CommandOutcome::Done);
+  Worksheet& second = workbook.addSheet(nullptr);
+  second.setSelection({CellRect{3, 4, 2, 1}});
+  EXPECT_EQ(connect.runCommand("make-data"), CommandOutcome::Done);
+  ASSERT_EQ(shown.size(), 2u);
+  ASSERT_NE(shown[0], shown[1]);
+  EXPECT_TRUE(shown[0]->Visible);
+  EXPECT_EQ(shown[0]->txtColumns.Text, "B - C:氏名");
+  EXPECT_EQ(shown[0]->dialogSheetName(), first.name());
+  EXPECT_EQ(shown[1]->targetColumns(), std::vector<int32_t>{4});
+  EXPECT_EQ(shown[1]->dialogSheetName(), second.name());
+
+  app.setCellEditMode(true);
+  EXPECT_EQ(connect.runCommand("btnMakeDataSelectedColumn"), CommandOutcome::Failed);
+  EXPECT_EQ(ui.lastMessage().text, "編集中では操作できません。");
+  EXPECT_EQ(shown.size(), 2u);
+  app.setCellEditMode(false);
+
+  workbook.close();
+  EXPECT_EQ(connect.runCommand("btnMakeDataSelectedColumn"), CommandOutcome::Done);
+  EXPECT_EQ(shown.size(), 2u);
 }
 
 }  // namespace
