@@ -177,9 +177,6 @@ void frmMakeData::Form_Load() {
     txtCount.Text = std::to_string(area.rowCount == 1 ? 1 : area.rowCount - 1);
     firstColumn_ = area.firstColumn;
     lastColumn_ = area.firstColumn + area.columnCount - 1;
-    firstRow_ = area.firstRow;
-    rowCountLess1_ = area.rowCount - 1;
-    firstRowPlus1_ = area.firstRow + 1;
     const int32_t headerRow = isNumericText(txtHeaderRow.Text) ? toInt32(txtHeaderRow.Text) : 1;
     const int firstGridRow = columnOptionsGrid.Rows();
     for (int32_t c = firstColumn_; c <= lastColumn_; ++c) addGridRow(*sheet, c, headerRow);

@@ -144,11 +144,9 @@ class frmMakeData : public OwnedWindow {
   // This dialog's own target: every dialog writes only where it was opened.
   std::vector<int32_t> targetColumns_;
   std::string dialogSheetName_;
+  // The selection's first and last column: the block the text format goes on.
   int32_t firstColumn_ = 0;
   int32_t lastColumn_ = 0;
-  int32_t firstRow_ = 0;
-  int32_t rowCountLess1_ = 0;
-  int32_t firstRowPlus1_ = 0;
   int clickedRow_ = 0;
   int clickedCol_ = 0;
   RunEnd lastRunEnd_ = RunEnd::None;
