@@ -22,6 +22,7 @@
 #include "app/demo.h"
 #include "app/format_sql_command.h"
 #include "app/login_command.h"
+#include "app/make_data_options.h"
 #include "app/menu_printer.h"
 #include "app/resource_folder.h"
 #include "app/result_printer.h"
@@ -34,6 +35,7 @@
 #include "platform/file_lock.h"
 #include "platform/host_error.h"
 #include "platform/ini_settings_store.h"
+#include "platform/sheet_limits.h"
 #include "platform/memory/memory_application.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/spreadsheet.h"
@@ -163,8 +165,36 @@ void checkLogicalNameOptions(const GlobalOptions& g) {
   }
 }
 
+// The workbook, one block of cells, and grid rows that name columns of it with known types and
+// inputs those types take.
+void checkMakeDataOptions(const GlobalOptions& g) {
+  if (g.workbook.empty())
+    throw UsageError("コマンド「make-data」には -w でブックを指定してください（例：-w book.xlsx -s 顧客 -r B2:F2）。");
+  if (g.range.empty())
+    throw UsageError("コマンド「make-data」には -r で対象の列の範囲を指定してください（例：-r B2:F2）。");
+  if (g.range.find(',') != std::string::npos) throw UsageError("連続のエリアを選択してください。-r には範囲を1つ指定してください。");
+  auto area = parseArea(g.range, sheet_limits::kMaxRows, sheet_limits::kMaxColumns);
+  if (auto format = g.values.find("format"); format != g.values.end() && format->second != "text" && format->second != "keep")
+    throw UsageError("--format には text（文字列）か keep（今のまま）を指定してください：" + format->second);
+  CommandArguments arguments;
+  arguments.values = g.values;
+  std::vector<MakeDataColumnOption> columns;
+  try {
+    columns = makeDataColumns(arguments);
+  } catch (const std::invalid_argument& e) {
+    throw UsageError(e.what());
+  }
+  for (const MakeDataColumnOption& column : columns)
+    if (area && (column.column < area->firstColumn || column.column > area->lastColumn()))
+      throw UsageError("列 " + column.letters + " は -r の範囲（" + g.range + "）の外です。");
+  if (columns.empty() && !g.values.count("guess"))
+    throw UsageError("--column、--grid または --guess で列のタイプを指定してください（例：--column \"B=氏名\"）。"
+                     "タイプの一覧は tabrix make-data --types で表示します。");
+}
+
 // The options a command cannot run with, found before it logs in or asks anything.
 void checkCommandOptions(const CommandInfo& info, const GlobalOptions& g) {
+  if (info.cliName == "make-data") checkMakeDataOptions(g);
   // A selection kept in the workbook from an earlier run is no choice of this one: the rows a
   // command adds or deletes are always named on its command line.
   if ((info.cliName == "delete-selected-rows" || info.cliName == "add-selected-rows") && g.range.empty())
@@ -456,7 +486,7 @@ int runHostCommand(const CommandInfo& info, const GlobalOptions& g, std::ostream
   }
   switch (outcome) {
     case CommandOutcome::Done: return kExitDone;
-    case CommandOutcome::Failed: return kExitFailed;
+    case CommandOutcome::Failed: return run.ui().inputsRefused() ? kExitUsage : kExitFailed;
     case CommandOutcome::Stopped: return kExitStopped;
     case CommandOutcome::Declined:
       err << "キャンセルしたため、何も変更していません。\n";
@@ -536,6 +566,14 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
         flagStore.push_back(false);
         sub->add_flag("--" + name, flagStore.back(), std::string(option.description));
         givenFlags.emplace_back(name, &flagStore.back());
+      } else if (option.repeated) {
+        sub->add_option_function<std::vector<std::string>>(
+            "--" + name,
+            [&g, name](const std::vector<std::string>& values) {
+              std::string& joined = g.values[name];
+              for (const std::string& v : values) joined += (joined.empty() ? "" : "\n") + v;
+            },
+            std::string(option.description));
       } else {
         sub->add_option_function<std::string>(
             "--" + name, [&g, name](const std::string& v) { g.values[name] = v; }, std::string(option.description));
@@ -630,8 +668,14 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       HostRun run(g, out, err);
       return runDemo(run.connect(), out, err);
     }
-    for (auto& [sub, info] : tableCommands)
-      if (sub->parsed()) return runHostCommand(*info, g, out, err);
+    for (auto& [sub, info] : tableCommands) {
+      if (!sub->parsed()) continue;
+      if (info->cliName == "make-data" && g.values.count("types")) {
+        printCreateTypes(out);
+        return kExitDone;
+      }
+      return runHostCommand(*info, g, out, err);
+    }
   } catch (const UsageError& e) {
     err << visibleControls(e.what()) << "\n";
     return kExitUsage;

@@ -35,7 +35,10 @@ constexpr CommandHelp kHelp[] = {
      "tabrix sql --format csv \"SELECT * FROM EMP; UPDATE EMP SET SAL = SAL * 2 WHERE ID = 3\"\n"
      "tabrix -w plan.xlsx sql --plan \"SELECT * FROM EMP WHERE DEPTNO = 10\""},
     {"sql-history", "--data-dir" TABRIX_ASK, "tabrix sql-history\ntabrix sql-history --show 1\ntabrix --yes sql-history --delete 2-5"},
-    {"make-data", TABRIX_BOOK " -r --seed" TABRIX_ASK, "tabrix -w book.xlsx -s EMP -r B8:B20 --seed 7 make-data"},
+    {"make-data", TABRIX_BOOK " -r --sheets --seed" TABRIX_ASK " -q",
+     "tabrix -w book.xlsx -s 顧客 -r A2:F2 --seed 7 make-data --count 500 --guess --column \"A=数値連番;値=1;間隔=1\"\n"
+     "tabrix -w book.xlsx -s 顧客 -r B1:C1 make-data --count 20 --column \"B=氏名\" --column \"C=日付;値=2024-04-01;間隔=<3日\"\n"
+     "tabrix make-data --types"},
     {"make-one-row", TABRIX_BOOK, "tabrix -w book.xlsx -s EMP make-one-row"},
     {"relation-sheet", TABRIX_BOOK TABRIX_ASK, "tabrix -w book.xlsx --yes relation-sheet\ntabrix -w book.xlsx relation-sheet --list"},
     {"generate-relations", TABRIX_BOOK " --seed" TABRIX_ASK, "tabrix -w book.xlsx --yes generate-relations"},

@@ -66,7 +66,13 @@ class CommandLineUserInterface : public TerminalUserInterface {
 
   CommandArguments& arguments() { return arguments_; }
 
+  // A dialog refused the inputs the options gave it (after saying why): the run was used wrongly,
+  // and ends with the status of wrong usage.
+  void noteInputsRefused() { inputsRefused_ = true; }
+  bool inputsRefused() const { return inputsRefused_; }
+
  private:
+  bool inputsRefused_ = false;
   CommandArguments arguments_;
   std::string command_;
   std::function<std::string()> activeSheet_;

@@ -39,6 +39,14 @@ constexpr CommandOption kOptions[] = {
     {"relation-sheet", "list", "データ関係シートの関係線を「始点テーブル.列 → 終点テーブル.列」で1行ずつ表示（ブックは変更しない） / print the relations, one a line, changing nothing", true},
     {"generate-related-data", "copy-to-sheets", "作成したデータを各シートへコピーする / copy the rows made to the table sheets", true},
     {"generate-related-data", "no-auto-fill", "値が設定されていない列を自動的に生成しない / leave empty cells empty", true},
+    {"make-data", "count", "作成件数（既定は選択範囲の行数-1） / the number of rows to make (default: rows selected less one)", false},
+    {"make-data", "header-row", "ヘッダー行（列名の行） / the row of the column titles", false},
+    {"make-data", "start-row", "データ開始行 / the first row written", false},
+    {"make-data", "format", "セル書式：text（文字列、既定）または keep（今のまま） / the cell format: text (default) or keep", false},
+    {"make-data", "guess", "タイプが無い列のタイプを列名から推測（日本語列名で推測） / guess the missing types from the column titles", true},
+    {"make-data", "column", "1列の定義「列=タイプ;値=…;桁数=…;間隔=…」（繰り返し可） / one column: \"B=氏名\", \"C=数値連番;値=1;間隔=1\" (repeatable)", false, true},
+    {"make-data", "grid", "列の定義のCSVファイル（列,タイプ,値,桁数,間隔） / the column definitions as CSV (column,type,value,digits,interval)", false},
+    {"make-data", "types", "70のタイプとその入力を表示 / print the 70 create types and their inputs", true},
 };
 
 }  // namespace

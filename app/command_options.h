@@ -16,6 +16,8 @@ struct CommandOption {
   std::string_view name;         // long name without dashes, "where"; empty for positional text
   std::string_view description;  // Japanese / English
   bool flag = false;
+  // Given more than once, each occurrence is kept: the values arrive joined by line ends.
+  bool repeated = false;
 };
 
 std::span<const CommandOption> commandOptions();

@@ -3,6 +3,7 @@
 #include "console/sql_window_commands.h"
 #include "browser/browser_commands.h"
 #include "dialects/catalogue_queries.h"
+#include "dummydata/frm_make_data.h"
 #include "host/connect.h"
 #include "relations/frm_create_data_by_relation.h"
 #include "relations/relation_commands.h"
@@ -19,6 +20,7 @@ void registerAllCommands(Connect& connect) {
   registerBrowserCommands(connect);
   registerRelationCommands(connect);
   registerRelatedDataCommands(connect);
+  registerMakeDataCommands(connect);
   // Oracle's column query is long to assemble: once, at start-up, for every later load.
   connect.addStartupStep([&connect] { connect.context().session.oracleColumnQuery = assembleOracleColumnQuery(); });
 }

@@ -13,6 +13,7 @@
 #include "db/orv_ado.h"
 #include "db/password_store.h"
 #include "db/sql_log.h"
+#include "dummydata/frm_make_data.h"
 #include "dialects/data_manager.h"
 #include "host/connect.h"
 #include "host/session_rules.h"
@@ -33,6 +34,15 @@ constexpr const char* kDemoFolder = "demo";
 constexpr const char* kDatabaseFile = "tabrix_demo.sqlite3";
 constexpr const char* kWorkbookFile = "tabrix_demo.xlsx";
 constexpr const char* kRelationsWorkbookFile = "tabrix_demo_relations.xlsx";
+constexpr const char* kCustomersWorkbookFile = "tabrix_demo_customers.xlsx";
+
+// A table whose Japanese column names say what they hold, for the dummy data.
+constexpr const char* kCustomerTable = "顧客";
+constexpr const char* kCustomerSchema =
+    "CREATE TABLE 顧客 (顧客番号 INTEGER PRIMARY KEY, 氏名 TEXT NOT NULL, ふりがな TEXT, 性別 TEXT, 郵便番号 TEXT, "
+    "住所 TEXT, 最寄駅 TEXT, 携帯 TEXT, \"E-Mail\" TEXT, 企業名 TEXT)";
+constexpr int32_t kCustomerColumns = 10;
+constexpr const char* kCustomerRows = "300";
 
 // The sample database: departments, their staff and a small price list, with keys, a foreign
 // key, defaults and a CHECK constraint.
@@ -284,11 +294,46 @@ int runDemo(Connect& connect, std::ostream& out, std::ostream& err) {
     saveWorkbookFile(related, relationsPath, ui);
     related.setSaved(true);
     out << "8. dept と emp を関係シートに集め、dept_id の関係線を引き、それぞれ1件のサンプル行から関連データを作って"
-        << "DBに追加しました（外部キー違反なし）：" << relationsPath << "\n\n"
+        << "DBに追加しました（外部キー違反なし）：" << relationsPath << "\n";
+
+    // 9. Dummy rows for a table with Japanese column names: the types guessed from the titles,
+    //    the key as a serial, the rows written back in one transaction by add-data.
+    const std::string customersPath = demoFolder + "/" + kCustomersWorkbookFile;
+    check(session->ExecuteSql(kCustomerSchema) == 0, std::string(kCustomerSchema) + "：" + session->ErrorText());
+    Workbook& customers = context.application->addWorkbook();
+    context.application->setActiveWorkbook(customers);
+    Worksheet& customerSheet = loadTableSheet(customers, *session, dataManager, loader, kCustomerTable, true, false);
+    customerSheet.activate();
+    customerSheet.setSelection({CellRect{table_sheet::kNameRow, 1, 1, kCustomerColumns}});
+    frmMakeData makeData(context);
+    makeData.setWorkbook(&customers);
+    makeData.showModeless();
+    makeData.txtCount.Text = kCustomerRows;
+    check(makeData.chooseType(1, "数値連番"), "タイプ「数値連番」がありません。");
+    makeData.typeInput(1, frmMakeData::INPUT_VALUE, "1");
+    makeData.typeInput(1, frmMakeData::NUM_INTERVAL, "1");
+    makeData.CmdGuessCreateTypes_Click();
+    std::string guessed;
+    for (int row = 2; row < makeData.columnOptionsGrid.Rows(); ++row)
+      guessed += (row > 2 ? "、" : "") + makeData.columnOptionsGrid.Cells[static_cast<size_t>(row)][frmMakeData::CREATE_TYPE];
+    makeData.cmdCreateData_Click();
+    check(makeData.lastRunEnd() == frmMakeData::RunEnd::Done, "ダミーデータを作れません：" + ui.lastText());
+    check(connect.runCommand("btnAddData") == CommandOutcome::Done, "ダミーデータを追加できません：" + ui.lastText());
+    auto counted = session->GetRecordset(std::string("SELECT COUNT(*) FROM ") + kCustomerTable);
+    check(counted != nullptr && !counted->eof(), "顧客の件数を数えられません：" + session->ErrorText());
+    const DbValue total = counted->value(0);
+    counted->close();
+    const auto* rows = std::get_if<int64_t>(&total);
+    check(rows && std::to_string(*rows) == kCustomerRows, "顧客に追加した行の数が合いません。");
+    saveWorkbookFile(customers, customersPath, ui);
+    customers.setSaved(true);
+    out << "9. テーブル 顧客 の日本語の列名からタイプを推測し（" << guessed << "）、顧客番号は連番で、ダミーデータ "
+        << kCustomerRows << " 行を作って1回のトランザクションでDBに追加しました：" << customersPath << "\n\n"
         << "ファイル：\n"
         << "  サンプルDB     " << databasePath << "\n"
         << "  ブック         " << workbookPath << "\n"
         << "  関係のブック   " << relationsPath << "\n"
+        << "  顧客のブック   " << customersPath << "\n"
         << "  ログイン設定   " << settingsPath << (keepSavedLogin ? "（これまでのログインのまま）" : "") << "\n"
         << "  SQLログ        " << context.session.sqlLogFolder << "\n"
         << "続けて、例えば次のように使えます：\n";

@@ -10,11 +10,13 @@
 
 #include "app/command_line_ui.h"
 #include "app/command_options.h"
+#include "app/make_data_options.h"
 #include "browser/frm_get_logical_name.h"
 #include "browser/frm_select_table.h"
 #include "console/frm_sql.h"
 #include "console/frm_sql_history.h"
 #include "console/sql_window_commands.h"
+#include "dummydata/frm_make_data.h"
 #include "dialects/sql_literals.h"
 #include "host/connect.h"
 #include "host/context.h"
@@ -266,6 +268,41 @@ void driveRelatedData(frmCreateDataByRelation& dialog, const CommandArguments& o
   }
 }
 
+// The boxes and the grid rows as the options say, the guess when asked, then the run; the command
+// ends the way the run ended. Refused inputs are a wrong use of the command.
+void driveMakeData(frmMakeData& dialog, const CommandArguments& options, UserInterface& ui) {
+  // Loading has said why it made no rows (a selection of several areas).
+  if (dialog.targetColumns().empty()) throw CommandRefused{};
+  if (options.has("header-row")) dialog.txtHeaderRow.Text = options.value("header-row");
+  if (options.has("start-row")) dialog.txtDataStartRow.Text = options.value("start-row");
+  if (options.has("count")) dialog.txtCount.Text = options.value("count");
+  if (options.has("format")) {
+    dialog.optTxt.Value = options.value("format") != "keep";
+    dialog.optStandard.Value = !dialog.optTxt.Value;
+  }
+  const std::vector<int32_t>& targets = dialog.targetColumns();
+  for (const MakeDataColumnOption& column : makeDataColumns(options)) {
+    const auto at = std::find(targets.begin(), targets.end(), column.column);
+    if (at == targets.end()) throw optionError("列 " + column.letters + " は選択範囲にありません。");
+    const int row = static_cast<int>(at - targets.begin()) + 1;
+    if (!column.type.empty()) dialog.chooseType(row, column.type);
+    if (column.value) dialog.typeInput(row, frmMakeData::INPUT_VALUE, *column.value);
+    if (column.bits) dialog.typeInput(row, frmMakeData::OUTPUT_BITS, *column.bits);
+    if (column.interval) dialog.typeInput(row, frmMakeData::NUM_INTERVAL, *column.interval);
+  }
+  if (options.has("guess")) dialog.CmdGuessCreateTypes_Click();
+  dialog.cmdCreateData_Click();
+  switch (dialog.lastRunEnd()) {
+    case frmMakeData::RunEnd::Refused:
+      if (auto* commandLine = dynamic_cast<CommandLineUserInterface*>(&ui)) commandLine->noteInputsRefused();
+      throw CommandRefused{};
+    case frmMakeData::RunEnd::Failed: throw CommandRefused{};
+    case frmMakeData::RunEnd::Stopped: throw CommandStopped{};
+    case frmMakeData::RunEnd::None:
+    case frmMakeData::RunEnd::Done: break;
+  }
+}
+
 }  // namespace
 
 std::string sqlTextOf(const CommandArguments& arguments) {
@@ -292,6 +329,7 @@ void driveDialog(OwnedWindow& dialog, const CommandArguments& arguments, UserInt
   else if (auto* history = dynamic_cast<frmSqlHistory*>(&dialog)) driveSqlHistory(*history, arguments, ui);
   else if (auto* names = dynamic_cast<frmGetLogicalName*>(&dialog)) driveLogicalNameWindow(*names, arguments, ui);
   else if (auto* related = dynamic_cast<frmCreateDataByRelation*>(&dialog)) driveRelatedData(*related, arguments);
+  else if (auto* makeData = dynamic_cast<frmMakeData*>(&dialog)) driveMakeData(*makeData, arguments, ui);
 }
 
 }  // namespace tabrix

@@ -73,10 +73,13 @@ std::optional<SampleDictionary> RowRecords::dictionaryOf(int createType) {
 }
 
 void RowRecords::reserveRows(int64_t lastRow) {
+  for (size_t d = 0; d < kSampleDictionaryCount; ++d) reserveRows(lastRow, static_cast<SampleDictionary>(d));
+}
+
+void RowRecords::reserveRows(int64_t lastRow, SampleDictionary dictionary) {
   if (lastRow < 1) return;
-  for (auto& drawn : drawn_) {
-    if (drawn.size() <= static_cast<size_t>(lastRow)) drawn.resize(static_cast<size_t>(lastRow) + 1, 0);
-  }
+  auto& drawn = drawn_[static_cast<size_t>(dictionary)];
+  if (drawn.size() <= static_cast<size_t>(lastRow)) drawn.resize(static_cast<size_t>(lastRow) + 1, 0);
 }
 
 size_t RowRecords::recordForRow(SampleDictionary dictionary, int64_t row) {

@@ -41,8 +41,9 @@ class RowRecords {
       : lists_(lists), random_(random), cardsFrom_(cardsFrom) {}
 
   // Makes room for rows up to `lastRow` at once (the run knows its last row), so drawing a long
-  // column never grows the tables row by row.
+  // column never grows the tables row by row: of every dictionary, or of the one the columns read.
   void reserveRows(int64_t lastRow);
+  void reserveRows(int64_t lastRow, SampleDictionary dictionary);
 
   // The index in its list of the record `dictionary` gives row `row` (1 or more; for Card: the
   // index of the card made for the row). Fails when the list is empty.

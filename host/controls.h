@@ -4,6 +4,7 @@
 // what a user changes before a handler runs. One set of types for every dialog, so a front end
 // binds each type once. No toolkit code.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,7 +121,29 @@ struct FlexGrid : Control {
   std::vector<int> ColWidth;  // twips
   int Row = 0;
   int RowSel = 0;
+  int Col = 0;  // the current column
+  // Background of single cells as host colour values (blue-green-red), by row and column; a
+  // cell outside it, or holding -1, has the grid's own background.
+  std::vector<std::vector<int32_t>> CellBackColor;
   int Rows() const { return static_cast<int>(Cells.size()); }
+  int32_t backColor(int row, int col) const {
+    if (row < 0 || col < 0 || row >= static_cast<int>(CellBackColor.size())) return -1;
+    const auto& line = CellBackColor[static_cast<size_t>(row)];
+    return col < static_cast<int>(line.size()) ? line[static_cast<size_t>(col)] : -1;
+  }
+  void setBackColor(int row, int col, int32_t colour) {
+    if (row < 0 || col < 0) return;
+    if (row >= static_cast<int>(CellBackColor.size())) CellBackColor.resize(static_cast<size_t>(row) + 1);
+    auto& line = CellBackColor[static_cast<size_t>(row)];
+    if (col >= static_cast<int>(line.size())) line.resize(static_cast<size_t>(col) + 1, -1);
+    line[static_cast<size_t>(col)] = colour;
+  }
+};
+
+struct ProgressBar : Control {
+  int64_t Min = 0;
+  int64_t Max = 100;
+  int64_t Value = 0;
 };
 
 struct MenuItem {

@@ -41,11 +41,13 @@ std::optional<uint64_t> markedDigest(const std::string& note) {
 
 }  // namespace
 
-std::string cellName(int32_t row, int32_t column) {
+std::string columnLetters(int32_t column) {
   std::string letters;
   for (; column > 0; column = (column - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (column - 1) % 26));
-  return letters + std::to_string(row);
+  return letters;
 }
+
+std::string cellName(int32_t row, int32_t column) { return columnLetters(column) + std::to_string(row); }
 
 std::string cellNameList(const std::vector<std::string>& names, size_t shown) {
   std::string text;

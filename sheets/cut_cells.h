@@ -18,6 +18,8 @@ class Worksheet;
 
 // "B9" for row 9, column 2.
 std::string cellName(int32_t row, int32_t column);
+// The letters of a column: A to Z, AA to ZZ, then AAA to XFD.
+std::string columnLetters(int32_t column);
 
 // The cells named in a message: the first `shown` of them joined with "、", then "…他 N 個"
 // for the rest.

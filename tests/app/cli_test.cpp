@@ -75,11 +75,12 @@ TEST_F(CliTest, WrongUsageExitsWithTwo) {
   }
 }
 
-TEST_F(CliTest, CommandsOfLaterSubsystemsSayTheyAreNotAvailable) {
-  EXPECT_EQ(run({"make-data"}), kExitFailed);
-  EXPECT_NE(err.str().find("はまだ使用できません"), std::string::npos);
-  EXPECT_EQ(run({"btnMakeDataSelectedColumn"}), kExitFailed);  // the handler's own name is accepted too
-  EXPECT_NE(err.str().find("（make-data）"), std::string::npos);
+TEST_F(CliTest, TheHandlersOwnNameRunsTheSameCommand) {
+  for (const char* name : {"make-data", "btnMakeDataSelectedColumn"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(run({name}), kExitUsage);
+    EXPECT_NE(err.str().find("コマンド「make-data」には -w でブックを指定してください"), std::string::npos) << err.str();
+  }
 }
 
 TEST_F(CliTest, QuestionsNeedAnAnswerWhenNobodyCanBeAsked) {

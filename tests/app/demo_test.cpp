@@ -55,6 +55,14 @@ TEST(Demo, WritesBackItsChangesAndSavesTheWorkbook) {
   EXPECT_EQ(rows("SELECT emp_id || ':' || emp_name || ':' || dept_id FROM emp WHERE note = '関係データ'"), "1007:木村 陽介:40|");
   EXPECT_EQ(rows("SELECT COUNT(*) FROM pragma_foreign_key_check"), "0|");
   EXPECT_TRUE(std::filesystem::exists(dir.file("data/demo/tabrix_demo_relations.xlsx")));
+  // The dummy-data step: rows whose columns agree (a man's or a woman's name, a zip code and an
+  // address of one place), keys 1 to 300.
+  EXPECT_EQ(rows("SELECT COUNT(*) || ':' || MIN(顧客番号) || ':' || MAX(顧客番号) FROM 顧客"), "300:1:300|");
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM 顧客 WHERE 氏名 LIKE '% %' AND ふりがな LIKE '% %' AND 性別 IN ('男', '女') "
+                 "AND 郵便番号 LIKE '___-____' AND 住所 <> '' AND 最寄駅 <> '' AND \"E-Mail\" LIKE '%@%'"),
+            "300|");
+  EXPECT_TRUE(std::filesystem::exists(dir.file("data/demo/tabrix_demo_customers.xlsx")));
+  EXPECT_NE(out.str().find("ダミーデータ 300 行"), std::string::npos) << out.str();
 }
 
 // After a login to the user's own database the demo runs on its sample database for its run

@@ -6,22 +6,13 @@
 #include <vector>
 
 #include "host/random_source.h"
+#include "tests/support/local_time.h"
 
 namespace tabrix {
 namespace {
 
 // 2026-03-04 10:20:30 in the local zone of the test run.
-std::time_t fixedNow() {
-  std::tm local{};
-  local.tm_year = 126;
-  local.tm_mon = 2;
-  local.tm_mday = 4;
-  local.tm_hour = 10;
-  local.tm_min = 20;
-  local.tm_sec = 30;
-  local.tm_isdst = -1;
-  return std::mktime(&local);
-}
+std::time_t fixedNow() { return testing::localTime(2026, 3, 4, 10, 20, 30); }
 
 struct Case {
   const char* name;
