@@ -56,6 +56,12 @@ class CellStore {
   int32_t rowCount() const { return static_cast<int32_t>(rows_.size()); }
   const CellRow& row(int32_t row) const { return rows_[static_cast<size_t>(row - 1)]; }
   CellRow& row(int32_t row) { return rows_[static_cast<size_t>(row - 1)]; }
+  // The row, made when the store ends before it; the caller fills it in column order and calls
+  // dropTrailingEmptyRows() should it leave it empty.
+  CellRow& rowForFill(int32_t row) {
+    if (row > rowCount()) rows_.resize(static_cast<size_t>(row));
+    return this->row(row);
+  }
   // Indexes [first, last) of the cells of a row within the columns.
   std::pair<size_t, size_t> span(int32_t row, int32_t firstColumn, int32_t lastColumn) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <span>
 #include <string_view>
 #include <cmath>
 #include <type_traits>
@@ -782,6 +783,38 @@ void MemoryWorksheet::setCell(int32_t row, int32_t column, const CellData& data)
       formulas_[{row, column}] = data.formula;
     }
   }
+  changed();
+}
+
+void MemoryWorksheet::setRowCells(int32_t row, std::span<const ColumnCell> cells) {
+  if (cells.empty()) return;
+  checkCell(row, cells.front().column);
+  checkCell(row, cells.back().column);
+  const bool fresh = row > cells_.rowCount() || cells_.row(row).empty();
+  bool rising = true;
+  for (size_t i = 1; i < cells.size() && rising; ++i) rising = cells[i - 1].column < cells[i].column;
+  if (!fresh || !rising) {
+    for (const ColumnCell& cell : cells) setCell(row, cell.column, cell.data);
+    return;
+  }
+  // A row that holds nothing yet, given in column order: its cells go into one allocation of
+  // the size it needs.
+  CellRow& stored = cells_.rowForFill(row);
+  stored.reserve(cells.size());
+  for (const ColumnCell& cell : cells) {
+    const CellData& data = cell.data;
+    const uint32_t style = styles_.intern(data.style);
+    if (isEmpty(data.value) && data.formula.empty() && style == baseStyleAt(row, cell.column)) continue;
+    StoredCell& added = stored.emplace_back();
+    added.column = static_cast<uint16_t>(cell.column);
+    added.style = style;
+    cells_.setValue(added, data.value);
+    if (!data.formula.empty()) {
+      added.hasFormula = 1;
+      formulas_[{row, cell.column}] = data.formula;
+    }
+  }
+  if (stored.empty()) cells_.dropTrailingEmptyRows();
   changed();
 }
 
