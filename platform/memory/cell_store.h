@@ -44,12 +44,14 @@ class CellStore {
  public:
   const StoredCell* find(int32_t row, int32_t column) const;
   StoredCell* find(int32_t row, int32_t column);
-  // The cell at the place, created with the given style when absent.
-  StoredCell& obtain(int32_t row, int32_t column, uint32_t style);
+  // The cell at the place, created with the given style when absent; a row that holds no cell
+  // yet gets room for `rowCells` of them (a block write knows how many its rows take).
+  StoredCell& obtain(int32_t row, int32_t column, uint32_t style, size_t rowCells = 4);
   void erase(int32_t row, int32_t column);
 
   CellValue value(const StoredCell& cell) const;
   void setValue(StoredCell& cell, const CellValue& value);
+  void setText(StoredCell& cell, std::string_view text);
   std::string_view text(const StoredCell& cell) const;
 
   // Rows 1..rowCount() may hold cells; rows past it hold none.
@@ -58,6 +60,11 @@ class CellStore {
   CellRow& row(int32_t row) { return rows_[static_cast<size_t>(row - 1)]; }
   // The row, made when the store ends before it; the caller fills it in column order and calls
   // dropTrailingEmptyRows() should it leave it empty.
+  // Makes rows up to `row` at once, for a block about to be written (the caller drops those it
+  // leaves empty at the end with dropTrailingEmptyRows()).
+  void reserveRows(int32_t row) {
+    if (row > rowCount()) rows_.resize(static_cast<size_t>(row));
+  }
   CellRow& rowForFill(int32_t row) {
     if (row > rowCount()) rows_.resize(static_cast<size_t>(row));
     return this->row(row);

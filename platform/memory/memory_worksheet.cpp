@@ -146,7 +146,7 @@ void MemoryWorksheet::dropIfPlain(int32_t row, int32_t column) {
   if (cell && isPlain(row, *cell)) cells_.erase(row, column);
 }
 
-void MemoryWorksheet::writeValue(int32_t row, int32_t column, const CellValue& value) {
+void MemoryWorksheet::writeValue(int32_t row, int32_t column, const CellValue& value, size_t rowCells) {
   if (isEmpty(value)) {
     StoredCell* cell = cells_.find(row, column);
     if (!cell) return;
@@ -158,15 +158,24 @@ void MemoryWorksheet::writeValue(int32_t row, int32_t column, const CellValue& v
     dropIfPlain(row, column);
     return;
   }
-  StoredCell& cell = cells_.obtain(row, column, baseStyleAt(row, column));
+  StoredCell& cell = cells_.obtain(row, column, baseStyleAt(row, column), rowCells);
   cells_.setValue(cell, value);
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    keepTextCell(row, column, cell, *text);
+  } else if (cell.hasFormula) {
+    cell.hasFormula = 0;
+    formulas_.erase({row, column});
+  }
+}
+
+void MemoryWorksheet::keepTextCell(int32_t row, int32_t column, StoredCell& cell, std::string_view text) {
   if (cell.hasFormula) {
     cell.hasFormula = 0;
     formulas_.erase({row, column});
   }
   // A text of several lines turns the cell's wrapping on, as the host does when such a text is
   // entered: its lines are then shown as lines, not as one run.
-  if (const auto* text = std::get_if<std::string>(&value); text && text->find('\n') != std::string::npos) {
+  if (text.find('\n') != std::string_view::npos) {
     const CellStyle& style = styles_.at(cell.style);
     if (!style.wrapText) {
       CellStyle wrapped = style;
@@ -198,8 +207,33 @@ ValueBlock MemoryWorksheet::values(const CellRect& rect) const {
 void MemoryWorksheet::setValues(int32_t firstRow, int32_t firstColumn, const ValueBlock& block) {
   if (block.rows < 1 || block.columns < 1) return;
   checkRect({firstRow, firstColumn, block.rows, block.columns});
-  for (int32_t r = 0; r < block.rows; ++r)
-    for (int32_t c = 0; c < block.columns; ++c) writeValue(firstRow + r, firstColumn + c, typedValue(block.at(r, c)));
+  // The block's rows are made at once, and a row it starts gets room for the block's columns:
+  // filling a column of a million rows then costs one small allocation a row.
+  cells_.reserveRows(firstRow + block.rows - 1);
+  const auto rowCells = static_cast<size_t>(block.columns);
+  for (int32_t r = 0; r < block.rows; ++r) {
+    for (int32_t c = 0; c < block.columns; ++c) {
+      const CellValue& value = block.at(r, c);
+      const int32_t row = firstRow + r, column = firstColumn + c;
+      const auto* text = std::get_if<std::string>(&value);
+      if (!text) {
+        writeValue(row, column, value, rowCells);
+        continue;
+      }
+      // A text is written from the block as it stands, with no copy: only a leading
+      // apostrophe (the mark of typed text) is left out.
+      std::string_view kept = *text;
+      if (!kept.empty() && kept.front() == '\'') kept.remove_prefix(1);
+      if (kept.empty()) {
+        writeValue(row, column, CellValue{}, rowCells);
+        continue;
+      }
+      StoredCell& cell = cells_.obtain(row, column, baseStyleAt(row, column), rowCells);
+      cells_.setText(cell, kept);
+      keepTextCell(row, column, cell, kept);
+    }
+  }
+  cells_.dropTrailingEmptyRows();
   changed();
 }
 

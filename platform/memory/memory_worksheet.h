@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/memory/cell_store.h"
@@ -140,7 +141,11 @@ class MemoryWorksheet : public Worksheet {
   // The format of a place without a cell of its own.
   uint32_t baseStyleAt(int32_t row, int32_t column) const;
   std::string shownText(const StoredCell& cell) const;
-  void writeValue(int32_t row, int32_t column, const CellValue& value);
+  // `rowCells`: the room a row that holds no cell yet is made with.
+  void writeValue(int32_t row, int32_t column, const CellValue& value, size_t rowCells = 4);
+  // What writing a text into a cell does beyond its value: it ends the cell's formula, and a text
+  // of several lines turns wrapping on.
+  void keepTextCell(int32_t row, int32_t column, StoredCell& cell, std::string_view text);
   // Drops the cell when it holds nothing its place would not show anyway.
   void dropIfPlain(int32_t row, int32_t column);
   // A cell that holds nothing its place would not show anyway.

@@ -92,6 +92,27 @@ TEST_F(MemoryWorksheetTest, BlocksAreWrittenAndReadInOneCall) {
   EXPECT_TRUE(isEmpty(read.at(0, 0)));
 }
 
+// A block's texts are taken as typed input, as one cell's are: the typed-text apostrophe is left
+// out (a lone one leaves the cell empty), a text ends the cell's formula, a text of several lines
+// turns wrapping on; empty rows at the block's end leave the used range as it was.
+TEST_F(MemoryWorksheetTest, ABlocksTextsAreTakenAsTypedInput) {
+  sheet.setFormula(2, 1, "=1+1");
+  ValueBlock block(6, 1);
+  block.at(0, 0) = std::string("'0123");
+  block.at(1, 0) = std::string("数式の上に書いた長めのテキストです");
+  block.at(2, 0) = std::string("'");
+  block.at(3, 0) = std::string("一行目\n二行目");
+  sheet.setValues(1, 1, block);
+  EXPECT_EQ(sheet.value(1, 1), CellValue(std::string("0123")));
+  EXPECT_EQ(sheet.value(2, 1), CellValue(std::string("数式の上に書いた長めのテキストです")));
+  EXPECT_EQ(sheet.formula(2, 1), "");
+  EXPECT_TRUE(isEmpty(sheet.value(3, 1)));
+  EXPECT_TRUE(sheet.style(4, 1).wrapText);
+  EXPECT_FALSE(sheet.style(1, 1).wrapText);
+  EXPECT_EQ(sheet.usedRange(), (CellRect{1, 1, 4, 1}));
+  EXPECT_EQ(sheet.storedCellCount(), 3u);
+}
+
 TEST_F(MemoryWorksheetTest, PlacesOutsideTheSheetAreRefused) {
   EXPECT_EQ(errorNumberOf([&] { sheet.setValue(0, 1, 1.0); }), 1004);
   EXPECT_EQ(errorNumberOf([&] { sheet.value(app.maxRows() + 1, 1); }), 1004);
