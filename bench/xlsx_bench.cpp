@@ -7,6 +7,7 @@
 // every value of the same file in a whole python3 process, with the ratio of the two.
 // Usage: bench_xlsx [rows] [folder]
 //        bench_xlsx open FILE      (opens FILE into the in-memory host and nothing else)
+//        bench_xlsx compare-open FILE ROWS   (the last part alone, on a file of ROWS x 10 cells)
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -115,6 +116,19 @@ int openOnly(const std::string& path) {
   return 0;
 }
 
+// Opening the file into the in-memory host beside openpyxl read-only reading every value of it.
+bool compareOpen(const std::string& file, int32_t rows) {
+  std::printf("\nopen %s, each a whole process (start-up included):\n", file.c_str());
+  ProcessFigures tabrixOpen = bestOf(3, {"/proc/self/exe", "open", file});
+  printProcess("Tabrix: open into the in-memory host (best of 3)", tabrixOpen);
+  const std::string peersScript = std::string(TABRIX_BENCH_DIR) + "/xlsx_bench_peers.py";
+  ProcessFigures openpyxlRead = runProcess({TABRIX_PYTHON, peersScript, "read-only", file, std::to_string(rows)});
+  printProcess("openpyxl, read-only: iterate every value", openpyxlRead);
+  if (tabrixOpen.seconds > 0 && openpyxlRead.seconds > 0)
+    std::printf("%-44s %8.3f\n", "time ratio Tabrix / openpyxl", tabrixOpen.seconds / openpyxlRead.seconds);
+  return tabrixOpen.seconds > 0;
+}
+
 class CountingSink : public tabrix::xlsx::CellSink {
  public:
   size_t cells = 0, characters = 0;
@@ -129,6 +143,7 @@ class CountingSink : public tabrix::xlsx::CellSink {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "open") return openOnly(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "compare-open") return compareOpen(argv[2], std::atoi(argv[3])) ? 0 : 1;
   const int32_t rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const std::string folder = argc > 2 ? argv[2] : "/tmp";
   const std::string tabrixFile = folder + "/bench_tabrix.xlsx";
@@ -186,12 +201,5 @@ int main(int argc, char** argv) {
                       " " + tabrixFile;
   const bool peersRan = std::system(peers.c_str()) == 0;
 
-  std::printf("\nopen the saved file, each a whole process (start-up included):\n");
-  ProcessFigures tabrixOpen = bestOf(3, {"/proc/self/exe", "open", tabrixFile});
-  printProcess("Tabrix: open into the in-memory host (best of 3)", tabrixOpen);
-  ProcessFigures openpyxlRead = runProcess({TABRIX_PYTHON, peersScript, "read-only", tabrixFile, std::to_string(rows)});
-  printProcess("openpyxl, read-only: iterate every value", openpyxlRead);
-  if (tabrixOpen.seconds > 0 && openpyxlRead.seconds > 0)
-    std::printf("%-44s %8.3f\n", "time ratio Tabrix / openpyxl", tabrixOpen.seconds / openpyxlRead.seconds);
-  return peersRan && tabrixOpen.seconds > 0 ? 0 : 1;
+  return compareOpen(tabrixFile, rows) && peersRan ? 0 : 1;
 }
