@@ -1,5 +1,7 @@
 """Peers of bench_xlsx: the same jobs done by python3-xlsxwriter (constant memory) and openpyxl
-(write-only, read-only), each in a process of its own. Usage: ROWS FOLDER TABRIX_FILE"""
+(write-only, read-only), each in a process of its own. Usage: ROWS FOLDER TABRIX_FILE
+With `read-only FILE ROWS` it only reads every value of FILE with openpyxl read-only (for a
+process timed whole)."""
 
 import multiprocessing
 import resource
@@ -50,6 +52,9 @@ def run(job, args, results):
 
 
 def main():
+    if sys.argv[1] == "read-only":
+        openpyxl_read(int(sys.argv[3]), None, sys.argv[2])
+        return
     rows, folder, tabrix_file = int(sys.argv[1]), sys.argv[2], sys.argv[3]
     jobs = [
         ("python3-xlsxwriter, constant memory: write", xlsxwriter_write),

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ struct CellData {
   CellValue value;
   CellStyle style;
   std::string formula;  // without the leading "=", empty when the cell holds a constant
+};
+
+// A cell of a row handed over with the rest of its row.
+struct ColumnCell {
+  int32_t column = 0;
+  CellData data;
 };
 
 class Worksheet {
@@ -138,6 +145,11 @@ class Worksheet {
   // Every stored cell, in row then column order; for persistence and bulk reading.
   virtual void forEachCell(const std::function<void(int32_t row, int32_t column, const CellData&)>& visit) const = 0;
   virtual void setCell(int32_t row, int32_t column, const CellData& data) = 0;
+  // The cells of one row, in rising column order, as a file's reader hands them over: a host may
+  // lay the row out in one go.
+  virtual void setRowCells(int32_t row, std::span<const ColumnCell> cells) {
+    for (const ColumnCell& cell : cells) setCell(row, cell.column, cell.data);
+  }
   // Row heights and column widths that were set explicitly (not defaults).
   virtual std::vector<std::pair<int32_t, double>> customColumnWidths() const = 0;
   virtual std::vector<std::pair<int32_t, double>> customRowHeights() const = 0;

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libcli11-dev
-  libicu-dev libsodium-dev libzip-dev libexpat1-dev libfreexl-dev zipcmp zip unzip
+  libicu-dev libsodium-dev libzip-dev zlib1g-dev libisal-dev libexpat1-dev libfreexl-dev zipcmp zip unzip
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql odbc-mariadb tdsodbc sqlite3
   postgresql mariadb-server
   python3 python3-openpyxl python3-xlsxwriter python3-xlwt python3-pil python3-fake-factory

@@ -29,9 +29,10 @@ StoredCell* CellStore::find(int32_t r, int32_t column) {
   return const_cast<StoredCell*>(static_cast<const CellStore*>(this)->find(r, column));
 }
 
-StoredCell& CellStore::obtain(int32_t r, int32_t column, uint32_t style) {
+StoredCell& CellStore::obtain(int32_t r, int32_t column, uint32_t style, size_t rowCells) {
   if (r > rowCount()) rows_.resize(static_cast<size_t>(r));
   CellRow& cells = row(r);
+  if (cells.capacity() == 0) cells.reserve(std::max<size_t>(rowCells, 1));
   // Rows are mostly filled left to right: appending is the common case.
   auto it = cells.empty() || cells.back().column < column
                 ? cells.end()
@@ -47,12 +48,6 @@ StoredCell& CellStore::obtain(int32_t r, int32_t column, uint32_t style) {
   cell.column = static_cast<uint16_t>(column);
   cell.style = style;
   return *cells.insert(it, cell);
-}
-
-void CellStore::reserveRow(int32_t r, size_t cells) {
-  if (r > rowCount()) rows_.resize(static_cast<size_t>(r));
-  CellRow& row = this->row(r);
-  if (row.capacity() < row.size() + cells) row.reserve(row.size() + cells);
 }
 
 void CellStore::erase(int32_t r, int32_t column) {
@@ -165,14 +160,19 @@ void CellStore::setValue(StoredCell& cell, const CellValue& value) {
     cell.kind = CellKind::Boolean;
     cell.boolean = *boolean;
   } else if (const auto* text = std::get_if<std::string>(&value)) {
-    if (text->size() <= StoredCell::kShortTextBytes) {
-      cell.kind = CellKind::ShortText;
-      cell.shortLength = static_cast<uint8_t>(text->size());
-      std::memcpy(cell.shortText, text->data(), text->size());
-    } else {
-      cell.kind = CellKind::LongText;
-      cell.longText = keepLongText(*text);
-    }
+    setText(cell, *text);
+  }
+}
+
+void CellStore::setText(StoredCell& cell, std::string_view text) {
+  release(cell);
+  if (text.size() <= StoredCell::kShortTextBytes) {
+    cell.kind = CellKind::ShortText;
+    cell.shortLength = static_cast<uint8_t>(text.size());
+    std::memcpy(cell.shortText, text.data(), text.size());
+  } else {
+    cell.kind = CellKind::LongText;
+    cell.longText = keepLongText(text);
   }
 }
 

@@ -44,21 +44,31 @@ class CellStore {
  public:
   const StoredCell* find(int32_t row, int32_t column) const;
   StoredCell* find(int32_t row, int32_t column);
-  // The cell at the place, created with the given style when absent.
-  StoredCell& obtain(int32_t row, int32_t column, uint32_t style);
-  // Room for `cells` more cells in the row, made at once: a row written whole (a block of values)
-  // does not grow cell by cell.
-  void reserveRow(int32_t row, size_t cells);
+  // The cell at the place, created with the given style when absent; a row that holds no cell
+  // yet gets room for `rowCells` of them (a block write knows how many its rows take).
+  StoredCell& obtain(int32_t row, int32_t column, uint32_t style, size_t rowCells = 4);
   void erase(int32_t row, int32_t column);
 
   CellValue value(const StoredCell& cell) const;
   void setValue(StoredCell& cell, const CellValue& value);
+  void setText(StoredCell& cell, std::string_view text);
   std::string_view text(const StoredCell& cell) const;
 
   // Rows 1..rowCount() may hold cells; rows past it hold none.
   int32_t rowCount() const { return static_cast<int32_t>(rows_.size()); }
   const CellRow& row(int32_t row) const { return rows_[static_cast<size_t>(row - 1)]; }
   CellRow& row(int32_t row) { return rows_[static_cast<size_t>(row - 1)]; }
+  // The row, made when the store ends before it; the caller fills it in column order and calls
+  // dropTrailingEmptyRows() should it leave it empty.
+  // Makes rows up to `row` at once, for a block about to be written (the caller drops those it
+  // leaves empty at the end with dropTrailingEmptyRows()).
+  void reserveRows(int32_t row) {
+    if (row > rowCount()) rows_.resize(static_cast<size_t>(row));
+  }
+  CellRow& rowForFill(int32_t row) {
+    if (row > rowCount()) rows_.resize(static_cast<size_t>(row));
+    return this->row(row);
+  }
   // Indexes [first, last) of the cells of a row within the columns.
   std::pair<size_t, size_t> span(int32_t row, int32_t firstColumn, int32_t lastColumn) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <span>
 #include <string_view>
 #include <cmath>
 #include <type_traits>
@@ -151,7 +152,7 @@ void MemoryWorksheet::dropIfPlain(int32_t row, int32_t column) {
   if (cell && isPlain(row, *cell)) cells_.erase(row, column);
 }
 
-void MemoryWorksheet::writeValue(int32_t row, int32_t column, const CellValue& value) {
+void MemoryWorksheet::writeValue(int32_t row, int32_t column, const CellValue& value, size_t rowCells) {
   if (isEmpty(value)) {
     StoredCell* cell = cells_.find(row, column);
     if (!cell) return;
@@ -163,15 +164,24 @@ void MemoryWorksheet::writeValue(int32_t row, int32_t column, const CellValue& v
     dropIfPlain(row, column);
     return;
   }
-  StoredCell& cell = cells_.obtain(row, column, baseStyleAt(row, column));
+  StoredCell& cell = cells_.obtain(row, column, baseStyleAt(row, column), rowCells);
   cells_.setValue(cell, value);
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    keepTextCell(row, column, cell, *text);
+  } else if (cell.hasFormula) {
+    cell.hasFormula = 0;
+    formulas_.erase({row, column});
+  }
+}
+
+void MemoryWorksheet::keepTextCell(int32_t row, int32_t column, StoredCell& cell, std::string_view text) {
   if (cell.hasFormula) {
     cell.hasFormula = 0;
     formulas_.erase({row, column});
   }
   // A text of several lines turns the cell's wrapping on, as the host does when such a text is
   // entered: its lines are then shown as lines, not as one run.
-  if (const auto* text = std::get_if<std::string>(&value); text && text->find('\n') != std::string::npos) {
+  if (text.find('\n') != std::string_view::npos) {
     const CellStyle& style = styles_.at(cell.style);
     if (!style.wrapText) {
       CellStyle wrapped = style;
@@ -207,25 +217,33 @@ ValueBlock MemoryWorksheet::values(const CellRect& rect) const {
 void MemoryWorksheet::setValues(int32_t firstRow, int32_t firstColumn, const ValueBlock& block) {
   if (block.rows < 1 || block.columns < 1) return;
   checkRect({firstRow, firstColumn, block.rows, block.columns});
+  // The block's rows are made at once, and a row it starts gets room for the block's columns:
+  // filling a column of a million rows then costs one small allocation a row.
+  cells_.reserveRows(firstRow + block.rows - 1);
+  const auto rowCells = static_cast<size_t>(block.columns);
   for (int32_t r = 0; r < block.rows; ++r) {
-    // A row filled from empty gets room for its values at once.
-    if (firstRow + r > cells_.rowCount() || cells_.row(firstRow + r).empty()) {
-      size_t filled = 0;
-      for (int32_t c = 0; c < block.columns; ++c) {
-        const CellValue& value = block.at(r, c);
-        const auto* text = std::get_if<std::string>(&value);
-        filled += !isEmpty(value) && !(text && text->empty());
-      }
-      if (filled > 0) cells_.reserveRow(firstRow + r, filled);
-    }
     for (int32_t c = 0; c < block.columns; ++c) {
       const CellValue& value = block.at(r, c);
-      if (needsTyping(value))
-        writeValue(firstRow + r, firstColumn + c, typedValue(value));
-      else
-        writeValue(firstRow + r, firstColumn + c, value);
+      const int32_t row = firstRow + r, column = firstColumn + c;
+      const auto* text = std::get_if<std::string>(&value);
+      if (!text) {
+        writeValue(row, column, value, rowCells);
+        continue;
+      }
+      // A text is written from the block as it stands, with no copy: only a leading
+      // apostrophe (the mark of typed text) is left out.
+      std::string_view kept = *text;
+      if (!kept.empty() && kept.front() == '\'') kept.remove_prefix(1);
+      if (kept.empty()) {
+        writeValue(row, column, CellValue{}, rowCells);
+        continue;
+      }
+      StoredCell& cell = cells_.obtain(row, column, baseStyleAt(row, column), rowCells);
+      cells_.setText(cell, kept);
+      keepTextCell(row, column, cell, kept);
     }
   }
+  cells_.dropTrailingEmptyRows();
   changed();
 }
 
@@ -809,6 +827,38 @@ void MemoryWorksheet::setCell(int32_t row, int32_t column, const CellData& data)
       formulas_[{row, column}] = data.formula;
     }
   }
+  changed();
+}
+
+void MemoryWorksheet::setRowCells(int32_t row, std::span<const ColumnCell> cells) {
+  if (cells.empty()) return;
+  checkCell(row, cells.front().column);
+  checkCell(row, cells.back().column);
+  const bool fresh = row > cells_.rowCount() || cells_.row(row).empty();
+  bool rising = true;
+  for (size_t i = 1; i < cells.size() && rising; ++i) rising = cells[i - 1].column < cells[i].column;
+  if (!fresh || !rising) {
+    for (const ColumnCell& cell : cells) setCell(row, cell.column, cell.data);
+    return;
+  }
+  // A row that holds nothing yet, given in column order: its cells go into one allocation of
+  // the size it needs.
+  CellRow& stored = cells_.rowForFill(row);
+  stored.reserve(cells.size());
+  for (const ColumnCell& cell : cells) {
+    const CellData& data = cell.data;
+    const uint32_t style = styles_.intern(data.style);
+    if (isEmpty(data.value) && data.formula.empty() && style == baseStyleAt(row, cell.column)) continue;
+    StoredCell& added = stored.emplace_back();
+    added.column = static_cast<uint16_t>(cell.column);
+    added.style = style;
+    cells_.setValue(added, data.value);
+    if (!data.formula.empty()) {
+      added.hasFormula = 1;
+      formulas_[{row, cell.column}] = data.formula;
+    }
+  }
+  if (stored.empty()) cells_.dropTrailingEmptyRows();
   changed();
 }
 

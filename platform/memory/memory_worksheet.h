@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/memory/cell_store.h"
@@ -106,6 +107,7 @@ class MemoryWorksheet : public Worksheet {
 
   void forEachCell(const std::function<void(int32_t row, int32_t column, const CellData&)>& visit) const override;
   void setCell(int32_t row, int32_t column, const CellData& data) override;
+  void setRowCells(int32_t row, std::span<const ColumnCell> cells) override;
   std::vector<std::pair<int32_t, double>> customColumnWidths() const override;
   std::vector<std::pair<int32_t, double>> customRowHeights() const override;
   std::vector<std::pair<std::pair<int32_t, int32_t>, CellComment>> comments() const override;
@@ -139,7 +141,11 @@ class MemoryWorksheet : public Worksheet {
   // The format of a place without a cell of its own.
   uint32_t baseStyleAt(int32_t row, int32_t column) const;
   std::string shownText(const StoredCell& cell) const;
-  void writeValue(int32_t row, int32_t column, const CellValue& value);
+  // `rowCells`: the room a row that holds no cell yet is made with.
+  void writeValue(int32_t row, int32_t column, const CellValue& value, size_t rowCells = 4);
+  // What writing a text into a cell does beyond its value: it ends the cell's formula, and a text
+  // of several lines turns wrapping on.
+  void keepTextCell(int32_t row, int32_t column, StoredCell& cell, std::string_view text);
   // Drops the cell when it holds nothing its place would not show anyway.
   void dropIfPlain(int32_t row, int32_t column);
   // A cell that holds nothing its place would not show anyway.

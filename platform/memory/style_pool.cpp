@@ -26,12 +26,13 @@ size_t StylePool::Hash::operator()(const CellStyle& s) const {
 }
 
 uint32_t StylePool::intern(const CellStyle& style) {
-  if (auto it = index_.find(style); it != index_.end()) return it->second;
+  if (styles_[last_] == style) return last_;
+  if (auto it = index_.find(style); it != index_.end()) return last_ = it->second;
   if (styles_.size() >= kMaxStyles) throw HostError(host_errors::kApplicationDefined, "異なるセルの書式が多すぎます。");
   auto index = static_cast<uint32_t>(styles_.size());
   styles_.push_back(style);
   index_.emplace(style, index);
-  return index;
+  return last_ = index;
 }
 
 }  // namespace tabrix

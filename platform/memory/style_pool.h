@@ -27,6 +27,8 @@ class StylePool {
   };
   std::vector<CellStyle> styles_;
   std::unordered_map<CellStyle, uint32_t, Hash> index_;
+  // Neighbouring cells mostly share their style: the last one found is compared before hashing.
+  uint32_t last_ = kDefault;
 };
 
 }  // namespace tabrix

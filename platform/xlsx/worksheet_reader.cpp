@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <tuple>
 
 #include "platform/xlsx/comments_part.h"
@@ -124,6 +125,7 @@ class WorksheetHandler : public XmlHandler {
     std::string_view name = localName(qname);
     if (inSheetData_) {
       if (name == "c") finishCell();
+      else if (name == "row") flushRow();
       else if (name == "v") inValue_ = false;
       else if (name == "f") inFormula_ = false;
       else if (inInline_) {
@@ -131,7 +133,7 @@ class WorksheetHandler : public XmlHandler {
           inInline_ = false;
         } else {
           inline_.end(name);
-          if (inlineRecorder_.end(name)) inlineRuns_ += inlineRecorder_.take();
+          if (inlineRecorder_.end(name)) inlineRecorder_.appendTo(inlineRuns_);
         }
       }
     } else if (section_ == "sheetViews" && viewRecorder_.active()) {
@@ -309,8 +311,32 @@ class WorksheetHandler : public XmlHandler {
     }
   }
 
+  // The next cell of the row being read; its buffers are those of an earlier row's cell, so the
+  // values of a row of short texts and numbers are taken without allocating.
+  CellData& nextRowCell() {
+    if (rowCellCount_ == rowCells_.size()) rowCells_.emplace_back();
+    ColumnCell& cell = rowCells_[rowCellCount_++];
+    cell.column = column_;
+    cell.data.formula.clear();
+    return cell.data;
+  }
+
+  void flushRow() {
+    if (rowCellCount_ == 0) return;
+    sheet_->setRowCells(row_, std::span<const ColumnCell>(rowCells_.data(), rowCellCount_));
+    rowCellCount_ = 0;
+  }
+
+  // Sets a text value, into the text the cell's buffer already holds when it is one.
+  static void setText(CellData& data, std::string_view text) {
+    if (auto* held = std::get_if<std::string>(&data.value)) held->assign(text);
+    else data.value.emplace<std::string>(text);
+  }
+
   void finishCell() {
-    CellData data;
+    CellData scratch;
+    CellData& data = sink_ ? scratch : nextRowCell();
+    bool valued = false;
     auto where = [&] { return "シート「" + sheetName_ + "」のセル " + cellRef(row_, column_); };
     if (type_ == "s") {
       if (!value_.empty()) {
@@ -318,7 +344,8 @@ class WorksheetHandler : public XmlHandler {
         if (index < 0 || static_cast<size_t>(index) >= strings_.size()) throw XlsxError(where() + " の共有文字列の番号が範囲外です");
         const std::string& text = strings_[static_cast<size_t>(index)];
         budget_.useSharedString(static_cast<size_t>(index), text.size());
-        data.value = text;
+        setText(data, text);
+        valued = true;
         if (auto runs = runs_.find(static_cast<size_t>(index)); runs != runs_.end() && sheet_) {
           budget_.addKeptXml(runs->second.size() + text.size());
           extras_.richText[SheetExtras::key(row_, column_)] = RichText{text, runs->second};
@@ -333,22 +360,31 @@ class WorksheetHandler : public XmlHandler {
         extras_.richText[SheetExtras::key(row_, column_)] = RichText{text, std::move(inlineRuns_)};
       }
       data.value = std::move(text);
+      valued = true;
     } else if (type_ == "str" || type_ == "e" || type_ == "d") {
       if (!value_.empty() || type_ == "str") {
         std::string text = unescapeXString(value_);
         if (text.size() > kMaxCellCharacters) checkCellText(text, where());
         budget_.addText(text.size());
-        if (!text.empty() || !hasFormula_) data.value = std::move(text);
+        if (!text.empty() || !hasFormula_) {
+          data.value = std::move(text);
+          valued = true;
+        }
       }
     } else if (type_ == "b") {
-      if (!value_.empty()) data.value = value_ == "1" || value_ == "true";
+      if (!value_.empty()) {
+        data.value = value_ == "1" || value_ == "true";
+        valued = true;
+      }
     } else {
       if (!value_.empty()) {
         auto number = parseNumber(value_);
         if (!number) throw XlsxError(where() + " の数値 \"" + value_.substr(0, 40) + "\" が読めません");
         data.value = *number;
+        valued = true;
       }
     }
+    if (!valued) data.value = std::monostate{};
     if (hasFormula_) {
       if (sharedIndex_ >= 0) {
         if (!formula_.empty()) {
@@ -372,14 +408,15 @@ class WorksheetHandler : public XmlHandler {
       }
       if (data.formula.size() > 8192 * 4) throw XlsxError(where() + " の数式が長すぎます");
     }
-    if (!styles_.xfStyles.empty()) {
+    if (styles_.xfStyles.empty()) {
+      data.style = CellStyle{};
+    } else {
       data.style = styles_.xfStyles[static_cast<size_t>(xf_)];
       if (styles_.xfLossy[static_cast<size_t>(xf_)]) {
         extras_.originalXf[SheetExtras::key(row_, column_)] = static_cast<uint32_t>(xf_);
       }
     }
     if (sink_) sink_->cell(row_, column_, data);
-    else sheet_->setCell(row_, column_, data);
   }
 
   Worksheet* sheet_;
@@ -405,6 +442,8 @@ class WorksheetHandler : public XmlHandler {
   bool inValue_ = false, inFormula_ = false, inInline_ = false, hasFormula_ = false;
   TextCollector inline_;
   std::map<int64_t, std::tuple<int32_t, int32_t, std::string>> shared_;
+  std::vector<ColumnCell> rowCells_;  // the row being read: its first rowCellCount_ cells
+  size_t rowCellCount_ = 0;
 };
 
 struct PendingComment {

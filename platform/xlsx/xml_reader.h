@@ -61,6 +61,8 @@ class XmlRecorder {
   // True when this closed the recorded element; take() then gives its text.
   bool end(std::string_view name);
   std::string take() { return std::move(xml_); }
+  // Appends what was recorded to `out`, keeping the buffer for the next recording.
+  void appendTo(std::string& out) const { out += xml_; }
   // What is recorded so far, the open start tag closed, while the recording goes on (to splice a
   // value of its own into the recorded text).
   std::string takeSoFar();

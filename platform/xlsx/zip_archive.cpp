@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/xlsx/entry_inflater.h"
 #include "platform/xlsx/xlsx_error.h"
 
 namespace tabrix::xlsx {
@@ -68,6 +69,7 @@ std::unique_ptr<ZipReader> ZipReader::openMemory(const void* data, size_t size) 
 ZipReader::~ZipReader() { zip_discard(archive_); }
 
 std::vector<std::string> ZipReader::entryNames() const {
+  std::lock_guard lock(mutex_);
   std::vector<std::string> names;
   zip_int64_t count = zip_get_num_entries(archive_, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -78,26 +80,49 @@ std::vector<std::string> ZipReader::entryNames() const {
 }
 
 bool ZipReader::has(const std::string& name) const {
+  std::lock_guard lock(mutex_);
   return zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE) >= 0;
 }
 
 ByteSource ZipReader::open(const std::string& name, uint64_t maxBytes) const {
+  std::unique_lock lock(mutex_);
   zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
   if (index < 0) throw XlsxError("部品 " + name + " がありません");
-  zip_file_t* raw = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  const zip_uint64_t known = ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+  const bool deflated = zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 &&
+                        (stat.valid & known) == known && stat.comp_method == ZIP_CM_DEFLATE &&
+                        stat.encryption_method == ZIP_EM_NONE;
+  // A deflated part is inflated here, from its compressed bytes; any other (stored, another
+  // method, encrypted) is left to libzip, which reads or refuses it.
+  zip_file_t* raw = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), deflated ? ZIP_FL_COMPRESSED : 0);
   if (!raw) {
     throw XlsxError("部品 " + name + " を開けません（" + zip_strerror(archive_) + "）");
   }
-  auto file = std::shared_ptr<zip_file_t>(raw, [](zip_file_t* f) { zip_fclose(f); });
-  auto total = std::make_shared<uint64_t>(0);
-  return [file, total, name, maxBytes](char* buffer, size_t capacity) -> size_t {
+  std::mutex* archiveMutex = &mutex_;
+  auto file = std::shared_ptr<zip_file_t>(raw, [archiveMutex](zip_file_t* f) {
+    std::lock_guard closing(*archiveMutex);
+    zip_fclose(f);
+  });
+  // Reads the entry's bytes as libzip gives them; the inflating thread calls this too, so each
+  // read holds the archive's lock.
+  auto pull = [file, name, archiveMutex](char* buffer, size_t capacity) -> size_t {
+    std::lock_guard reading(*archiveMutex);
     zip_int64_t got = zip_fread(file.get(), buffer, capacity);
     if (got < 0) {
       throw XlsxError("部品 " + name + " が壊れています（" + zip_file_strerror(file.get()) + "）");
     }
-    *total += static_cast<uint64_t>(got);
-    if (*total > maxBytes) throw XlsxError("部品 " + name + " が大きすぎます（展開後の上限を超えました）");
     return static_cast<size_t>(got);
+  };
+  lock.unlock();
+  if (deflated) return inflateEntry({name, stat.size, stat.crc, maxBytes}, std::move(pull));
+  auto total = std::make_shared<uint64_t>(0);
+  return [pull, total, name, maxBytes](char* buffer, size_t capacity) -> size_t {
+    size_t got = pull(buffer, capacity);
+    *total += got;
+    if (*total > maxBytes) throw XlsxError("部品 " + name + " が大きすぎます（展開後の上限を超えました）");
+    return got;
   };
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
-// The zip container of a workbook, on libzip. Reading streams each part (inflated in chunks);
+// The zip container of a workbook, on libzip. Reading streams each part (a deflated one inflated
+// by entry_inflater.h, in chunks);
 // writing takes small parts as strings and large ones from a producer running beside the
 // compressor, so neither side ever holds a whole sheet's XML.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +47,8 @@ class ZipReader {
  private:
   explicit ZipReader(struct zip* archive) : archive_(archive) {}
   struct zip* archive_;
+  // libzip's archive serves one thread at a time; a large part is read by its inflating thread.
+  mutable std::mutex mutex_;
 };
 
 class ZipWriter {

@@ -100,6 +100,27 @@ TEST_F(MemoryWorksheetTest, BlocksAreWrittenAndReadInOneCall) {
   EXPECT_TRUE(isEmpty(read.at(0, 0)));
 }
 
+// A block's texts are taken as typed input, as one cell's are: the typed-text apostrophe is left
+// out (a lone one leaves the cell empty), a text ends the cell's formula, a text of several lines
+// turns wrapping on; empty rows at the block's end leave the used range as it was.
+TEST_F(MemoryWorksheetTest, ABlocksTextsAreTakenAsTypedInput) {
+  sheet.setFormula(2, 1, "=1+1");
+  ValueBlock block(6, 1);
+  block.at(0, 0) = std::string("'0123");
+  block.at(1, 0) = std::string("数式の上に書いた長めのテキストです");
+  block.at(2, 0) = std::string("'");
+  block.at(3, 0) = std::string("一行目\n二行目");
+  sheet.setValues(1, 1, block);
+  EXPECT_EQ(sheet.value(1, 1), CellValue(std::string("0123")));
+  EXPECT_EQ(sheet.value(2, 1), CellValue(std::string("数式の上に書いた長めのテキストです")));
+  EXPECT_EQ(sheet.formula(2, 1), "");
+  EXPECT_TRUE(isEmpty(sheet.value(3, 1)));
+  EXPECT_TRUE(sheet.style(4, 1).wrapText);
+  EXPECT_FALSE(sheet.style(1, 1).wrapText);
+  EXPECT_EQ(sheet.usedRange(), (CellRect{1, 1, 4, 1}));
+  EXPECT_EQ(sheet.storedCellCount(), 3u);
+}
+
 TEST_F(MemoryWorksheetTest, PlacesOutsideTheSheetAreRefused) {
   EXPECT_EQ(errorNumberOf([&] { sheet.setValue(0, 1, 1.0); }), 1004);
   EXPECT_EQ(errorNumberOf([&] { sheet.value(app.maxRows() + 1, 1); }), 1004);
@@ -546,6 +567,45 @@ TEST_F(MemoryWorksheetTest, OnlyAFormatThatDiffersMarksTheBookUnsaved) {
     EXPECT_EQ(!book.saved(), c.unsaved);
   }
   EXPECT_EQ(sheet.style(3, 2).interiorColorIndex, colour_index::kNone);  // the fourth case cleared it
+}
+
+// A whole row handed over at once keeps what cell-by-cell writing keeps: a plain cell is not
+// stored, formulas, formats and long texts are; into a row that already holds cells (or with the
+// columns out of order) it writes cell by cell.
+TEST_F(MemoryWorksheetTest, ARowHandedOverWholeKeepsWhatCellByCellWritingKeeps) {
+  CellStyle bold;
+  bold.bold = true;
+  const std::string longText = "長いテキスト、セルの中には収まらない長さ";
+  auto rowOf = [&] {
+    std::vector<ColumnCell> cells(5);
+    cells[0] = {1, {3.5, {}, ""}};
+    cells[1] = {2, {std::monostate{}, {}, ""}};  // plain: not stored
+    cells[2] = {4, {std::string("短い"), bold, ""}};
+    cells[3] = {7, {std::monostate{}, {}, "A1*2"}};
+    cells[4] = {9, {longText, {}, ""}};
+    return cells;
+  };
+  for (int32_t row : {1, 5}) {
+    const std::vector<ColumnCell> cells = rowOf();
+    sheet.setRowCells(row, cells);
+  }
+  sheet.setValue(8, 4, std::string("先にある"));
+  sheet.setRowCells(8, rowOf());
+  std::vector<ColumnCell> unordered = rowOf();
+  std::swap(unordered[0], unordered[4]);
+  sheet.setRowCells(10, unordered);
+  for (int32_t row : {1, 5, 8, 10}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(sheet.value(row, 1), CellValue(3.5));
+    EXPECT_EQ(sheet.value(row, 4), CellValue(std::string("短い")));
+    EXPECT_TRUE(sheet.style(row, 4).bold);
+    EXPECT_EQ(sheet.formula(row, 7), "A1*2");
+    EXPECT_EQ(sheet.value(row, 9), CellValue(longText));
+  }
+  EXPECT_EQ(sheet.storedCellCount(), 16u);
+  EXPECT_EQ(sheet.storedTextBytes(), longText.size());
+  EXPECT_EQ(sheet.usedRange(), (CellRect{1, 1, 10, 9}));
+  EXPECT_EQ(errorNumberOf([&] { sheet.setRowCells(0, rowOf()); }), host_errors::kApplicationDefined);
 }
 
 }  // namespace

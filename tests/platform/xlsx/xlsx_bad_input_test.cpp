@@ -19,6 +19,37 @@ std::string validBook(const TempFolder& folder) {
   return readBytes(path);
 }
 
+// A sheet whose XML is a few megabytes: read on the inflating thread.
+std::string largeBook(const TempFolder& folder) {
+  std::string rows;
+  for (int r = 1; rows.size() < 6u << 20; ++r)
+    rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r * 7919 % 100003) +
+            "</v></c></row>";
+  std::string path = folder.file("large.xlsx");
+  writeZip(path, oneSheetBook(sheetXml(rows)));
+  return readBytes(path);
+}
+
+// Flips bytes of the sheet's compressed data, halfway through it.
+std::string damageSheetData(std::string bytes) {
+  const size_t header = bytes.find("xl/worksheets/sheet1.xml");
+  const size_t next = std::min(bytes.find("PK\x03\x04", header), bytes.find("PK\x01\x02", header));
+  const size_t at = header + (next - header) / 2;
+  for (size_t i = at; i < at + 8; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+  return bytes;
+}
+
+// Changes the CRC the zip's local header and directory give the sheet: the data inflates well
+// but is not what the zip says it holds.
+std::string wrongSheetChecksum(std::string bytes) {
+  const std::string name = "xl/worksheets/sheet1.xml";
+  for (size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1)) {
+    if (bytes.compare(at - 30, 4, "PK\x03\x04") == 0) bytes[at - 30 + 14] ^= 1;
+    else if (bytes.compare(at - 46, 4, "PK\x01\x02") == 0) bytes[at - 46 + 16] ^= 1;
+  }
+  return bytes;
+}
+
 struct BadCase {
   const char* name;
   std::function<std::string(const TempFolder&)> bytes;
@@ -50,6 +81,12 @@ TEST(BadInput, ClearMessageAndFileUntouched) {
          return b;
        },
        "壊れています"},
+      {"damaged compressed data of a large sheet",
+       [](const TempFolder& f) { return damageSheetData(largeBook(f)); }, "壊れています"},
+      {"checksum that does not match", [](const TempFolder& f) { return wrongSheetChecksum(validBook(f)); },
+       "中身が一致しません"},
+      {"checksum of a large sheet that does not match",
+       [](const TempFolder& f) { return wrongSheetChecksum(largeBook(f)); }, "中身が一致しません"},
       {"entity bomb",
        zipOf(oneSheetBook("<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
                           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
@@ -80,6 +117,19 @@ TEST(BadInput, ClearMessageAndFileUntouched) {
     EXPECT_EQ(app.workbookCount(), 0);
     EXPECT_EQ(readBytes(path), before);
   }
+}
+
+TEST(BadInput, LargeSheetIsReadWhole) {
+  TempFolder folder;
+  std::string path = folder.file("large.xlsx");
+  writeBytes(path, largeBook(folder));
+  MemoryApplication app;
+  OpenResult result = openWorkbook(app, path);
+  ASSERT_TRUE(result.ok()) << result.error->description();
+  Worksheet& sheet = result.workbook->sheet(1);
+  const int32_t last = sheet.usedRange().lastRow();
+  EXPECT_GT(last, 100000);
+  for (int32_t r : {1, 2, 54321, last}) EXPECT_EQ(sheet.value(r, 1), CellValue(static_cast<double>(r * 7919 % 100003))) << r;
 }
 
 TEST(BadInput, FolderIsNoWorkbook) {
