@@ -78,14 +78,14 @@ double sumBefore(int32_t index, double defaultSize, const std::map<int32_t, doub
 
 double pointsAsIs(double points) { return points; }
 
-// What a cell keeps of a value written into it, as the host treats typed input: a leading
-// apostrophe marks a text as typed and is not kept; an empty text leaves the cell empty.
 // Whether typedValue changes the value: a text that is empty or begins with the apostrophe.
 bool needsTyping(const CellValue& value) {
   const auto* text = std::get_if<std::string>(&value);
   return text && (text->empty() || text->front() == '\'');
 }
 
+// What a cell keeps of a value written into it, as the host treats typed input: a leading
+// apostrophe marks a text as typed and is not kept; an empty text leaves the cell empty.
 CellValue typedValue(const CellValue& value) {
   const auto* text = std::get_if<std::string>(&value);
   if (!text) return value;
