@@ -1,0 +1,56 @@
+#include "gui/dialog_views.h"
+
+#include "browser/frm_select_table.h"
+#include "console/frm_sql.h"
+#include "db/frm_login.h"
+#include "gui/desktop_host.h"
+#include "gui/login_view.h"
+#include "gui/sql_window_view.h"
+#include "gui/table_browser_view.h"
+#include "gui/workbook_window.h"
+#include "host/connect.h"
+
+namespace tabrix {
+
+namespace {
+
+// Brings a view up beside the workbook window.
+void present(QDialog& view) {
+  view.show();
+  view.raise();
+  view.activateWindow();
+}
+
+}  // namespace
+
+void installDialogViews(DesktopHost& host, WorkbookWindow& window) {
+  host.connect().showLoginDialog = [&host, &window](Connect& connect) {
+    frmLogin form(connect.context());
+    form.Form_Load();
+    LoginView view(form, &host.settings(), &window);
+    view.exec();
+  };
+  auto work = [&window](const std::function<void()>& handler) { window.runWork(handler); };
+  host.ui().dialogViews = [&host, &window, work](OwnedWindow& dialog) {
+    if (auto* browser = dynamic_cast<frmSelectTable*>(&dialog)) {
+      // One browser lives in the session and is shown again; so is its view.
+      auto* view = window.findChild<TableBrowserView*>();
+      if (view && &view->form() != browser) {
+        delete view;
+        view = nullptr;
+      }
+      if (!view) view = new TableBrowserView(browser->shared_from_this(), &host.settings(), work, &window);
+      view->pushAll();
+      present(*view);
+      return true;
+    }
+    if (auto* sql = dynamic_cast<frmSql*>(&dialog)) {
+      auto* view = new SqlWindowView(*sql, &host.settings(), work, &window);
+      present(*view);
+      return true;
+    }
+    return false;
+  };
+}
+
+}  // namespace tabrix
