@@ -128,13 +128,21 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return editText(*sheet_, row, column);
     case Qt::FontRole: {
-      if (!sheet_->style(row, column).bold) return {};
+      const bool bold = sheet_->style(row, column).bold, link = sheet_->hyperlink(row, column).has_value();
+      if (!bold && !link) return {};
       QFont font;
-      font.setBold(true);
+      font.setBold(bold);
+      font.setUnderline(link);
       return font;
     }
     case Qt::ForegroundRole:
       if (auto rgb = paletteColour(sheet_->style(row, column).fontColorIndex)) return QBrush(QColor::fromRgb(*rgb));
+      if (sheet_->hyperlink(row, column)) return QBrush(QColor(0x05, 0x63, 0xC1));  // the host's link blue
+      return {};
+    case BorderRole:
+      return sheet_->style(row, column).borderLineStyle != line_style::kNone;
+    case LinkRole:
+      if (auto link = sheet_->hyperlink(row, column)) return qt(link->subAddress);
       return {};
     case Qt::BackgroundRole: {
       const CellStyle style = sheet_->style(row, column);
@@ -226,9 +234,9 @@ void SheetModel::cellsChanged(int32_t firstRow, int32_t firstColumn, int32_t las
 }
 
 QString SheetModel::columnName(int32_t column) {
-  QString name;
-  for (; column > 0; column = (column - 1) / 26) name.prepend(QChar('A' + (column - 1) % 26));
-  return name;
+  std::string name;
+  xlsx::appendColumnName(name, column);
+  return qt(name);
 }
 
 }  // namespace tabrix

@@ -17,6 +17,10 @@ class SheetModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
+  // A cell with a border line (bool), and the place a cell's hyperlink goes to (text).
+  static constexpr int BorderRole = Qt::UserRole + 1;
+  static constexpr int LinkRole = Qt::UserRole + 2;
+
   explicit SheetModel(QObject* parent = nullptr);
 
   // The sheet shown; null shows nothing. Edits go to `undo` when given.

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -33,6 +35,15 @@ class SheetDelegate : public QStyledItemDelegate {
     QStyledItemDelegate::setEditorData(editor, index);
   }
 
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (!index.data(SheetModel::BorderRole).toBool()) return;
+    painter->save();
+    painter->setPen(QPen(Qt::black, 1));
+    painter->drawRect(option.rect.adjusted(-1, -1, -1, -1));
+    painter->restore();
+  }
+
  private:
   SheetView& view_;
 };
@@ -41,6 +52,11 @@ class SheetDelegate : public QStyledItemDelegate {
 
 SheetView::SheetView(QWidget* parent) : QTableView(parent) {
   setItemDelegate(new SheetDelegate(*this));
+  // A click on a cell with a hyperlink goes to its place, as the host does.
+  connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    const QVariant link = index.data(SheetModel::LinkRole);
+    if (link.isValid() && !link.toString().isEmpty()) emit linkActivated(link.toString());
+  });
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -236,6 +252,44 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     return;
   }
   QTableView::closeEditor(editor, hint);
+}
+
+QPointF SheetView::toViewport(double x, double y) const {
+  const Worksheet& sheet = *sheetModel()->sheet();
+  // The column and row the point falls in, then the share of the way across them: the grid's
+  // sections may have been widened by hand, so the sheet's own sizes only place the point within.
+  const auto [row, column] = sheet.cellAtPoint(x, y);
+  const double left = sheet.columnLeft(column), top = sheet.rowTop(row);
+  const double width = sheet.columnLeft(column + 1) - left, height = sheet.rowTop(row + 1) - top;
+  const double across = width > 0 ? (x - left) / width : 0, down = height > 0 ? (y - top) / height : 0;
+  return QPointF(columnViewportPosition(column - 1) + across * columnWidth(column - 1),
+                 rowViewportPosition(row - 1) + down * rowHeight(row - 1));
+}
+
+void SheetView::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  SheetModel* sheetModel = this->sheetModel();
+  if (!sheetModel || !sheetModel->sheet()) return;
+  const std::vector<LineShape> lines = sheetModel->sheet()->shapes();
+  if (lines.empty()) return;
+  QPainter painter(viewport());
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (const LineShape& line : lines) {
+    const QPointF begin = toViewport(line.beginX, line.beginY), end = toViewport(line.endX, line.endY);
+    const QColor colour = QColor::fromRgb(line.rgbColor);
+    painter.setPen(QPen(colour, std::max(1.0, line.weight / 0.75)));
+    painter.drawLine(begin, end);
+    if (line.endArrowheadStyle == 0 || begin == end) continue;
+    // An open arrow at the end, as the relation lines have.
+    const QLineF back = QLineF(end, begin);
+    QLineF side1 = back, side2 = back;
+    side1.setLength(9);
+    side2.setLength(9);
+    side1.setAngle(back.angle() + 25);
+    side2.setAngle(back.angle() - 25);
+    painter.drawLine(side1);
+    painter.drawLine(side2);
+  }
 }
 
 void SheetView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -17,6 +17,10 @@ class SheetModel;
 class SheetView : public QTableView {
   Q_OBJECT
 
+ signals:
+  // A cell with a hyperlink was clicked: its place ("Sheet!A1").
+  void linkActivated(const QString& subAddress);
+
  public:
   explicit SheetView(QWidget* parent = nullptr);
 
@@ -45,9 +49,13 @@ class SheetView : public QTableView {
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  // Draws the sheet's line shapes (the relation lines) over the cells.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void moveBy(int rows, int columns);
+  // A place on the sheet (points from its top-left corner) in the viewport's pixels.
+  QPointF toViewport(double x, double y) const;
 
   bool replacing_ = false;
 };

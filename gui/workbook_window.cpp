@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "gui/desktop_host.h"
@@ -23,10 +25,31 @@
 #include "platform/command_bars.h"
 #include "platform/host_error.h"
 #include "platform/spreadsheet.h"
+#include "platform/xlsx/xml_text.h"
 
 namespace tabrix {
 
 namespace {
+
+// Ctrl+click on a tab groups its sheet with the others instead of going to it.
+class TabGrouping : public QObject {
+ public:
+  explicit TabGrouping(WorkbookWindow& window) : QObject(&window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (!(mouse->modifiers() & Qt::ControlModifier) || mouse->button() != Qt::LeftButton) return false;
+    const int tab = static_cast<QTabBar*>(watched)->tabAt(mouse->position().toPoint());
+    if (tab < 0) return false;
+    window_.toggleGrouped(tab);
+    return true;
+  }
+
+ private:
+  WorkbookWindow& window_;
+};
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
@@ -60,6 +83,8 @@ WorkbookWindow::WorkbookWindow(DesktopHost& host, QWidget* parent) : QMainWindow
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
     if (!showing_) showSheet(index);
   });
+  tabs_->installEventFilter(new TabGrouping(*this));
+  connect(view_, &SheetView::linkActivated, this, [this](const QString& place) { followLink(place); });
   layout->addWidget(view_, 1);
   layout->addWidget(tabs_);
   setCentralWidget(central);
@@ -232,6 +257,60 @@ void WorkbookWindow::runWork(const std::function<void()>& work) {
   // Cell edits before the work no longer undo onto the sheets it changed.
   undo_.clear();
   showWorkbook();
+  // What the add-in left in the host's status bar stays there until it sets another.
+  const std::string status = host_.application().statusBar();
+  if (!status.empty()) statusBar()->showMessage(qt(status));
+}
+
+bool WorkbookWindow::followLink(const QString& subAddress) {
+  Workbook* workbook = host_.workbook();
+  const std::string place = subAddress.toStdString();
+  const size_t bang = place.rfind('!');
+  if (!workbook || bang == std::string::npos) return false;
+  std::string name = place.substr(0, bang);
+  // A quoted sheet name doubles its own apostrophes.
+  if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
+    std::string plain;
+    for (size_t i = 1; i + 1 < name.size(); ++i) {
+      plain += name[i];
+      if (name[i] == '\'' && name[i + 1] == '\'') ++i;
+    }
+    name = plain;
+  }
+  Worksheet* sheet = workbook->findSheet(name);
+  const auto range = xlsx::parseRangeRef(place.substr(bang + 1));
+  if (!sheet || !range || range->first.row < 1 || range->first.column < 1) return false;
+  sheet->activate();
+  sheet->setSelection({CellRect{range->first.row, range->first.column, range->second.row - range->first.row + 1,
+                                range->second.column - range->first.column + 1}});
+  showWorkbook();
+  view_->scrollTo(view_->currentIndex());
+  return true;
+}
+
+void WorkbookWindow::toggleGrouped(int tab) {
+  Workbook* workbook = host_.workbook();
+  if (!workbook || tab < 0 || tab >= workbook->sheetCount()) return;
+  Worksheet* sheet = &workbook->sheet(tab + 1);
+  std::vector<Worksheet*> grouped = workbook->selectedSheets();
+  auto at = std::find(grouped.begin(), grouped.end(), sheet);
+  // The active sheet always stays among them.
+  if (at == grouped.end()) grouped.push_back(sheet);
+  else if (sheet != &workbook->activeSheet()) grouped.erase(at);
+  workbook->setSelectedSheets(grouped);
+  markGroupedTabs();
+}
+
+void WorkbookWindow::markGroupedTabs() {
+  Workbook* workbook = host_.workbook();
+  if (!workbook) return;
+  const std::vector<Worksheet*> grouped = workbook->selectedSheets();
+  for (int i = 0; i < tabs_->count() && i < workbook->sheetCount(); ++i) {
+    const bool in = grouped.size() > 1 && std::find(grouped.begin(), grouped.end(), &workbook->sheet(i + 1)) != grouped.end();
+    tabs_->setTabTextColor(i, in ? QColor(0x1F, 0x4E, 0x9A) : palette().color(QPalette::WindowText));
+    tabs_->setTabToolTip(i, in ? QStringLiteral("グループ化されたシート") : QString());
+  }
+  refreshTitle();
 }
 
 void WorkbookWindow::showWorkbook() {
@@ -249,6 +328,7 @@ void WorkbookWindow::showWorkbook() {
   tabs_->setCurrentIndex(active);
   showing_ = false;
   showSheet(active);
+  markGroupedTabs();
   refreshToolbar();
 }
 
@@ -269,7 +349,9 @@ void WorkbookWindow::showSheet(int index) {
 void WorkbookWindow::refreshTitle() {
   Workbook* workbook = host_.workbook();
   if (!workbook) return;
-  setWindowTitle(qt(workbook->name()) + QStringLiteral("[*] - Tabrix"));
+  const bool grouped = workbook->selectedSheets().size() > 1;
+  setWindowTitle(qt(workbook->name()) + QStringLiteral("[*]") + (grouped ? QStringLiteral(" [グループ]") : QString()) +
+                 QStringLiteral(" - Tabrix"));
   setWindowModified(!workbook->saved());
 }
 

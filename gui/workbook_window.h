@@ -49,6 +49,10 @@ class WorkbookWindow : public QMainWindow {
   QUndoStack* undoStack() { return &undo_; }
   // Shows the workbook again after something changed it outside the grid.
   void showWorkbook();
+  // Goes to a place of the workbook ("Sheet!B2", "'My sheet'!A1:C3"); false when there is none.
+  bool followLink(const QString& subAddress);
+  // Ctrl+click on a sheet tab: the sheet joins the selected (grouped) sheets or leaves them.
+  void toggleGrouped(int tab);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -70,6 +74,7 @@ class WorkbookWindow : public QMainWindow {
   void openChosenFile();
   void newWorkbook();
   void rememberGeometry();
+  void markGroupedTabs();
 
   DesktopHost& host_;
   SheetView* view_ = nullptr;

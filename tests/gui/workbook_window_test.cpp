@@ -101,6 +101,7 @@ class WorkbookWindowTest : public QObject {
   void closingUnsavedWorkAsksFirst();
   void commandFromTheMenuAsksItsQuestion();
   void tabSeparatedTextRoundTrips();
+  void linksGoToTheirPlaceAndCtrlClickGroupsSheets();
 };
 
 void WorkbookWindowTest::openedWorkbookShowsItsCellsAndFormats() {
@@ -272,6 +273,45 @@ void WorkbookWindowTest::tabSeparatedTextRoundTrips() {
   // A last line without its line end is still a row; an empty clipboard is no row.
   QCOMPARE(SheetView::fromTabText(QStringLiteral("x\ty")).size(), size_t{1});
   QVERIFY(SheetView::fromTabText(QString()).empty());
+}
+
+void WorkbookWindowTest::linksGoToTheirPlaceAndCtrlClickGroupsSheets() {
+  testing::TempFolder folder("gui");
+  Window w(folder / "data");
+  Workbook& book = *w.host.workbook();
+  Worksheet& first = book.activeSheet();
+  Worksheet& other = book.addSheet(&first, "O'Neil の表");
+  first.activate();
+  first.setValue(2, 1, std::string("表へ"));
+  first.addHyperlink(2, 1, Hyperlink{"'O''Neil の表'!C5", "表へ"});
+  first.setBorderLineStyle(CellRect{3, 1, 1, 1}, line_style::kContinuous);
+  w.window.showWorkbook();
+  w.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+  SheetModel* model = w.window.model();
+  QVERIFY(model->data(model->index(1, 0), Qt::FontRole).value<QFont>().underline());
+  QVERIFY(model->data(model->index(2, 0), SheetModel::BorderRole).toBool());
+  QVERIFY(!model->data(model->index(3, 0), SheetModel::BorderRole).toBool());
+
+  SheetView* view = w.window.view();
+  const QRect cell = view->visualRect(model->index(1, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  QCOMPARE(&book.activeSheet(), &other);
+  QCOMPARE(model->sheet(), &other);
+  QCOMPARE(view->currentIndex(), model->index(4, 2));
+  QVERIFY(!w.window.followLink(QStringLiteral("無いシート!A1")));
+
+  // Ctrl+click on the other tab groups both sheets; again, and it leaves the group.
+  first.activate();
+  w.window.showWorkbook();
+  auto* tabs = w.window.findChild<QTabBar*>(QStringLiteral("sheetTabs"));
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::ControlModifier, tabs->tabRect(1).center());
+  QCOMPARE(book.selectedSheets().size(), size_t{2});
+  QCOMPARE(&book.activeSheet(), &first);
+  QVERIFY(w.window.windowTitle().contains(QStringLiteral("[グループ]")));
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::ControlModifier, tabs->tabRect(1).center());
+  QCOMPARE(book.selectedSheets().size(), size_t{1});
+  QVERIFY(!w.window.windowTitle().contains(QStringLiteral("[グループ]")));
 }
 
 QTEST_MAIN(WorkbookWindowTest)
