@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <map>
+
 #include "gui/control_binding.h"
 #include "platform/settings_store.h"
 
@@ -114,6 +116,12 @@ LoginView::LoginView(frmLogin& form, SettingsStore* settings, QWidget* parent)
   connect(ok_, &QPushButton::clicked, this, [this] { act([this] { form_.cmdOk_Click(); }); });
 
   pushAll();
+  // The focus starts where the presenter puts it (the password once a saved login filled the rest).
+  const std::map<std::string, QWidget*> byName = {{"cmbMethod", method_}, {"cmbProvider", provider_},
+                                                  {"txtDatabaseString", database_}, {"txtUserId", user_},
+                                                  {"txtPassword", password_}, {"txtConnectionString", connectionString_}};
+  auto focused = byName.find(form_.ActiveControl);
+  (focused != byName.end() ? focused->second : method_)->setFocus();
   resize(560, 600);
   restoreDialogGeometry(*this, settings_, "frmLogin");
 }

@@ -61,6 +61,8 @@ SheetView::SheetView(QWidget* parent) : QTableView(parent) {
                   QAbstractItemView::AnyKeyPressed);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setTabKeyNavigation(true);
+  // Text stays on one line unless its cell wraps it, as in a spreadsheet.
+  setWordWrap(false);
   setAttribute(Qt::WA_InputMethodEnabled);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
