@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTextCursor>
 
 namespace tabrix {
 
@@ -64,10 +65,28 @@ void push(const TextBox& box, QLineEdit& widget) {
   pushColour(box.BackColor, widget);
 }
 
+namespace {
+
+// Characters (code points) against Qt's UTF-16 positions.
+int characterCount(const QString& text, int units) { return static_cast<int>(text.left(units).toUcs4().size()); }
+int unitCount(const QString& text, int characters) {
+  int units = 0;
+  for (int c = 0; c < characters && units < text.size(); ++c) units += text[units].isHighSurrogate() ? 2 : 1;
+  return std::min(units, static_cast<int>(text.size()));
+}
+
+}  // namespace
+
 void push(const TextBox& box, QPlainTextEdit& widget) {
   pushControl(box, widget);
   QSignalBlocker quiet(&widget);
-  if (widget.toPlainText() != qtText(box.Text)) widget.setPlainText(qtText(box.Text));
+  const QString text = qtText(box.Text);
+  if (widget.toPlainText() != text) widget.setPlainText(text);
+  QTextCursor cursor = widget.textCursor();
+  cursor.setPosition(unitCount(text, box.SelStart));
+  cursor.setPosition(unitCount(text, box.SelStart + box.SelLength), QTextCursor::KeepAnchor);
+  widget.setTextCursor(cursor);
+  if (box.HasFocus) widget.setFocus();
   widget.setReadOnly(box.Locked);
   pushColour(box.BackColor, widget);
 }
@@ -114,7 +133,23 @@ void push(const FlexGrid& grid, QTableWidget& widget) {
 }
 
 void pull(const QLineEdit& widget, TextBox& box) { box.Text = widget.text().toStdString(); }
-void pull(const QPlainTextEdit& widget, TextBox& box) { box.Text = widget.toPlainText().toStdString(); }
+void pull(const QPlainTextEdit& widget, TextBox& box) {
+  const QString text = widget.toPlainText();
+  box.Text = text.toStdString();
+  const QTextCursor cursor = widget.textCursor();
+  box.SelStart = characterCount(text, cursor.selectionStart());
+  box.SelLength = characterCount(text, cursor.selectionEnd()) - box.SelStart;
+  box.HasFocus = widget.hasFocus();
+}
+
+void push(const ListBox& list, QListWidget& widget) {
+  pushControl(list, widget);
+  QSignalBlocker quiet(&widget);
+  replaceItems(widget, list.List);
+  widget.setCurrentRow(list.ListIndex);
+}
+
+void pull(const QListWidget& widget, ListBox& list) { list.ListIndex = widget.currentRow(); }
 
 void pull(const QComboBox& widget, ComboBox& box) {
   box.ListIndex = widget.currentIndex();

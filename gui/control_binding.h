@@ -23,6 +23,7 @@ inline QString qtText(const std::string& text) { return QString::fromStdString(t
 void pushControl(const Control& control, QWidget& widget);
 void push(const Label& label, QLabel& widget);
 void push(const TextBox& box, QLineEdit& widget);
+// The text, and the caret and selection where the presenter put them.
 void push(const TextBox& box, QPlainTextEdit& widget);
 void push(const ComboBox& box, QComboBox& widget);
 void push(const CommandButton& button, QAbstractButton& widget);
@@ -30,6 +31,7 @@ void push(const CommandButton& button, QAbstractButton& widget);
 void push(const FlexGrid& grid, QTableWidget& widget);
 
 void pull(const QLineEdit& widget, TextBox& box);
+// The text, and where the caret and the selection are (in characters, as the presenters count).
 void pull(const QPlainTextEdit& widget, TextBox& box);
 void pull(const QComboBox& widget, ComboBox& box);
 // The current row (1-based: row 0 is the header) and the other end of the selected rows.
@@ -41,6 +43,9 @@ class QListWidget;
 
 namespace tabrix {
 
+// A list with one current entry.
+void push(const ListBox& list, QListWidget& widget);
+void pull(const QListWidget& widget, ListBox& list);
 // A list with extended selection: its entries and which are selected, and back.
 void push(const MultiSelectListBox& list, QListWidget& widget);
 void pull(const QListWidget& widget, MultiSelectListBox& list);

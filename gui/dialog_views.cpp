@@ -3,12 +3,14 @@
 #include "browser/frm_select_table.h"
 #include "console/frm_sql.h"
 #include "db/frm_login.h"
+#include "gui/condition_view.h"
 #include "gui/desktop_host.h"
 #include "gui/login_view.h"
 #include "gui/sql_window_view.h"
 #include "gui/table_browser_view.h"
 #include "gui/workbook_window.h"
 #include "host/connect.h"
+#include "sheets/frm_select.h"
 
 namespace tabrix {
 
@@ -42,6 +44,12 @@ void installDialogViews(DesktopHost& host, WorkbookWindow& window) {
       if (!view) view = new TableBrowserView(browser->shared_from_this(), &host.settings(), work, &window);
       view->pushAll();
       present(*view);
+      return true;
+    }
+    if (auto* condition = dynamic_cast<frmSelect*>(&dialog)) {
+      // A new condition window replaces the one before, whose presenter is gone already.
+      for (ConditionView* old : window.findChildren<ConditionView*>()) delete old;
+      present(*new ConditionView(*condition, work, &window));
       return true;
     }
     if (auto* sql = dynamic_cast<frmSql*>(&dialog)) {

@@ -12,10 +12,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolBar>
 
 #include <memory>
 
+#include "gui/condition_view.h"
 #include "gui/desktop_host.h"
 #include "gui/dialog_views.h"
 #include "gui/login_view.h"
@@ -79,6 +81,31 @@ struct Session {
     login(view);
   }
 
+  // Runs a command from the DBﾂｰﾙ menu and gives the view of the window it opened; null when
+  // there is no such entry or it opened none.
+  template <class View>
+  View* openFromMenu(const QString& caption) {
+    CommandBarControl* control = window.menuControl(caption);
+    if (!control) return nullptr;
+    window.runControl(*control);
+    return window.findChild<View*>();
+  }
+
+  // Loads a table's definition and rows into a sheet through the table browser's widgets.
+  TableBrowserView* loadTable(const QString& name) {
+    auto* browser = openFromMenu<TableBrowserView>(QStringLiteral("ﾃｰﾌﾞﾙを選択(&S)..."));
+    if (!browser) return nullptr;
+    const int table = browser->typeBox()->findText(QStringLiteral("TABLE"));
+    browser->typeBox()->setCurrentIndex(table);
+    emit browser->typeBox()->activated(table);
+    const QList<QListWidgetItem*> found = browser->tableList()->findItems(name, Qt::MatchExactly);
+    if (found.size() != 1) return nullptr;
+    found.front()->setSelected(true);
+    browser->tableList()->setCurrentItem(found.front());
+    QTest::mouseClick(browser->button(QStringLiteral("TableButton")), Qt::LeftButton);
+    return browser;
+  }
+
   bool anyErrors() const {
     for (const Message& m : asked)
       if (m.icon == MessageIcon::Error || m.icon == MessageIcon::Exclamation) {
@@ -98,6 +125,7 @@ class DialogsTest : public QObject {
   void loginDialogLogsInAndListsTheLogin();
   void tableBrowserLoadsATableThatIsEditedAndWrittenBack();
   void sqlWindowWritesAResultSheet();
+  void conditionWindowLoadsTheRowsItNames();
 };
 
 void DialogsTest::loginDialogLogsInAndListsTheLogin() {
@@ -141,26 +169,10 @@ void DialogsTest::tableBrowserLoadsATableThatIsEditedAndWrittenBack() {
   Session s;
   s.login();
   QVERIFY(s.host.context().session.currentSession);
-  CommandBarControl* select = s.window.menuControl(QStringLiteral("ﾃｰﾌﾞﾙを選択(&S)..."));
-  QVERIFY(select);
-  s.window.runControl(*select);
-  auto* browser = s.window.findChild<TableBrowserView*>();
+  // The browser lists the tables once the object type is chosen; its rows button loads one.
+  TableBrowserView* browser = s.loadTable(QStringLiteral("emp"));
   QVERIFY(browser);
-  QVERIFY(browser->isVisible());
   QCOMPARE(browser->windowTitle(), QStringLiteral("テーブル選択"));
-  // Choosing the object type lists the tables.
-  const int table = browser->typeBox()->findText(QStringLiteral("TABLE"));
-  QVERIFY(table >= 0);
-  browser->typeBox()->setCurrentIndex(table);
-  emit browser->typeBox()->activated(table);
-  QListWidget* tables = browser->tableList();
-  const QList<QListWidgetItem*> found = tables->findItems(QStringLiteral("emp"), Qt::MatchExactly);
-  QCOMPARE(found.size(), 1);
-  found.front()->setSelected(true);
-  tables->setCurrentItem(found.front());
-  QPushButton* rows = browser->button(QStringLiteral("TableButton"));
-  QVERIFY(rows && rows->isEnabled());
-  QTest::mouseClick(rows, Qt::LeftButton);
   QVERIFY(!s.anyErrors());
 
   Workbook& book = *s.host.workbook();
@@ -197,10 +209,7 @@ void DialogsTest::sqlWindowWritesAResultSheet() {
   Session s;
   s.login();
   const int32_t sheetsBefore = s.host.workbook()->sheetCount();
-  CommandBarControl* sql = s.window.menuControl(QStringLiteral("SQL実行(&E)..."));
-  QVERIFY(sql);
-  s.window.runControl(*sql);
-  auto* view = s.window.findChild<SqlWindowView*>();
+  auto* view = s.openFromMenu<SqlWindowView>(QStringLiteral("SQL実行(&E)..."));
   QVERIFY(view);
   QCOMPARE(view->windowTitle(), QStringLiteral("SQL実行"));
   QCOMPARE(view->runAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
@@ -218,6 +227,34 @@ void DialogsTest::sqlWindowWritesAResultSheet() {
                       result.value(r, used.firstColumn + 1) == CellValue(20.0));
   QVERIFY(found);
   view->close();
+}
+
+void DialogsTest::conditionWindowLoadsTheRowsItNames() {
+  Session s;
+  s.login();
+  QVERIFY(s.loadTable(QStringLiteral("emp")));
+  QVERIFY(!s.anyErrors());
+  auto* view = s.openFromMenu<ConditionView>(QStringLiteral("条件でﾃﾞｰﾀを取得(&C)..."));
+  QVERIFY(view);
+  QCOMPARE(view->windowTitle(), QStringLiteral("検索条件を入力"));
+  // A double-click on a column name puts it where the caret is (counted past a character that
+  // takes two UTF-16 units).
+  view->conditionInput()->setPlainText(QStringLiteral("WHERE '𠮷野' = ORDER BY id"));
+  QTextCursor caret = view->conditionInput()->textCursor();
+  caret.setPosition(13);  // after "="
+  view->conditionInput()->setTextCursor(caret);
+  const QList<QListWidgetItem*> name = view->fieldList()->findItems(QStringLiteral("name"), Qt::MatchExactly);
+  QCOMPARE(name.size(), 1);
+  view->fieldList()->setCurrentItem(name.front());
+  emit view->fieldList()->itemDoubleClicked(name.front());
+  QCOMPARE(view->conditionInput()->toPlainText(), QStringLiteral("WHERE '𠮷野' = name ORDER BY id"));
+  view->runAction()->trigger();
+  QVERIFY(!s.anyErrors());
+  Worksheet& emp = *s.host.workbook()->findSheet("emp");
+  const int first = table_sheet::kFirstDataRow;
+  QCOMPARE(emp.value(first, 2), CellValue(std::string("𠮷野")));
+  QVERIFY(isEmpty(emp.value(first + 1, 1)));
+  QCOMPARE(s.window.model()->data(s.window.model()->index(first - 1, 1), Qt::DisplayRole).toString(), QStringLiteral("𠮷野"));
 }
 
 QTEST_MAIN(DialogsTest)
