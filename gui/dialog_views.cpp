@@ -2,9 +2,13 @@
 
 #include "browser/frm_select_table.h"
 #include "console/frm_sql.h"
+#include "console/frm_sql_history.h"
+#include "db/frm_schema.h"
 #include "db/frm_login.h"
 #include "gui/condition_view.h"
 #include "gui/desktop_host.h"
+#include "gui/schema_view.h"
+#include "gui/sql_history_view.h"
 #include "gui/login_view.h"
 #include "gui/sql_window_view.h"
 #include "gui/table_browser_view.h"
@@ -57,7 +61,23 @@ void installDialogViews(DesktopHost& host, WorkbookWindow& window) {
       present(*view);
       return true;
     }
+    if (auto* history = dynamic_cast<frmSqlHistory*>(&dialog)) {
+      // The command holds the history window only while it runs: it is worked here and closed.
+      SqlHistoryView view(*history, &window);
+      view.exec();
+      return true;
+    }
     return false;
+  };
+  host.ui().textViews = [&host, &window](const TextQuestion& question) -> std::optional<std::optional<std::string>> {
+    if (question.name != "schema") return std::nullopt;
+    frmSchema form(host.context());
+    form.Form_Load();
+    SchemaView view(form, &window);
+    view.exec();
+    const std::string& chosen = host.context().session.chosenSchema;
+    if (view.result() != QDialog::Accepted || chosen.empty()) return std::optional<std::string>();
+    return std::optional<std::string>(chosen);
   };
 }
 

@@ -173,6 +173,8 @@ void QtUserInterface::printResult(const std::string& text) {
 
 std::optional<std::string> QtUserInterface::askText(const TextQuestion& question) {
   if (auto prepared = preparedText.find(question.name); prepared != preparedText.end()) return prepared->second;
+  if (textViews)
+    if (auto answered = textViews(question)) return *answered;
   bool ok = false;
   const QString text = QInputDialog::getText(window_, QString(kHostTitle), qt(question.prompt),
                                               question.secret ? QLineEdit::Password : QLineEdit::Normal, QString(), &ok);

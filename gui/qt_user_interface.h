@@ -52,6 +52,9 @@ class QtUserInterface : public QObject, public UserInterface {
   // The views of the dialogs commands open, by the presenter's type; a dialog without a view
   // stays as the command set it up.
   std::function<bool(OwnedWindow&)> dialogViews;
+  // A dialog that answers a typed question (the schema chooser for "schema"); nullopt from it
+  // when it has none for the question, which is then asked in a plain input box.
+  std::function<std::optional<std::optional<std::string>>(const TextQuestion&)> textViews;
 
   // Work is running: the Stop button shows and ESC counts as a stop request.
   void setBusy(bool busy);

@@ -13,8 +13,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolBar>
 
+#include <filesystem>
 #include <memory>
 
 #include "gui/condition_view.h"
@@ -23,6 +25,7 @@
 #include "gui/login_view.h"
 #include "gui/sheet_model.h"
 #include "gui/sheet_view.h"
+#include "gui/sql_history_view.h"
 #include "gui/sql_window_view.h"
 #include "gui/table_browser_view.h"
 #include "gui/workbook_window.h"
@@ -227,6 +230,32 @@ void DialogsTest::sqlWindowWritesAResultSheet() {
                       result.value(r, used.firstColumn + 1) == CellValue(20.0));
   QVERIFY(found);
   view->close();
+
+  // The run is in the SQL history, a modal window: it is worked while it is open.
+  int listed = -1, left = -1;
+  QTimer::singleShot(0, [&] {
+    auto* history = qobject_cast<SqlHistoryView*>(QApplication::activeModalWidget());
+    if (!history) return;
+    listed = history->logList()->count();
+    history->logList()->selectAll();
+    s.answer = Answer::Ok;  // the deletion's question
+    history->deleteAction()->trigger();
+    left = 0;
+    for (int i = 0; i < history->logList()->count(); ++i)
+      left += history->logList()->item(i)->text().startsWith(QString::fromUtf8(frmSqlHistory::kDeletedMark)) ? 0 : 1;
+    history->accept();
+  });
+  CommandBarControl* history = s.window.menuControl(QStringLiteral("SQL実行履歴..."));
+  QVERIFY(history);
+  s.window.runControl(*history);
+  QVERIFY(listed >= 1);
+  QCOMPARE(left, 0);
+  QVERIFY(!s.anyErrors());
+  // The log files themselves are gone.
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(s.folder / "data/sqllog"))
+    files += entry.is_regular_file() ? 1 : 0;
+  QCOMPARE(files, 0);
 }
 
 void DialogsTest::conditionWindowLoadsTheRowsItNames() {
