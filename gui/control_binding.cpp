@@ -1,6 +1,8 @@
 #include "gui/control_binding.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -182,5 +184,21 @@ void pull(const QListWidget& widget, MultiSelectListBox& list) {
     list.Selected[static_cast<size_t>(i)] = widget.item(i)->isSelected();
   list.ListIndex = widget.currentRow();
 }
+
+void push(const CheckBox& box, QCheckBox& widget) {
+  pushControl(box, widget);
+  widget.setText(qtText(box.Caption));
+  widget.setChecked(box.Value);
+}
+
+void pull(const QCheckBox& widget, CheckBox& box) { box.Value = widget.isChecked(); }
+
+void push(const OptionButton& option, QRadioButton& widget) {
+  pushControl(option, widget);
+  widget.setText(qtText(option.Caption));
+  widget.setChecked(option.Value);
+}
+
+void pull(const QRadioButton& widget, OptionButton& option) { option.Value = widget.isChecked(); }
 
 }  // namespace tabrix

@@ -39,9 +39,17 @@ void pull(const QTableWidget& widget, FlexGrid& grid);
 
 }  // namespace tabrix
 
+class QCheckBox;
 class QListWidget;
+class QRadioButton;
 
 namespace tabrix {
+
+// A check box and an option button: caption and value, and the value back.
+void push(const CheckBox& box, QCheckBox& widget);
+void pull(const QCheckBox& widget, CheckBox& box);
+void push(const OptionButton& option, QRadioButton& widget);
+void pull(const QRadioButton& widget, OptionButton& option);
 
 // A list with one current entry.
 void push(const ListBox& list, QListWidget& widget);

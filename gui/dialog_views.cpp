@@ -7,6 +7,7 @@
 #include "db/frm_login.h"
 #include "gui/condition_view.h"
 #include "gui/desktop_host.h"
+#include "gui/related_data_view.h"
 #include "gui/schema_view.h"
 #include "gui/sql_history_view.h"
 #include "gui/login_view.h"
@@ -14,6 +15,7 @@
 #include "gui/table_browser_view.h"
 #include "gui/workbook_window.h"
 #include "host/connect.h"
+#include "relations/frm_create_data_by_relation.h"
 #include "sheets/frm_select.h"
 
 namespace tabrix {
@@ -59,6 +61,12 @@ void installDialogViews(DesktopHost& host, WorkbookWindow& window) {
     if (auto* sql = dynamic_cast<frmSql*>(&dialog)) {
       auto* view = new SqlWindowView(*sql, &host.settings(), work, &window);
       present(*view);
+      return true;
+    }
+    if (auto* related = dynamic_cast<frmCreateDataByRelation*>(&dialog)) {
+      // Each opening has a new presenter; the one before is gone already.
+      for (RelatedDataView* old : window.findChildren<RelatedDataView*>()) delete old;
+      present(*new RelatedDataView(*related, work, &window));
       return true;
     }
     if (auto* history = dynamic_cast<frmSqlHistory*>(&dialog)) {

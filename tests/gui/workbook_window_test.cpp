@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -17,6 +19,8 @@
 
 #include "frontend/workbook_file.h"
 #include "gui/desktop_host.h"
+#include "gui/dialog_views.h"
+#include "gui/related_data_view.h"
 #include "gui/sheet_model.h"
 #include "gui/sheet_view.h"
 #include "gui/workbook_window.h"
@@ -102,6 +106,7 @@ class WorkbookWindowTest : public QObject {
   void commandFromTheMenuAsksItsQuestion();
   void tabSeparatedTextRoundTrips();
   void linksGoToTheirPlaceAndCtrlClickGroupsSheets();
+  void relatedDataDialogOpensFromItsSubMenu();
 };
 
 void WorkbookWindowTest::openedWorkbookShowsItsCellsAndFormats() {
@@ -312,6 +317,27 @@ void WorkbookWindowTest::linksGoToTheirPlaceAndCtrlClickGroupsSheets() {
   QTest::mouseClick(tabs, Qt::LeftButton, Qt::ControlModifier, tabs->tabRect(1).center());
   QCOMPARE(book.selectedSheets().size(), size_t{1});
   QVERIFY(!w.window.windowTitle().contains(QStringLiteral("[グループ]")));
+}
+
+void WorkbookWindowTest::relatedDataDialogOpensFromItsSubMenu() {
+  testing::TempFolder folder("gui");
+  Window w(folder / "data");
+  installDialogViews(w.host, w.window);
+  CommandBarControl* related = w.window.menuControl(QStringLiteral("ﾃｰﾌﾞﾙ関係で自動ﾃﾞｰﾀ作成"));
+  QVERIFY(related);  // inside the 自動データ作成 sub-menu
+  w.window.runControl(*related);
+  auto* view = w.window.findChild<RelatedDataView*>();
+  QVERIFY(view);
+  QVERIFY(view->isVisible());
+  QCOMPARE(view->windowTitle(), QStringLiteral("関連データ生成"));
+  QCOMPARE(view->option(2)->text(), QStringLiteral("値が設定されていない列は自動的に生成する"));
+  QCOMPARE(view->createButton()->text(), QStringLiteral("作　成"));
+  QTest::mouseClick(view->cancelButton(), Qt::LeftButton);
+  QVERIFY(!view->isVisible());
+  // Opened again, it is a new dialog over a new presenter.
+  w.window.runControl(*related);
+  QCOMPARE(w.window.findChildren<RelatedDataView*>().size(), 1);
+  QVERIFY(w.window.findChild<RelatedDataView*>()->isVisible());
 }
 
 QTEST_MAIN(WorkbookWindowTest)
