@@ -1,5 +1,6 @@
 #include "gui/dialog_views.h"
 
+#include "browser/frm_get_logical_name.h"
 #include "browser/frm_select_table.h"
 #include "console/frm_sql.h"
 #include "console/frm_sql_history.h"
@@ -7,6 +8,7 @@
 #include "db/frm_login.h"
 #include "gui/condition_view.h"
 #include "gui/desktop_host.h"
+#include "gui/logical_name_view.h"
 #include "gui/related_data_view.h"
 #include "gui/schema_view.h"
 #include "gui/sql_history_view.h"
@@ -67,6 +69,15 @@ void installDialogViews(DesktopHost& host, WorkbookWindow& window) {
       // Each opening has a new presenter; the one before is gone already.
       for (RelatedDataView* old : window.findChildren<RelatedDataView*>()) delete old;
       present(*new RelatedDataView(*related, work, &window));
+      return true;
+    }
+    if (auto* names = dynamic_cast<frmGetLogicalName*>(&dialog)) {
+      // Closed views are gone with their presenters, which the command drops when it opens anew.
+      for (LogicalNameView* old : window.findChildren<LogicalNameView*>())
+        if (!old->isVisible()) delete old;
+      auto* view = new LogicalNameView(*names, work, &window);
+      view->setAttribute(Qt::WA_DeleteOnClose);
+      present(*view);
       return true;
     }
     if (auto* history = dynamic_cast<frmSqlHistory*>(&dialog)) {

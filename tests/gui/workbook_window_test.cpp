@@ -9,6 +9,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTabBar>
@@ -20,6 +23,7 @@
 #include "frontend/workbook_file.h"
 #include "gui/desktop_host.h"
 #include "gui/dialog_views.h"
+#include "gui/logical_name_view.h"
 #include "gui/related_data_view.h"
 #include "gui/sheet_model.h"
 #include "gui/sheet_view.h"
@@ -107,6 +111,7 @@ class WorkbookWindowTest : public QObject {
   void tabSeparatedTextRoundTrips();
   void linksGoToTheirPlaceAndCtrlClickGroupsSheets();
   void relatedDataDialogOpensFromItsSubMenu();
+  void logicalNameDialogReadsTheMappingWorkbook();
 };
 
 void WorkbookWindowTest::openedWorkbookShowsItsCellsAndFormats() {
@@ -338,6 +343,24 @@ void WorkbookWindowTest::relatedDataDialogOpensFromItsSubMenu() {
   w.window.runControl(*related);
   QCOMPARE(w.window.findChildren<RelatedDataView*>().size(), 1);
   QVERIFY(w.window.findChild<RelatedDataView*>()->isVisible());
+}
+
+void WorkbookWindowTest::logicalNameDialogReadsTheMappingWorkbook() {
+  testing::TempFolder folder("gui");
+  Window w(folder / "data");
+  installDialogViews(w.host, w.window);
+  CommandBarControl* names = w.window.menuControl(QStringLiteral("論理名を取得"));
+  QVERIFY(names);
+  w.window.runControl(*names);
+  auto* view = w.window.findChild<LogicalNameView*>();
+  QVERIFY(view);
+  QCOMPARE(view->windowTitle(), QStringLiteral("論理名取得"));
+  QCOMPARE(view->allSheetsOption()->text(), QStringLiteral("全てのシート"));
+  // Naming the mapping workbook lists its sheets.
+  view->mappingInput()->setText(QStringLiteral(TABRIX_SOURCE_DIR "/resources/英日対照サンプル.xlsx"));
+  emit view->mappingInput()->editingFinished();
+  QVERIFY(view->sheetBox()->count() >= 1);
+  view->close();
 }
 
 QTEST_MAIN(WorkbookWindowTest)
