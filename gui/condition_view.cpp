@@ -1,7 +1,6 @@
 #include "gui/condition_view.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,10 +14,9 @@
 
 namespace tabrix {
 
-ConditionView::ConditionView(frmSelect& form, std::function<void(const std::function<void()>&)> work, QWidget* parent)
-    : QDialog(parent), form_(form), work_(std::move(work)) {
+ConditionView::ConditionView(frmSelect& form, Work work, QWidget* parent)
+    : PresenterView(std::move(work), parent), form_(form) {
   setObjectName(QStringLiteral("frmSelect"));
-  setModal(false);
   auto* menuBar = new QMenuBar(this);
   run_ = menuBar->addAction(qtText(form_.mnuRun.Caption));
   run_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
@@ -54,17 +52,6 @@ ConditionView::ConditionView(frmSelect& form, std::function<void(const std::func
   condition_->setFocus();
 }
 
-void ConditionView::act(const std::function<void()>& handler, bool longWork) {
-  if (acting_) return;
-  acting_ = true;
-  pullAll();
-  if (longWork) work_(handler);
-  else handler();
-  acting_ = false;
-  pushAll();
-  if (!form_.Visible) close();
-}
-
 void ConditionView::pullAll() {
   pull(*fields_, form_.listField);
   pull(*condition_, form_.rtSql);
@@ -86,16 +73,8 @@ void ConditionView::pushAll() {
   stop_->setEnabled(form_.mnuStop.Enabled);
 }
 
-void ConditionView::closeEvent(QCloseEvent* event) {
-  if (acting_) {
-    event->ignore();
-    return;
-  }
-  if (form_.Loaded) {
-    pullAll();
-    form_.Form_Unload();
-  }
-  event->accept();
+void ConditionView::unload() {
+  if (form_.Loaded) form_.Form_Unload();
 }
 
 }  // namespace tabrix

@@ -4,10 +4,7 @@
 // column names (a double-click puts one into the condition), the WHERE or ORDER BY text, and
 // the Run and Stop menu. Modeless; the rows load into the sheet it was opened for.
 
-#include <QDialog>
-
-#include <functional>
-
+#include "gui/presenter_view.h"
 #include "sheets/frm_select.h"
 
 class QLabel;
@@ -17,34 +14,32 @@ class QPlainTextEdit;
 
 namespace tabrix {
 
-class ConditionView : public QDialog {
+class ConditionView : public PresenterView {
   Q_OBJECT
 
  public:
-  ConditionView(frmSelect& form, std::function<void(const std::function<void()>&)> work, QWidget* parent);
+  ConditionView(frmSelect& form, Work work, QWidget* parent);
 
   frmSelect& form() { return form_; }
   QListWidget* fieldList() const { return fields_; }
   QPlainTextEdit* conditionInput() const { return condition_; }
   QAction* runAction() const { return run_; }
-  void pushAll();
+  void pushAll() override;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  void pullAll() override;
+  bool presenterVisible() const override { return form_.Visible; }
+  void unload() override;
 
  private:
-  void act(const std::function<void()>& handler, bool longWork = false);
-  void pullAll();
 
   frmSelect& form_;
-  std::function<void(const std::function<void()>&)> work_;
   QLineEdit* table_;
   QListWidget* fields_;
   QPlainTextEdit* condition_;
   QLabel* status_;
   QAction* run_;
   QAction* stop_;
-  bool acting_ = false;
 };
 
 }  // namespace tabrix

@@ -1,6 +1,5 @@
 #include "gui/logical_name_view.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -26,11 +25,9 @@ std::array<std::pair<Label*, TextBox*>, 4> columnControls(frmGetLogicalName& for
 
 }  // namespace
 
-LogicalNameView::LogicalNameView(frmGetLogicalName& form, std::function<void(const std::function<void()>&)> work,
-                                 QWidget* parent)
-    : QDialog(parent), form_(form), work_(std::move(work)) {
+LogicalNameView::LogicalNameView(frmGetLogicalName& form, Work work, QWidget* parent)
+    : PresenterView(std::move(work), parent), form_(form) {
   setObjectName(QStringLiteral("frmGetLogicalName"));
-  setModal(false);
   selectBook_ = new QPushButton(this);
   path_ = new QLineEdit(this);
   sheetLabel_ = new QLabel(this);
@@ -75,17 +72,6 @@ LogicalNameView::LogicalNameView(frmGetLogicalName& form, std::function<void(con
   resize(480, 360);
 }
 
-void LogicalNameView::act(const std::function<void()>& handler, bool longWork) {
-  if (acting_) return;
-  acting_ = true;
-  pullAll();
-  if (longWork) work_(handler);
-  else handler();
-  acting_ = false;
-  pushAll();
-  if (!form_.Visible) hide();
-}
-
 void LogicalNameView::pullAll() {
   pull(*path_, form_.txtColumnListPath);
   pull(*sheet_, form_.cmbTableList);
@@ -116,16 +102,8 @@ void LogicalNameView::pushAll() {
 
 void LogicalNameView::reject() { act([this] { form_.CancelButton_Click(); }); }
 
-void LogicalNameView::closeEvent(QCloseEvent* event) {
-  if (acting_) {
-    event->ignore();
-    return;
-  }
-  if (form_.Loaded) {
-    pullAll();
-    form_.Form_Unload();
-  }
-  event->accept();
+void LogicalNameView::unload() {
+  if (form_.Loaded) form_.Form_Unload();
 }
 
 }  // namespace tabrix

@@ -4,12 +4,10 @@
 // sheet, the four column numbers, which sheets to fill, and OK, Cancel and the sample button.
 // Modeless; the names it writes show in the workbook window.
 
-#include <QDialog>
-
 #include <array>
-#include <functional>
 
 #include "browser/frm_get_logical_name.h"
+#include "gui/presenter_view.h"
 
 class QComboBox;
 class QLabel;
@@ -19,28 +17,27 @@ class QRadioButton;
 
 namespace tabrix {
 
-class LogicalNameView : public QDialog {
+class LogicalNameView : public PresenterView {
   Q_OBJECT
 
  public:
-  LogicalNameView(frmGetLogicalName& form, std::function<void(const std::function<void()>&)> work, QWidget* parent);
+  LogicalNameView(frmGetLogicalName& form, Work work, QWidget* parent);
 
   QLineEdit* mappingInput() const { return path_; }
   QComboBox* sheetBox() const { return sheet_; }
   QPushButton* okButton() const { return ok_; }
   QRadioButton* allSheetsOption() const { return all_; }
-  void pushAll();
+  void pushAll() override;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  void pullAll() override;
+  bool presenterVisible() const override { return form_.Visible; }
+  void unload() override;
   void reject() override;
 
  private:
-  void act(const std::function<void()>& handler, bool longWork = false);
-  void pullAll();
 
   frmGetLogicalName& form_;
-  std::function<void(const std::function<void()>&)> work_;
   QPushButton* selectBook_;
   QLineEdit* path_;
   QLabel* sheetLabel_;
@@ -53,7 +50,6 @@ class LogicalNameView : public QDialog {
   QPushButton* sample_;
   QPushButton* cancel_;
   QPushButton* ok_;
-  bool acting_ = false;
 };
 
 }  // namespace tabrix

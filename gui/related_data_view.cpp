@@ -10,11 +10,9 @@
 
 namespace tabrix {
 
-RelatedDataView::RelatedDataView(frmCreateDataByRelation& form, std::function<void(const std::function<void()>&)> work,
-                                 QWidget* parent)
-    : QDialog(parent), form_(form), work_(std::move(work)) {
+RelatedDataView::RelatedDataView(frmCreateDataByRelation& form, Work work, QWidget* parent)
+    : PresenterView(std::move(work), parent), form_(form) {
   setObjectName(QStringLiteral("frmCreateDataByRelation"));
-  setModal(false);
   label_ = new QLabel(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label_);
@@ -34,14 +32,10 @@ RelatedDataView::RelatedDataView(frmCreateDataByRelation& form, std::function<vo
   pushAll();
 }
 
-void RelatedDataView::act(const std::function<void()>& handler, bool longWork) {
+void RelatedDataView::pullAll() {
   pull(*options_[0], form_.chkCopyOnlyStart);
   pull(*options_[1], form_.chkCopyToEverySheet);
   pull(*options_[2], form_.chkDataAutoMaking);
-  if (longWork) work_(handler);
-  else handler();
-  pushAll();
-  if (!form_.Visible) hide();
 }
 
 void RelatedDataView::reject() { act([this] { form_.cmdCancel_Click(); }, false); }

@@ -1,7 +1,6 @@
 #include "gui/sql_window_view.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,11 +12,9 @@
 
 namespace tabrix {
 
-SqlWindowView::SqlWindowView(frmSql& form, SettingsStore* settings,
-                             std::function<void(const std::function<void()>&)> work, QWidget* parent)
-    : QDialog(parent), form_(form), settings_(settings), work_(std::move(work)) {
+SqlWindowView::SqlWindowView(frmSql& form, SettingsStore* settings, Work work, QWidget* parent)
+    : PresenterView(std::move(work), parent), form_(form), settings_(settings) {
   setObjectName(QStringLiteral("frmSql"));
-  setModal(false);
   setAttribute(Qt::WA_DeleteOnClose);
   auto* menuBar = new QMenuBar(this);
   QMenu* menu = menuBar->addMenu(qtText(form_.mnuSql.Caption));
@@ -51,24 +48,23 @@ QAction* SqlWindowView::addMenuItem(QMenu* menu, MenuItem& item, void (frmSql::*
     action->setShortcut(QKeySequence(qtText(item.Shortcut)));
     action->setShortcutContext(Qt::WindowShortcut);
   }
-  connect(action, &QAction::triggered, this, [this, handler, longWork] { act([this, handler] { (form_.*handler)(); }, longWork); });
+  connect(action, &QAction::triggered, this, [this, handler, longWork] {
+    if (unloaded_) return;
+    act(
+        [this, handler] {
+          // The text stays as it is while its statements run.
+          text_->setReadOnly(true);
+          (form_.*handler)();
+          text_->setReadOnly(false);
+        },
+        longWork);
+  });
   items_.emplace_back(&item, action);
   return action;
 }
 
-void SqlWindowView::act(const std::function<void()>& handler, bool longWork) {
-  if (acting_ || unloaded_) return;
-  acting_ = true;
-  form_.rtSql.Text = text_->toPlainText().toStdString();
-  if (longWork) {
-    text_->setReadOnly(true);
-    work_(handler);
-    text_->setReadOnly(false);
-  } else {
-    handler();
-  }
-  acting_ = false;
-  pushAll();
+void SqlWindowView::pullAll() {
+  if (!unloaded_) form_.rtSql.Text = text_->toPlainText().toStdString();
 }
 
 void SqlWindowView::pushAll() {
@@ -80,17 +76,10 @@ void SqlWindowView::pushAll() {
   }
 }
 
-void SqlWindowView::closeEvent(QCloseEvent* event) {
-  if (acting_) {
-    event->ignore();
-    return;
-  }
-  if (!unloaded_) {
-    form_.rtSql.Text = text_->toPlainText().toStdString();
-    form_.Form_Unload();
-    unloaded_ = true;
-  }
-  event->accept();
+void SqlWindowView::unload() {
+  if (unloaded_) return;
+  form_.Form_Unload();
+  unloaded_ = true;
 }
 
 }  // namespace tabrix

@@ -5,11 +5,8 @@
 // result sheets its runs write show in the workbook window. Closing it unloads the presenter,
 // which keeps the text for the next time.
 
-#include <QDialog>
-
-#include <functional>
-
 #include "console/frm_sql.h"
+#include "gui/presenter_view.h"
 
 class QAction;
 class QPlainTextEdit;
@@ -18,33 +15,30 @@ namespace tabrix {
 
 class SettingsStore;
 
-class SqlWindowView : public QDialog {
+class SqlWindowView : public PresenterView {
   Q_OBJECT
 
  public:
-  SqlWindowView(frmSql& form, SettingsStore* settings, std::function<void(const std::function<void()>&)> work,
-                QWidget* parent);
+  SqlWindowView(frmSql& form, SettingsStore* settings, Work work, QWidget* parent);
   ~SqlWindowView() override;
 
   frmSql& form() { return form_; }
   QPlainTextEdit* textInput() const { return text_; }
   QAction* runAction() const { return run_; }
-  void pushAll();
+  void pushAll() override;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  void pullAll() override;
+  void unload() override;
 
  private:
   QAction* addMenuItem(QMenu* menu, MenuItem& item, void (frmSql::*handler)(), bool longWork);
-  void act(const std::function<void()>& handler, bool longWork);
 
   frmSql& form_;
   SettingsStore* settings_;
-  std::function<void(const std::function<void()>&)> work_;
   QPlainTextEdit* text_;
   QAction* run_ = nullptr;
   std::vector<std::pair<MenuItem*, QAction*>> items_;
-  bool acting_ = false;
   bool unloaded_ = false;
 };
 

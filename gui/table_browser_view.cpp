@@ -1,6 +1,5 @@
 #include "gui/table_browser_view.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,11 +23,10 @@ constexpr frmSelectTable::CopyForm kCopyForms[] = {frmSelectTable::CopyForm::Lin
 
 }  // namespace
 
-TableBrowserView::TableBrowserView(std::shared_ptr<frmSelectTable> form, SettingsStore* settings,
-                                   std::function<void(const std::function<void()>&)> work, QWidget* parent)
-    : QDialog(parent), form_(std::move(form)), settings_(settings), work_(std::move(work)) {
+TableBrowserView::TableBrowserView(std::shared_ptr<frmSelectTable> form, SettingsStore* settings, Work work,
+                                   QWidget* parent)
+    : PresenterView(std::move(work), parent), form_(std::move(form)), settings_(settings) {
   setObjectName(QStringLiteral("frmSelectTable"));
-  setModal(false);
   ownerLabel_ = new QLabel(this);
   owner_ = new QComboBox(this);
   typeLabel_ = new QLabel(this);
@@ -115,28 +113,22 @@ QPushButton* TableBrowserView::addButton(CommandButton& control, const char* nam
   auto* button = new QPushButton(this);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
-  connect(button, &QPushButton::clicked, this, [this, handler, longWork] { act([this, handler] { (form_.get()->*handler)(); }, longWork); });
+  connect(button, &QPushButton::clicked, this, [this, handler, longWork] {
+    act(
+        [this, handler, longWork] {
+          // While a fetch runs only Stop may be pressed.
+          if (longWork)
+            for (auto& [control, other] : buttons_)
+              if (control != &form_->cmdStop) other->setEnabled(false);
+          (form_.get()->*handler)();
+        },
+        longWork);
+  });
   buttons_.emplace_back(&control, button);
   return button;
 }
 
 QPushButton* TableBrowserView::button(const QString& name) const { return findChild<QPushButton*>(name); }
-
-void TableBrowserView::act(const std::function<void()>& handler, bool longWork) {
-  if (acting_) return;  // a click while a fetch runs (only Stop acts then)
-  acting_ = true;
-  pullAll();
-  if (longWork) {
-    for (auto& [control, button] : buttons_)
-      if (control != &form_->cmdStop) button->setEnabled(false);
-    work_(handler);
-  } else {
-    handler();
-  }
-  acting_ = false;
-  pushAll();
-  if (!form_->Visible) hide();
-}
 
 void TableBrowserView::showListMenu(QListWidget* list, bool tables, const QPoint& at) {
   pullAll();
@@ -178,15 +170,5 @@ void TableBrowserView::pushAll() {
 }
 
 void TableBrowserView::reject() { act([this] { form_->cmdCancel_Click(); }); }
-
-void TableBrowserView::closeEvent(QCloseEvent* event) {
-  if (acting_) {
-    event->ignore();
-    return;
-  }
-  pullAll();
-  form_->Form_QueryUnload();
-  event->accept();
-}
 
 }  // namespace tabrix

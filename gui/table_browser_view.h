@@ -5,12 +5,10 @@
 // definitions, rows and column lists into sheets. Modeless: it stays open beside the workbook
 // window, which shows each sheet the browser makes.
 
-#include <QDialog>
-
-#include <functional>
 #include <memory>
 
 #include "browser/frm_select_table.h"
+#include "gui/presenter_view.h"
 
 class QComboBox;
 class QLabel;
@@ -21,17 +19,15 @@ namespace tabrix {
 
 class SettingsStore;
 
-class TableBrowserView : public QDialog {
+class TableBrowserView : public PresenterView {
   Q_OBJECT
 
  public:
-  // `work` runs a handler as the workbook window runs long work (busy, then shown anew).
-  TableBrowserView(std::shared_ptr<frmSelectTable> form, SettingsStore* settings,
-                   std::function<void(const std::function<void()>&)> work, QWidget* parent);
+  TableBrowserView(std::shared_ptr<frmSelectTable> form, SettingsStore* settings, Work work, QWidget* parent);
   ~TableBrowserView() override;
 
   frmSelectTable& form() { return *form_; }
-  void pushAll();
+  void pushAll() override;
 
   QComboBox* ownerBox() const { return owner_; }
   QComboBox* typeBox() const { return type_; }
@@ -42,18 +38,17 @@ class TableBrowserView : public QDialog {
   QPushButton* button(const QString& name) const;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  void pullAll() override;
+  bool presenterVisible() const override { return form_->Visible; }
+  void unload() override { form_->Form_QueryUnload(); }
   void reject() override;
 
  private:
-  void act(const std::function<void()>& handler, bool longWork = false);
-  void pullAll();
   void showListMenu(QListWidget* list, bool tables, const QPoint& at);
   QPushButton* addButton(CommandButton& control, const char* name, void (frmSelectTable::*handler)(), bool longWork);
 
   std::shared_ptr<frmSelectTable> form_;
   SettingsStore* settings_;
-  std::function<void(const std::function<void()>&)> work_;
   QLabel* ownerLabel_;
   QComboBox* owner_;
   QLabel* typeLabel_;
@@ -63,7 +58,6 @@ class TableBrowserView : public QDialog {
   QListWidget* tables_;
   QListWidget* output_;
   std::vector<std::pair<CommandButton*, QPushButton*>> buttons_;
-  bool acting_ = false;
 };
 
 }  // namespace tabrix
