@@ -1,6 +1,6 @@
 # What "cmake --install" puts under the prefix, and the Debian package made from it:
 #   <prefix>/bin/tabrix
-#   <prefix>/share/tabrix/resources/        found from the program's place (app/resource_folder.cpp)
+#   <prefix>/share/tabrix/resources/        found from the program's place (frontend/resource_folder.cpp)
 #   <prefix>/share/man/man1/tabrix.1        written from "tabrix --help-all" at build time
 #   <prefix>/share/bash-completion/completions/tabrix
 #   <prefix>/share/doc/tabrix/README.md
