@@ -97,7 +97,7 @@ struct Session {
   // Loads a table's definition and rows into a sheet through the table browser's widgets.
   TableBrowserView* loadTable(const QString& name) {
     auto* browser = openFromMenu<TableBrowserView>(QStringLiteral("ﾃｰﾌﾞﾙを選択(&S)..."));
-    if (!browser) return nullptr;
+    if (!browser || !browser->isVisible()) return nullptr;
     const int table = browser->typeBox()->findText(QStringLiteral("TABLE"));
     browser->typeBox()->setCurrentIndex(table);
     emit browser->typeBox()->activated(table);
@@ -170,12 +170,20 @@ void DialogsTest::loginDialogLogsInAndListsTheLogin() {
 
 void DialogsTest::tableBrowserLoadsATableThatIsEditedAndWrittenBack() {
   Session s;
-  s.login();
-  QVERIFY(s.host.context().session.currentSession);
+  // Without a session the command shows the login dialog first (modal), then the browser.
+  bool loginShown = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* login = qobject_cast<LoginView*>(QApplication::activeModalWidget())) {
+      loginShown = true;
+      s.login(*login);
+    }
+  });
   // The browser lists the tables once the object type is chosen; its rows button loads one.
   TableBrowserView* browser = s.loadTable(QStringLiteral("emp"));
   QVERIFY(browser);
   QCOMPARE(browser->windowTitle(), QStringLiteral("テーブル選択"));
+  QVERIFY(loginShown);
+  QVERIFY(s.host.context().session.currentSession);
   QVERIFY(!s.anyErrors());
 
   Workbook& book = *s.host.workbook();
