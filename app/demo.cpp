@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/cli.h"
-#include "app/workbook_file.h"
+#include "frontend/workbook_file.h"
 #include "db/cls_connection_info_dict.h"
 #include "db/login_files.h"
 #include "db/orv_ado.h"

@@ -1,9 +1,10 @@
 # What "cmake --install" puts under the prefix, and the Debian package made from it:
 #   <prefix>/bin/tabrix
-#   <prefix>/share/tabrix/resources/        found from the program's place (app/resource_folder.cpp)
+#   <prefix>/share/tabrix/resources/        found from the program's place (frontend/resource_folder.cpp)
 #   <prefix>/share/man/man1/tabrix.1        written from "tabrix --help-all" at build time
 #   <prefix>/share/bash-completion/completions/tabrix
 #   <prefix>/share/doc/tabrix/README.md
+#   <prefix>/bin/tabrix-gui, its .desktop file and icon       when Qt 6 is there (gui/)
 include(GNUInstallDirs)
 
 install(TARGETS tabrix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -11,6 +12,11 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ DESTINATION ${CMAKE_INSTALL_DAT
 install(FILES ${CMAKE_SOURCE_DIR}/app/dist/tabrix.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
   RENAME tabrix)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(TARGET tabrix-gui)
+  install(TARGETS tabrix-gui RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/gui/dist/tabrix-gui.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_SOURCE_DIR}/gui/dist/tabrix.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
 
 # The man page runs the program it describes; a sanitizer build is not one to install.
 if(NOT TABRIX_SANITIZE AND NOT TABRIX_TSAN AND NOT TABRIX_FUZZ)
@@ -44,6 +50,6 @@ if(TABRIX_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "unixodbc, libsqliteodbc")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "odbc-postgresql, odbc-mariadb, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "odbc-postgresql, odbc-mariadb, xdg-utils, fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "tdsodbc, bash-completion")
 include(CPack)

@@ -9,6 +9,7 @@ packages=(
   postgresql mariadb-server
   python3 python3-openpyxl python3-xlsxwriter python3-xlwt python3-pil python3-fake-factory
   xdg-utils locales
+  qt6-base-dev fonts-noto-cjk xvfb xauth
   dpkg-dev file man-db
 )
 missing=()

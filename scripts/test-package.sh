@@ -17,6 +17,12 @@ unset TABRIX_RESOURCES TABRIX_HOME
 fail() { printf 'test-package: %s\n' "$*" >&2; exit 1; }
 
 cmake --build "$build" --target tabrix tabrix_man >/dev/null
+# The desktop window is built where Qt 6 is installed; then it is installed with its menu entry.
+gui=()
+if cmake --build "$build" --target help 2>/dev/null | grep -q '^tabrix-gui:'; then
+  cmake --build "$build" --target tabrix-gui >/dev/null
+  gui=(bin/tabrix-gui share/applications/tabrix-gui.desktop share/icons/hicolor/scalable/apps/tabrix.svg)
+fi
 
 # Runs the demo of the tabrix given and checks what it made: the workbook holds the three
 # table sheets and the result sheet with the rows the demo wrote back and queried.
@@ -73,10 +79,18 @@ PY
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/tabrix share/tabrix/resources/odbc_drivers.ini share/tabrix/resources/manual.html \
-  share/man/man1/tabrix.1 share/bash-completion/completions/tabrix share/doc/tabrix/README.md; do
+  share/man/man1/tabrix.1 share/bash-completion/completions/tabrix share/doc/tabrix/README.md "${gui[@]}"; do
   [[ -e $prefix/$file ]] || fail "cmake --install put no $file under the prefix"
 done
 check_demo "$prefix/bin/tabrix" "$scratch/installed"
+if ((${#gui[@]})); then
+  version=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/tabrix-gui" --version) || fail "tabrix-gui --version failed"
+  [[ $version == *"$("$prefix/bin/tabrix" --version | awk '{ print $2 }')"* ]] || fail "tabrix-gui --version: $version"
+  grep -qx 'Exec=tabrix-gui %f' "$prefix/share/applications/tabrix-gui.desktop" || fail "the .desktop file starts no tabrix-gui"
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$prefix/share/applications/tabrix-gui.desktop" || fail "the .desktop file is not valid"
+  fi
+fi
 
 # The man page and the completion know every command the program has.
 commands=$("$prefix/bin/tabrix" --help-all | awk '/^Subcommands:/ { on = 1; next } on && /^[a-z]/ { sub(/,.*/, ""); print }')
@@ -115,6 +129,10 @@ done
 contents=$(dpkg-deb -c "$deb")
 grep -q ' ./usr/share/tabrix/resources/odbc_drivers.ini$' <<<"$contents" || fail "the package lacks the resources"
 grep -q ' ./usr/share/tabrix/resources/英日対照サンプル.xlsx$' <<<"$contents" || fail "the package lacks the sample mapping workbook"
+if ((${#gui[@]})); then
+  grep -q ' ./usr/bin/tabrix-gui$' <<<"$contents" || fail "the package lacks tabrix-gui"
+  grep -q ' ./usr/share/applications/tabrix-gui.desktop$' <<<"$contents" || fail "the package lacks the .desktop file"
+fi
 if command -v apt-get >/dev/null && [[ $(id -u) -eq 0 ]]; then
   apt-get install -s -qq "$deb" >"$scratch/apt.out" 2>&1 || { cat "$scratch/apt.out" >&2; fail "apt-get cannot install $deb"; }
 fi

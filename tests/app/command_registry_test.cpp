@@ -1,4 +1,4 @@
-#include "app/command_registry.h"
+#include "frontend/command_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/cli.h"
-#include "app/workbook_file.h"
+#include "frontend/workbook_file.h"
 #include "platform/host_error.h"
 #include "platform/memory/memory_application.h"
 #include "platform/spreadsheet.h"

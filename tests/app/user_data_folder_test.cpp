@@ -1,4 +1,4 @@
-#include "app/user_data_folder.h"
+#include "frontend/user_data_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -52,11 +52,11 @@ function(module_of path out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
-# Only the command line (cli) and the terminal's user interface may print, read standard input,
-# ask whether a terminal is there or read the environment: everything else reaches the user
-# through the user-interface seam and gets its folders from the front end, so a desktop front
-# end can drive the same core.
-set(front_end_modules cli terminal)
+# Only the front ends (the command line, the desktop window, and the folders and files they share)
+# and the terminal's user interface may print, read standard input, ask whether a terminal is
+# there or read the environment: everything else reaches the user through the user-interface
+# seam and gets its folders from the front end, so either front end can drive the same core.
+set(front_end_modules cli terminal frontend gui)
 set(front_end_words "std::cout" "std::cin" "std::cerr" "isatty" "getenv" "setenv" "<iostream>")
 # "file|word": the exceptions, each with its reason.
 set(front_end_exceptions

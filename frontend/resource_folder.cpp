@@ -1,4 +1,4 @@
-#include "app/resource_folder.h"
+#include "frontend/resource_folder.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/workbook_file.h"
+#include "frontend/workbook_file.h"
 
 #include <stdexcept>
 

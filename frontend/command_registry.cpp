@@ -1,4 +1,4 @@
-#include "app/command_registry.h"
+#include "frontend/command_registry.h"
 
 #include "console/sql_window_commands.h"
 #include "browser/browser_commands.h"

@@ -1,0 +1,298 @@
+// The dialogs of the desktop window driven through their widgets against a real SQLite database
+// (through the SQLite ODBC driver): the login with its history grid, the table browser loading a
+// table into a sheet that is then edited in the grid and written back, and the SQL window
+// writing a result sheet.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolBar>
+
+#include <filesystem>
+#include <memory>
+
+#include "gui/condition_view.h"
+#include "gui/desktop_host.h"
+#include "gui/dialog_views.h"
+#include "gui/login_view.h"
+#include "gui/sheet_model.h"
+#include "gui/sheet_view.h"
+#include "gui/sql_history_view.h"
+#include "gui/sql_window_view.h"
+#include "gui/table_browser_view.h"
+#include "gui/workbook_window.h"
+#include "host/table_sheet_layout.h"
+#include "platform/spreadsheet.h"
+#include "tests/support/memory_settings.h"
+#include "tests/support/temp_folder.h"
+
+using namespace tabrix;
+
+namespace {
+
+// Runs SQL on the database file with the sqlite3 program; its output, one line a row.
+QString sqlite(const std::string& file, const QString& sql) {
+  QProcess process;
+  process.start(QStringLiteral("sqlite3"), {QString::fromStdString(file), sql});
+  if (!process.waitForFinished(20000) || process.exitCode() != 0)
+    qWarning("sqlite3 failed: %s", process.readAllStandardError().constData());
+  return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+struct Session {
+  testing::TempFolder folder{"gui"};
+  std::string database = folder / "会社.sqlite3";
+  DesktopHost host{std::make_unique<testing::MemorySettings>(), folder / "data"};
+  WorkbookWindow window{host};
+  std::vector<Message> asked;
+  Answer answer = Answer::Ok;  // the answer to every question
+
+  Session() {
+    sqlite(database, QStringLiteral("CREATE TABLE emp (id INTEGER PRIMARY KEY, name VARCHAR(40), memo TEXT);"
+                                    "INSERT INTO emp VALUES (1, '山田', 'O''Brien'), (2, '𠮷野', NULL);"));
+    host.ui().answerFor = [this](const Message& message) -> std::optional<Answer> {
+      asked.push_back(message);
+      return message.buttons == MessageButtons::Ok ? Answer::Ok : answer;
+    };
+    installDialogViews(host, window);
+  }
+
+  // Logs in through the login dialog's widgets as a user would: the type, the method, the file.
+  void login(LoginView& view) {
+    view.typeBox()->setCurrentIndex(6);  // Sqlite
+    emit view.typeBox()->activated(6);
+    view.methodBox()->setCurrentIndex(0);
+    emit view.methodBox()->activated(0);
+    view.databaseInput()->setText(QString::fromStdString(database));
+    emit view.databaseInput()->editingFinished();
+    QTest::mouseClick(view.okButton(), Qt::LeftButton);
+  }
+
+  void login() {
+    frmLogin form(host.context());
+    form.Form_Load();
+    LoginView view(form, &host.settings(), &window);
+    view.show();
+    login(view);
+  }
+
+  // Runs a command from the DBﾂｰﾙ menu and gives the view of the window it opened; null when
+  // there is no such entry or it opened none.
+  template <class View>
+  View* openFromMenu(const QString& caption) {
+    CommandBarControl* control = window.menuControl(caption);
+    if (!control) return nullptr;
+    window.runControl(*control);
+    return window.findChild<View*>();
+  }
+
+  // Loads a table's definition and rows into a sheet through the table browser's widgets.
+  TableBrowserView* loadTable(const QString& name) {
+    auto* browser = openFromMenu<TableBrowserView>(QStringLiteral("ﾃｰﾌﾞﾙを選択(&S)..."));
+    if (!browser || !browser->isVisible()) return nullptr;
+    const int table = browser->typeBox()->findText(QStringLiteral("TABLE"));
+    browser->typeBox()->setCurrentIndex(table);
+    emit browser->typeBox()->activated(table);
+    const QList<QListWidgetItem*> found = browser->tableList()->findItems(name, Qt::MatchExactly);
+    if (found.size() != 1) return nullptr;
+    found.front()->setSelected(true);
+    browser->tableList()->setCurrentItem(found.front());
+    QTest::mouseClick(browser->button(QStringLiteral("TableButton")), Qt::LeftButton);
+    return browser;
+  }
+
+  bool anyErrors() const {
+    for (const Message& m : asked)
+      if (m.icon == MessageIcon::Error || m.icon == MessageIcon::Exclamation) {
+        qWarning("message: %s", m.text.c_str());
+        return true;
+      }
+    return false;
+  }
+};
+
+}  // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void loginDialogLogsInAndListsTheLogin();
+  void tableBrowserLoadsATableThatIsEditedAndWrittenBack();
+  void sqlWindowWritesAResultSheet();
+  void conditionWindowLoadsTheRowsItNames();
+};
+
+void DialogsTest::loginDialogLogsInAndListsTheLogin() {
+  Session s;
+  {
+    frmLogin form(s.host.context());
+    form.Form_Load();
+    LoginView view(form, &s.host.settings(), &s.window);
+    view.show();
+    QCOMPARE(view.windowTitle(), QStringLiteral("DBログイン"));
+    QCOMPARE(view.okButton()->text(), QStringLiteral("ログイン"));
+    QVERIFY(view.okButton()->isDefault());
+    QCOMPARE(view.typeBox()->itemText(6), QStringLiteral("Sqlite"));
+    s.login(view);
+    QVERIFY(!s.anyErrors());
+    QVERIFY(s.host.context().session.currentSession);
+    QCOMPARE(view.result(), int(QDialog::Accepted));
+    QVERIFY(view.connectionStringInput()->text().contains(QString::fromStdString(s.database)));
+  }
+  // The next time, the grid lists the login, and choosing its row fills the inputs.
+  frmLogin form(s.host.context());
+  form.Form_Load();
+  LoginView view(form, &s.host.settings(), &s.window);
+  view.show();
+  QTableWidget* grid = view.historyGrid();
+  QVERIFY(grid->rowCount() >= 1);
+  bool listed = false;
+  for (int c = 0; c < grid->columnCount(); ++c)
+    listed = listed || (grid->item(0, c) && grid->item(0, c)->text() == QString::fromStdString(s.database));
+  QVERIFY(listed);
+  view.databaseInput()->clear();
+  grid->setCurrentCell(0, 0);
+  emit grid->cellClicked(0, 0);
+  QCOMPARE(view.databaseInput()->text(), QString::fromStdString(s.database));
+  // Cancel closes it without a session change.
+  QTest::mouseClick(view.cancelButton(), Qt::LeftButton);
+  QCOMPARE(view.result(), int(QDialog::Rejected));
+}
+
+void DialogsTest::tableBrowserLoadsATableThatIsEditedAndWrittenBack() {
+  Session s;
+  // Without a session the command shows the login dialog first (modal), then the browser.
+  bool loginShown = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* login = qobject_cast<LoginView*>(QApplication::activeModalWidget())) {
+      loginShown = true;
+      s.login(*login);
+    }
+  });
+  // The browser lists the tables once the object type is chosen; its rows button loads one.
+  TableBrowserView* browser = s.loadTable(QStringLiteral("emp"));
+  QVERIFY(browser);
+  QCOMPARE(browser->windowTitle(), QStringLiteral("テーブル選択"));
+  QVERIFY(loginShown);
+  QVERIFY(s.host.context().session.currentSession);
+  QVERIFY(!s.anyErrors());
+
+  Workbook& book = *s.host.workbook();
+  Worksheet* emp = book.findSheet("emp");
+  QVERIFY(emp);
+  QCOMPARE(&book.activeSheet(), emp);
+  QCOMPARE(s.window.model()->sheet(), emp);
+  // The rows are in the data area, as the grid shows them.
+  const int first = table_sheet::kFirstDataRow;
+  QStringList shown;
+  for (int r = first; r < first + 2; ++r)
+    for (int c = 1; c <= 3; ++c) shown << s.window.model()->data(s.window.model()->index(r - 1, c - 1), Qt::DisplayRole).toString();
+  QCOMPARE(shown, (QStringList{"1", "山田", "O'Brien", "2", "𠮷野", ""}));
+
+  // Edit a name in the grid and add a row by paste, then write the sheet back from the toolbar.
+  s.window.model()->enterText(first, 2, QStringLiteral("山田 太郎"));
+  s.window.view()->setCurrentIndex(s.window.model()->index(first + 1, 0));
+  s.window.model()->enterBlock(first + 2, 1, {{QStringLiteral("3"), QStringLiteral("鈴木"), QStringLiteral("改行\nあり")}},
+                               QStringLiteral("貼り付け"));
+  auto* toolbar = s.window.findChild<QToolBar*>(QStringLiteral("TabrixToolbar"));
+  QAction* replace = nullptr;
+  for (QAction* action : toolbar->actions())
+    if (action->text() == QStringLiteral("現在の【ｼｰﾄ】のﾃﾞｰﾀを入換(&R)")) replace = action;
+  QVERIFY(replace);
+  s.asked.clear();
+  replace->trigger();
+  QVERIFY(!s.asked.empty());  // the toolbar asks before it replaces
+  QVERIFY(!s.anyErrors());
+  QCOMPARE(sqlite(s.database, QStringLiteral("SELECT id, name, quote(memo) FROM emp ORDER BY id")),
+           QStringLiteral("1|山田 太郎|'O''Brien'\n2|𠮷野|NULL\n3|鈴木|'改行\nあり'"));
+}
+
+void DialogsTest::sqlWindowWritesAResultSheet() {
+  Session s;
+  s.login();
+  const int32_t sheetsBefore = s.host.workbook()->sheetCount();
+  auto* view = s.openFromMenu<SqlWindowView>(QStringLiteral("SQL実行(&E)..."));
+  QVERIFY(view);
+  QCOMPARE(view->windowTitle(), QStringLiteral("SQL実行"));
+  QCOMPARE(view->runAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+  view->textInput()->setPlainText(QStringLiteral("SELECT name, id * 10 AS ten FROM emp ORDER BY id"));
+  view->runAction()->trigger();
+  QVERIFY(!s.anyErrors());
+  Workbook& book = *s.host.workbook();
+  QCOMPARE(book.sheetCount(), sheetsBefore + 1);
+  Worksheet& result = book.activeSheet();
+  QCOMPARE(s.window.model()->sheet(), &result);
+  bool found = false;
+  const CellRect used = result.usedRange();
+  for (int32_t r = used.firstRow; r <= used.lastRow(); ++r)
+    found = found || (result.value(r, used.firstColumn) == CellValue(std::string("𠮷野")) &&
+                      result.value(r, used.firstColumn + 1) == CellValue(20.0));
+  QVERIFY(found);
+  view->close();
+
+  // The run is in the SQL history, a modal window: it is worked while it is open.
+  int listed = -1, left = -1;
+  QTimer::singleShot(0, [&] {
+    auto* history = qobject_cast<SqlHistoryView*>(QApplication::activeModalWidget());
+    if (!history) return;
+    listed = history->logList()->count();
+    history->logList()->selectAll();
+    s.answer = Answer::Ok;  // the deletion's question
+    history->deleteAction()->trigger();
+    left = 0;
+    for (int i = 0; i < history->logList()->count(); ++i)
+      left += history->logList()->item(i)->text().startsWith(QString::fromUtf8(frmSqlHistory::kDeletedMark)) ? 0 : 1;
+    history->accept();
+  });
+  CommandBarControl* history = s.window.menuControl(QStringLiteral("SQL実行履歴..."));
+  QVERIFY(history);
+  s.window.runControl(*history);
+  QVERIFY(listed >= 1);
+  QCOMPARE(left, 0);
+  QVERIFY(!s.anyErrors());
+  // The log files themselves are gone.
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(s.folder / "data/sqllog"))
+    files += entry.is_regular_file() ? 1 : 0;
+  QCOMPARE(files, 0);
+}
+
+void DialogsTest::conditionWindowLoadsTheRowsItNames() {
+  Session s;
+  s.login();
+  QVERIFY(s.loadTable(QStringLiteral("emp")));
+  QVERIFY(!s.anyErrors());
+  auto* view = s.openFromMenu<ConditionView>(QStringLiteral("条件でﾃﾞｰﾀを取得(&C)..."));
+  QVERIFY(view);
+  QCOMPARE(view->windowTitle(), QStringLiteral("検索条件を入力"));
+  // A double-click on a column name puts it where the caret is (counted past a character that
+  // takes two UTF-16 units).
+  view->conditionInput()->setPlainText(QStringLiteral("WHERE '𠮷野' = ORDER BY id"));
+  QTextCursor caret = view->conditionInput()->textCursor();
+  caret.setPosition(13);  // after "="
+  view->conditionInput()->setTextCursor(caret);
+  const QList<QListWidgetItem*> name = view->fieldList()->findItems(QStringLiteral("name"), Qt::MatchExactly);
+  QCOMPARE(name.size(), 1);
+  view->fieldList()->setCurrentItem(name.front());
+  emit view->fieldList()->itemDoubleClicked(name.front());
+  QCOMPARE(view->conditionInput()->toPlainText(), QStringLiteral("WHERE '𠮷野' = name ORDER BY id"));
+  view->runAction()->trigger();
+  QVERIFY(!s.anyErrors());
+  Worksheet& emp = *s.host.workbook()->findSheet("emp");
+  const int first = table_sheet::kFirstDataRow;
+  QCOMPARE(emp.value(first, 2), CellValue(std::string("𠮷野")));
+  QVERIFY(isEmpty(emp.value(first + 1, 1)));
+  QCOMPARE(s.window.model()->data(s.window.model()->index(first - 1, 1), Qt::DisplayRole).toString(), QStringLiteral("𠮷野"));
+}
+
+QTEST_MAIN(DialogsTest)
+#include "dialogs_test.moc"
