@@ -72,5 +72,24 @@ TEST_F(SchemaTablesOnPostgreSql, EachSchemaListsItsOwnTablesAndTheirCommentsStay
   EXPECT_EQ(comment("public.cc6_dept"), "部門（public）");
 }
 
+// The browser's list comes from the catalogue, which keeps tables in no particular order (new
+// ones fill the places dropped ones left): it is sorted by name, so `--tables a,b,c` loads the
+// sheets in that order and a list printed twice reads the same.
+TEST_F(SchemaTablesOnPostgreSql, TheBrowserListsTablesByNameWhateverOrderTheyWereMadeIn) {
+  execute(std::string("CREATE TABLE ") + kSchema + ".cc6_zeta (id int)");
+  execute(std::string("CREATE TABLE ") + kSchema + ".cc6_alpha (id int)");
+  ASSERT_EQ(run({"select-table", "--owner", kSchema}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "cc6_alpha\ncc6_dept\ncc6_orders\ncc6_zeta\n");
+
+  ASSERT_EQ(run({"select-table", "--owner", kSchema, "--tables", "cc6_zeta,cc6_alpha", "--definitions"}), 0)
+      << err_.str();
+  MemoryApplication app;
+  auto opened = xlsx::openWorkbook(app, book_);
+  ASSERT_TRUE(opened.ok());
+  std::vector<std::string> sheets;
+  for (int32_t i = 1; i <= opened.workbook->sheetCount(); ++i) sheets.push_back(opened.workbook->sheet(i).name());
+  EXPECT_EQ(sheets, (std::vector<std::string>{"cc6_alpha", "cc6_zeta"}));
+}
+
 }  // namespace
 }  // namespace tabrix
