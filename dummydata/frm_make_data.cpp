@@ -593,8 +593,10 @@ void frmMakeData::runCreateData() {
   if (finished && context_.resultOutput) {
     std::string names;
     for (const std::string& name : sheetsFilled_) names += (names.empty() ? "" : "、") + name;
-    context_.resultOutput->commandDone("シート「" + names + "」の " + std::to_string(targetColumns_.size()) + " 列に " +
-                                       in.count + " 行のダミーデータを作成しました。");
+    // Only the grid rows given a type were filled; the others' columns were left as they were.
+    const auto filled = std::count_if(in.rows.begin(), in.rows.end(), [](const MakeDataRow& row) { return !row.type.empty(); });
+    context_.resultOutput->commandDone("シート「" + names + "」の " + std::to_string(filled) + " 列に " + in.count +
+                                       " 行のダミーデータを作成しました。");
   }
 }
 

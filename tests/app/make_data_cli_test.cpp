@@ -142,6 +142,16 @@ TEST_F(MakeDataCommandLine, GridRowsComeFromACsvFileAndTheGuess) {
   }
 }
 
+// Columns of the range left without a type stay as they were and are not counted as filled.
+TEST_F(MakeDataCommandLine, TheDoneLineCountsOnlyTheColumnsThatGotAType) {
+  ASSERT_EQ(run({"--seed", "3", "-w", book_, "-s", "顧客", "-r", "B1:G1", "make-data", "--count", "2", "--column",
+                 "C=氏名", "--column", "E=郵便番号"}),
+            kExitDone)
+      << err_.str();
+  EXPECT_NE(err_.str().find("シート「顧客」の 2 列に 2 行のダミーデータを作成しました。"), std::string::npos) << err_.str();
+  for (const std::string& row : rowsOf(book_, 2, 3)) EXPECT_EQ(row.substr(0, 1), "|") << row;
+}
+
 TEST_F(MakeDataCommandLine, TheTypesAreListedWithTheirInputs) {
   ASSERT_EQ(run({"make-data", "--types"}), kExitDone) << err_.str();
   const std::string listed = out_.str();
