@@ -3,11 +3,13 @@
 // What every dialog drawn over a presenter does the same way: before a handler runs, what the
 // user changed goes into the presenter's controls; after it, the controls' state is shown; work
 // that may take long runs as the workbook window runs it (busy, Stop and ESC working, the
-// workbook shown anew); a presenter that hid itself hides its view; the close box unloads it.
+// workbook shown anew); a presenter that hid itself hides its view; the close box and Esc unload
+// it.
 
 #include <QDialog>
 
 #include <functional>
+#include <initializer_list>
 
 namespace tabrix {
 
@@ -34,10 +36,19 @@ class PresenterView : public QDialog {
   void act(const std::function<void()>& handler, bool longWork = false);
   bool acting() const { return acting_; }
   void closeEvent(QCloseEvent* event) override;
+  // Esc: as the close box, unless the view gives its presenter's Cancel button instead.
+  void reject() override;
+  // Enter presses only a button the presenter made the default: without one, Qt would make the
+  // first button after the focus the default, and Enter in a box would run it.
+  void showEvent(QShowEvent* event) override;
 
  private:
   Work work_;
   bool acting_ = false;
 };
+
+// Tab walks the widgets in this order: the order the dialog shows them, which the order they
+// were made in need not be.
+void chainTabOrder(std::initializer_list<QWidget*> widgets);
 
 }  // namespace tabrix
