@@ -134,8 +134,10 @@ void DialogKeysTest::enterPressesOnlyTheDefaultButton() {
     QVERIFY(w.asks("パスを指定してください。"));
   }
   {
-    // The make-data dialog names no default: Enter in a box runs nothing.
+    // The make-data dialog names no default: Enter in a box presses no button (the guess
+    // button would give the titled column a type, the create button would run).
     Window w;
+    w.host.workbook()->activeSheet().setValue(1, 1, std::string("氏名"));
     w.host.workbook()->activeSheet().setSelection({CellRect{1, 1, 3, 1}});
     w.window.showWorkbook();
     auto* view = w.open<MakeDataView>(QString::fromUtf8(kMakeData));
@@ -145,6 +147,7 @@ void DialogKeysTest::enterPressesOnlyTheDefaultButton() {
       QTest::keyClick(box, Qt::Key_Return);
     }
     QVERIFY(w.asked.empty());
+    QCOMPARE(view->grid()->item(0, frmMakeData::CREATE_TYPE)->text(), QString());
     QCOMPARE(view->form().lastRunEnd(), frmMakeData::RunEnd::None);
     QVERIFY(view->isVisible());
   }
