@@ -142,6 +142,7 @@ class MakeDataViewTest : public QObject {
   void typedRowsAreWrittenIntoTheSheet();
   void guessedTypesAndARefusedCount();
   void escapeStopsARun();
+  void sampleSheetIsMadeAndFilled();
 };
 
 void MakeDataViewTest::opensFromTheMenuAndTheCellMenu() {
@@ -275,14 +276,21 @@ void MakeDataViewTest::escapeStopsARun() {
     typeInto(*view, row, frmMakeData::NUM_INTERVAL, QStringLiteral("1"));
   }
   view->countInput()->setText(QStringLiteral("20000"));
-  // ESC once the run has begun: the first time it lets events through.
-  bool pressed = false;
+  // ESC once the run has begun (the first time it lets events through), after the progress
+  // had the time to show.
+  bool pressed = false, progressShown = false;
+  QString caption;
   QTimer::singleShot(0, view, [&] {
+    QTest::qWait(250);
+    progressShown = view->progressBar()->isVisible();
+    caption = view->windowTitle();
     pressed = true;
     QTest::keyClick(view->countInput(), Qt::Key_Escape);
   });
   QTest::mouseClick(view->createButton(), Qt::LeftButton);
   QVERIFY(pressed);
+  QVERIFY(progressShown);
+  QVERIFY2(caption.startsWith(QStringLiteral("データ生成中")), qPrintable(caption));
   QVERIFY(w.asks("中断キーが押されました。\r終了しますか？"));
   QCOMPARE(view->form().lastRunEnd(), frmMakeData::RunEnd::Stopped);
   // The second column was never reached; the dialog stays open for another run.
@@ -290,6 +298,34 @@ void MakeDataViewTest::escapeStopsARun() {
   QVERIFY(view->isVisible());
   QVERIFY(view->createButton()->isEnabled());
   QVERIFY(!view->progressBar()->isVisible());
+}
+
+void MakeDataViewTest::sampleSheetIsMadeAndFilled() {
+  // The sample sheet gets a column for each type, guessed from its title; asked whether to
+  // fill it as it is, the user says yes or no.
+  for (const Answer answer : {Answer::Yes, Answer::No}) {
+    Window w;
+    w.answer = answer;
+    Worksheet& before = w.sheet();
+    w.select(1, 1, 1, 1);
+    MakeDataView* view = w.openDialog();
+    QVERIFY(view);
+    QTest::mouseClick(view->sampleButton(), Qt::LeftButton);
+    QVERIFY(w.asks("データ生成オプション変更なしでサンプルデータを作成しますか。"));
+    Worksheet& sample = w.sheet();
+    QVERIFY(&sample != &before);
+    QCOMPARE(w.window.model()->sheet(), &sample);  // the window shows it
+    const int types = static_cast<int>(view->form().ComboType.List.size());
+    QCOMPARE(view->grid()->rowCount(), types);
+    QCOMPARE(QString::fromStdString(sample.text(1, 1)), view->form().ComboType.List.front().c_str());
+    for (int row = 0; row < types; ++row)
+      QCOMPARE(gridText(*view, row, frmMakeData::CREATE_TYPE), QString::fromStdString(sample.text(1, row + 1)));
+    const bool filled = answer == Answer::Yes;
+    QCOMPARE(w.asks("データ作成完了しました。"), filled);
+    QCOMPARE(!sample.text(2, 1).empty(), filled);
+    QCOMPARE(!sample.text(11, types).empty(), filled);
+    QVERIFY(sample.text(12, 1).empty());
+  }
 }
 
 QTEST_MAIN(MakeDataViewTest)

@@ -433,7 +433,23 @@ void WorkbookWindowTest::frozenPanesStayWhileTheGridScrolls() {
   QCOMPARE(panes->pane(FrozenPanes::Top)->geometry().top(), viewport.top());
   QCOMPARE(panes->pane(FrozenPanes::Left)->geometry().left(), viewport.left());
 
+  // A frozen cell is edited where it is shown; Enter goes down out of the pane, into the grid.
+  QVERIFY(QTest::qWaitForWindowActive(&w.window));
+  SheetView* top = panes->pane(FrozenPanes::Top);
+  const QPoint titleCell = top->viewport()->mapFromGlobal(view->viewport()->mapToGlobal(QPoint(inside.x(), panes->frozenHeight() - 3)));
+  const QModelIndex title = top->indexAt(titleCell);
+  QCOMPARE(title.row(), 1);
+  QTest::mouseClick(top->viewport(), Qt::LeftButton, Qt::NoModifier, titleCell);
+  QVERIFY(top->hasFocus());
+  typeText(top, QStringLiteral("凍結"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTRY_COMPARE(view->currentIndex(), w.window.model()->index(2, title.column()));
+  QCOMPARE(w.host.workbook()->activeSheet().text(2, title.column() + 1), std::string("凍結"));
+  QVERIFY(view->hasFocus());
+  QVERIFY(view->rowViewportPosition(2) >= panes->frozenHeight());
+
   // Going to a frozen cell leaves the grid where it is; a cell scrolled under the panes comes out.
+  view->verticalScrollBar()->setValue(120);
   view->setCurrentIndex(w.window.model()->index(0, 30));
   QCOMPARE(view->verticalScrollBar()->value(), 120);
   view->setCurrentIndex(w.window.model()->index(2, 30));
