@@ -39,8 +39,6 @@ void chainTabOrder(std::initializer_list<QWidget*> widgets) {
   }
 }
 
-void PresenterView::reject() { close(); }
-
 void PresenterView::showEvent(QShowEvent* event) {
   const QList<QPushButton*> buttons = findChildren<QPushButton*>();
   const bool named = std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* b) { return b->isDefault(); });

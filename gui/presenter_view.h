@@ -3,8 +3,7 @@
 // What every dialog drawn over a presenter does the same way: before a handler runs, what the
 // user changed goes into the presenter's controls; after it, the controls' state is shown; work
 // that may take long runs as the workbook window runs it (busy, Stop and ESC working, the
-// workbook shown anew); a presenter that hid itself hides its view; the close box and Esc unload
-// it.
+// workbook shown anew); a presenter that hid itself hides its view; the close box unloads it.
 
 #include <QDialog>
 
@@ -36,8 +35,9 @@ class PresenterView : public QDialog {
   void act(const std::function<void()>& handler, bool longWork = false);
   bool acting() const { return acting_; }
   void closeEvent(QCloseEvent* event) override;
-  // Esc: as the close box, unless the view gives its presenter's Cancel button instead.
-  void reject() override;
+  // Esc: a view with a Cancel button presses it; without one Esc does nothing, as in the
+  // add-in's host (QDialog would hide the view and leave its presenter loaded).
+  void reject() override {}
   // Enter presses only a button the presenter made the default: without one, Qt would make the
   // first button after the focus the default, and Enter in a box would run it.
   void showEvent(QShowEvent* event) override;

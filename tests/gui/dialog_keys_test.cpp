@@ -1,6 +1,6 @@
-// The dialogs' keys: Esc presses the dialog's Cancel (or closes it as its close box does, which
-// lets its presenter go), Enter presses the button the presenter made the default and no other
-// button, and Tab walks the controls in the order they are shown.
+// The dialogs' keys: Esc presses the dialog's Cancel button and does nothing in a dialog without
+// one, Enter presses the button the presenter made the default and no other button, and Tab walks
+// the controls in the order they are shown.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,41 +84,47 @@ class DialogKeysTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void escapeCancelsOrClosesEachDialog();
+  void escapePressesOnlyACancelButton();
   void enterPressesOnlyTheDefaultButton();
   void tabWalksTheControlsAsShown();
 };
 
-void DialogKeysTest::escapeCancelsOrClosesEachDialog() {
+void DialogKeysTest::escapePressesOnlyACancelButton() {
   struct Case {
     const char* caption;
-    // Opens the dialog and gives the widget that has the focus when Esc is pressed.
     std::function<QDialog*(Window&)> open;
+    bool cancels;  // the dialog has a Cancel button for Esc to press
   };
   const Case cases[] = {
-      {kRelatedData, [](Window& w) { return w.open<RelatedDataView>(QString::fromUtf8(kRelatedData)); }},
-      {kLogicalNames, [](Window& w) { return w.open<LogicalNameView>(QString::fromUtf8(kLogicalNames)); }},
-      {kMakeData, [](Window& w) { return w.open<MakeDataView>(QString::fromUtf8(kMakeData)); }},
+      {kRelatedData, [](Window& w) { return w.open<RelatedDataView>(QString::fromUtf8(kRelatedData)); }, true},
+      {kLogicalNames, [](Window& w) { return w.open<LogicalNameView>(QString::fromUtf8(kLogicalNames)); }, true},
+      // Without one, Esc leaves the dialog and what was typed into it alone (an ESC meant to stop
+      // a run that has just ended must not throw the grid away).
+      {kMakeData, [](Window& w) { return w.open<MakeDataView>(QString::fromUtf8(kMakeData)); }, false},
   };
   for (const Case& c : cases) {
     Window w;
     QPointer<QDialog> view = c.open(w);
     QVERIFY2(view, c.caption);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QVERIFY2(!view || !view->isVisible(), c.caption);
+    QCOMPARE(view && view->isVisible(), !c.cancels);
     QVERIFY2(w.asked.empty(), c.caption);
     // Opened again, the command gives a dialog that works.
     QDialog* again = c.open(w);
     QVERIFY2(again && again->isVisible(), c.caption);
   }
 
-  // Esc on the make-data dialog lets its presenter go as the close box does.
+  // The close box lets the make-data presenter go with its view; the next opening is new.
   Window w;
-  auto* view = w.open<MakeDataView>(QString::fromUtf8(kMakeData));
+  QPointer<MakeDataView> view = w.open<MakeDataView>(QString::fromUtf8(kMakeData));
   QVERIFY(view);
-  frmMakeData& form = view->form();
-  QTest::keyClick(view->countInput(), Qt::Key_Escape);
-  QVERIFY(!form.Loaded);
+  frmMakeData* form = &view->form();
+  QVERIFY(form->Loaded);
+  view->close();
+  QVERIFY(!form->Loaded);
+  QTRY_VERIFY(!view);
+  auto* again = w.open<MakeDataView>(QString::fromUtf8(kMakeData));
+  QVERIFY(again && again->form().Loaded);
 }
 
 void DialogKeysTest::enterPressesOnlyTheDefaultButton() {
