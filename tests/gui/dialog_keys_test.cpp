@@ -156,6 +156,13 @@ void DialogKeysTest::enterPressesOnlyTheDefaultButton() {
     QCOMPARE(view->grid()->item(0, frmMakeData::CREATE_TYPE)->text(), QString());
     QCOMPARE(view->form().lastRunEnd(), frmMakeData::RunEnd::None);
     QVERIFY(view->isVisible());
+    // On a grid cell Enter opens the cell's editor, as a click does.
+    view->grid()->setFocus();
+    view->grid()->setCurrentCell(0, frmMakeData::CREATE_TYPE);
+    QTest::keyClick(view->grid(), Qt::Key_Return);
+    QVERIFY(view->typeEditor()->isVisible());
+    QVERIFY(view->typeEditor()->hasFocus());
+    QVERIFY(w.asked.empty());
   }
 }
 

@@ -116,6 +116,7 @@ class WorkbookWindowTest : public QObject {
   void relatedDataDialogOpensFromItsSubMenu();
   void logicalNameDialogReadsTheMappingWorkbook();
   void frozenPanesStayWhileTheGridScrolls();
+  void frozenSplitIsReadFromTheKeptPane();
 };
 
 void WorkbookWindowTest::openedWorkbookShowsItsCellsAndFormats() {
@@ -467,6 +468,33 @@ void WorkbookWindowTest::frozenPanesStayWhileTheGridScrolls() {
   QVERIFY(w.window.saveAs(QString::fromStdString(folder / "again.xlsx")));
   MemoryApplication reader;
   QCOMPARE(frozenSplit(openWorkbookFile(reader, folder / "again.xlsx").sheet("一覧")), (FrozenSplit{2, 1}));
+}
+
+void WorkbookWindowTest::frozenSplitIsReadFromTheKeptPane() {
+  struct Case {
+    const char* pane;  // as the file wrote it
+    FrozenSplit split;
+  };
+  const Case cases[] = {
+      {R"(<pane xSplit="1" ySplit="2" topLeftCell="B3" activePane="bottomRight" state="frozen"/>)", {2, 1}},
+      {R"(<x:pane state="frozen" ySplit="3" topLeftCell="A4" activePane="bottomLeft"/>)", {3, 0}},
+      {R"(<pane xSplit="4.0" topLeftCell="E1" activePane="topRight" state="frozenSplit"/>)", {0, 4}},
+      // A split the user can drag is no freeze (its sizes are in twentieths of a point), nor is
+      // a pane without its state, which is a split too.
+      {R"(<pane xSplit="2310" ySplit="1500" topLeftCell="C5" activePane="bottomRight" state="split"/>)", {0, 0}},
+      {R"(<pane xSplit="2310" ySplit="1500" topLeftCell="C5"/>)", {0, 0}},
+      {R"(<pane topLeftCell="A1" state="frozen"/>)", {0, 0}},
+      {"", {0, 0}},
+  };
+  MemoryApplication app;
+  Worksheet& sheet = app.addWorkbook().sheet(1);
+  QCOMPARE(frozenSplit(sheet), (FrozenSplit{0, 0}));  // a sheet made here, not read from a file
+  for (const Case& c : cases) {
+    auto extras = std::make_shared<xlsx::SheetExtras>();
+    extras->pane = c.pane;
+    sheet.setFileExtras(extras);
+    QVERIFY2(frozenSplit(sheet) == c.split, c.pane);
+  }
 }
 
 QTEST_MAIN(WorkbookWindowTest)
