@@ -124,15 +124,18 @@ bool FrozenPanes::editing() const {
 
 void FrozenPanes::refresh() {
   if (split_.rows > 0 || split_.columns > 0) {
+    // Each pane shows only its rows or columns of the sheet's many: those are the sizes it needs.
     const int rows = grid_.model()->rowCount(), columns = grid_.model()->columnCount();
+    const int frozenRows = std::min(split_.rows, rows), frozenColumns = std::min(split_.columns, columns);
     for (SheetView* pane : panes_) {
       pane->horizontalHeader()->setDefaultSectionSize(grid_.horizontalHeader()->defaultSectionSize());
       pane->verticalHeader()->setDefaultSectionSize(grid_.verticalHeader()->defaultSectionSize());
-      for (int c = 0; c < columns; ++c) {
+      const bool allRows = pane == panes_[Left], allColumns = pane == panes_[Top];
+      for (int c = 0; c < (allColumns ? columns : frozenColumns); ++c) {
         pane->horizontalHeader()->resizeSection(c, grid_.horizontalHeader()->sectionSize(c));
         pane->setColumnHidden(c, grid_.isColumnHidden(c));
       }
-      for (int r = 0; r < rows; ++r) {
+      for (int r = 0; r < (allRows ? rows : frozenRows); ++r) {
         pane->verticalHeader()->resizeSection(r, grid_.verticalHeader()->sectionSize(r));
         pane->setRowHidden(r, grid_.isRowHidden(r));
       }

@@ -128,17 +128,15 @@ MakeDataView::MakeDataView(frmMakeData& form, SettingsStore* settings, Work work
           [this] { act([this] { form_.ComboInterval_LostFocus(); }); });
   connect(guess_, &QPushButton::clicked, this, [this] { act([this] { form_.CmdGuessCreateTypes_Click(); }); });
   // The sample sheet may go on to write its rows, as the create button does.
-  connect(sample_, &QPushButton::clicked, this, [this] { act([this] { form_.CmdCreateSample_Click(); }, true); });
-  connect(create_, &QPushButton::clicked, this, [this] { act([this] { form_.cmdCreateData_Click(); }, true); });
+  connect(sample_, &QPushButton::clicked, this, [this] { run([this] { form_.CmdCreateSample_Click(); }); });
+  connect(create_, &QPushButton::clicked, this, [this] { run([this] { form_.cmdCreateData_Click(); }); });
   // The editors stay over their cell when the grid scrolls or its columns are resized.
   connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { pushEditors(); });
   connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { pushEditors(); });
   connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { pushEditors(); });
   progressTimer_ = new QTimer(this);
-  connect(progressTimer_, &QTimer::timeout, this, [this] {
-    if (acting()) pushProgress();
-  });
-  progressTimer_->start(kProgressMillis);
+  progressTimer_->setInterval(kProgressMillis);
+  connect(progressTimer_, &QTimer::timeout, this, [this] { pushProgress(); });
 
   pushAll();
   if (form_.Width > 0 && form_.Height > 0) resize(form_.Width / 15, form_.Height / 15);
@@ -147,6 +145,13 @@ MakeDataView::MakeDataView(frmMakeData& form, SettingsStore* settings, Work work
 }
 
 MakeDataView::~MakeDataView() { rememberDialogGeometry(*this, settings_, kGeometryName); }
+
+void MakeDataView::run(const std::function<void()>& handler) {
+  if (acting()) return;
+  progressTimer_->start();
+  act(handler, true);
+  progressTimer_->stop();
+}
 
 void MakeDataView::clickCell(int row, int column) {
   // Row 0 of the presenter's grid is the header, which the table shows as its own header.

@@ -63,6 +63,8 @@ class MakeDataView : public PresenterView {
   // Puts an editor over the grid cell the presenter's current row and column name.
   void placeOver(QWidget& editor, bool visible);
   void clickCell(int row, int column);
+  // Runs a handler that may write rows, the progress bar following it meanwhile.
+  void run(const std::function<void()>& handler);
 
   frmMakeData& form_;
   SettingsStore* settings_;
@@ -88,7 +90,7 @@ class MakeDataView : public PresenterView {
   QProgressBar* progress_;
   QLabel* status_;
   // Shows the run's progress while the rows are written (the run lets events through as it
-  // looks for ESC).
+  // looks for ESC); it runs only then.
   QTimer* progressTimer_;
 };
 
