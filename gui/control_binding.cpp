@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QTextCursor>
 
+#include <algorithm>
+
 namespace tabrix {
 
 namespace {
@@ -46,6 +48,8 @@ void replaceItems(Widget& widget, const std::vector<std::string>& entries) {
 }
 
 }  // namespace
+
+QColor hostColour(int32_t colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
 void pushControl(const Control& control, QWidget& widget) {
   widget.setEnabled(control.Enabled);
@@ -126,12 +130,17 @@ void push(const FlexGrid& grid, QTableWidget& widget) {
     for (int c = 0; c < columns; ++c) {
       auto* item = new QTableWidgetItem(c < static_cast<int>(row.size()) ? qtText(row[static_cast<size_t>(c)]) : QString());
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      if (const int32_t colour = grid.backColor(r + 1, c); colour >= 0) item->setBackground(hostColour(colour));
       widget.setItem(r, c, item);
     }
   }
   for (int c = 0; c < columns && c < static_cast<int>(grid.ColWidth.size()); ++c)
     if (grid.ColWidth[static_cast<size_t>(c)] > 0) widget.setColumnWidth(c, grid.ColWidth[static_cast<size_t>(c)] / 15);
-  if (grid.Row >= 1 && grid.Row <= rows) widget.selectRow(grid.Row - 1);
+  // A grid of whole rows shows its current row; a grid of cells its current cell.
+  if (grid.Row >= 1 && grid.Row <= rows) {
+    if (widget.selectionBehavior() == QAbstractItemView::SelectRows) widget.selectRow(grid.Row - 1);
+    else widget.setCurrentCell(grid.Row - 1, std::clamp(grid.Col, 0, std::max(0, columns - 1)));
+  }
 }
 
 void pull(const QLineEdit& widget, TextBox& box) { box.Text = widget.text().toStdString(); }

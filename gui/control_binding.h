@@ -4,7 +4,10 @@
 // pushes the presenter's state into its widgets after each handler and pulls what the user
 // changed before the next one.
 
+#include <QColor>
 #include <QString>
+
+#include <cstdint>
 
 #include "host/controls.h"
 
@@ -19,6 +22,8 @@ class QWidget;
 namespace tabrix {
 
 inline QString qtText(const std::string& text) { return QString::fromStdString(text); }
+// A host colour value (blue, green and red from the high byte down) as Qt's colour.
+QColor hostColour(int32_t colour);
 
 void pushControl(const Control& control, QWidget& widget);
 void push(const Label& label, QLabel& widget);

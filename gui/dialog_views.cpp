@@ -6,9 +6,11 @@
 #include "console/frm_sql_history.h"
 #include "db/frm_schema.h"
 #include "db/frm_login.h"
+#include "dummydata/frm_make_data.h"
 #include "gui/condition_view.h"
 #include "gui/desktop_host.h"
 #include "gui/logical_name_view.h"
+#include "gui/make_data_view.h"
 #include "gui/related_data_view.h"
 #include "gui/schema_view.h"
 #include "gui/sql_history_view.h"
@@ -76,6 +78,14 @@ void installDialogViews(DesktopHost& host, WorkbookWindow& window) {
       for (LogicalNameView* old : window.findChildren<LogicalNameView*>())
         if (!old->isVisible()) delete old;
       auto* view = new LogicalNameView(*names, work, &window);
+      view->setAttribute(Qt::WA_DeleteOnClose);
+      present(*view);
+      return true;
+    }
+    if (auto* makeData = dynamic_cast<frmMakeData*>(&dialog)) {
+      // Several may be open, each on its own sheet; a closed one goes with its view, before the
+      // command drops its presenter on the next opening.
+      auto* view = new MakeDataView(*makeData, &host.settings(), work, &window);
       view->setAttribute(Qt::WA_DeleteOnClose);
       present(*view);
       return true;

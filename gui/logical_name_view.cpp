@@ -63,6 +63,9 @@ LogicalNameView::LogicalNameView(frmGetLogicalName& form, Work work, QWidget* pa
   layout->addLayout(form_layout);
   layout->addLayout(buttons);
 
+  chainTabOrder({path_, selectBook_, sheet_, columns_[0], columns_[1], columns_[2], columns_[3], current_, all_, ok_,
+                 cancel_, sample_});
+
   connect(selectBook_, &QPushButton::clicked, this, [this] { act([this] { form_.cmdSelectBook_Click(); }); });
   connect(path_, &QLineEdit::editingFinished, this, [this] { act([this] { form_.txtColumnListPath_LostFocus(); }); });
   connect(sample_, &QPushButton::clicked, this, [this] { act([this] { form_.cmdExcelSample_Click(); }); });

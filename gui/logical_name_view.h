@@ -26,6 +26,8 @@ class LogicalNameView : public PresenterView {
   QLineEdit* mappingInput() const { return path_; }
   QComboBox* sheetBox() const { return sheet_; }
   QPushButton* okButton() const { return ok_; }
+  QPushButton* cancelButton() const { return cancel_; }
+  QRadioButton* currentSheetOption() const { return current_; }
   QRadioButton* allSheetsOption() const { return all_; }
   void pushAll() override;
 

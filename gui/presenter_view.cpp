@@ -1,6 +1,9 @@
 #include "gui/presenter_view.h"
 
 #include <QCloseEvent>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace tabrix {
 
@@ -26,6 +29,22 @@ void PresenterView::closeEvent(QCloseEvent* event) {
   pullAll();
   unload();
   event->accept();
+}
+
+void chainTabOrder(std::initializer_list<QWidget*> widgets) {
+  QWidget* before = nullptr;
+  for (QWidget* widget : widgets) {
+    if (before) QWidget::setTabOrder(before, widget);
+    before = widget;
+  }
+}
+
+void PresenterView::showEvent(QShowEvent* event) {
+  const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+  const bool named = std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* b) { return b->isDefault(); });
+  if (!named)
+    for (QPushButton* button : buttons) button->setAutoDefault(false);
+  QDialog::showEvent(event);
 }
 
 }  // namespace tabrix

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <initializer_list>
 
 namespace tabrix {
 
@@ -34,10 +35,20 @@ class PresenterView : public QDialog {
   void act(const std::function<void()>& handler, bool longWork = false);
   bool acting() const { return acting_; }
   void closeEvent(QCloseEvent* event) override;
+  // Esc: a view with a Cancel button presses it; without one Esc does nothing, as in the
+  // add-in's host (QDialog would hide the view and leave its presenter loaded).
+  void reject() override {}
+  // Enter presses only a button the presenter made the default: without one, Qt would make the
+  // first button after the focus the default, and Enter in a box would run it.
+  void showEvent(QShowEvent* event) override;
 
  private:
   Work work_;
   bool acting_ = false;
 };
+
+// Tab walks the widgets in this order: the order the dialog shows them, which the order they
+// were made in need not be.
+void chainTabOrder(std::initializer_list<QWidget*> widgets);
 
 }  // namespace tabrix

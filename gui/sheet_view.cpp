@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -84,6 +85,34 @@ void SheetView::applySizes() {
     if (row <= rows) verticalHeader()->resizeSection(row - 1, pixels(height));
   for (const auto& [column, look] : sheet->columnLooks()) setColumnHidden(column - 1, look.hidden);
   for (const auto& [row, look] : sheet->rowLooks()) setRowHidden(row - 1, look.hidden);
+  setFrozen(frozenSplit(*sheet));
+}
+
+void SheetView::setFrozen(FrozenSplit split) {
+  if (!frozen_ && split == FrozenSplit{}) return;
+  if (!frozen_) frozen_ = new FrozenPanes(*this);
+  frozen_->setSplit(split);
+}
+
+void SheetView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  const FrozenSplit split = frozen_ ? frozen_->split() : FrozenSplit{};
+  const int across = horizontalScrollBar()->value(), down = verticalScrollBar()->value();
+  QTableView::scrollTo(index, hint);
+  if (!index.isValid() || split == FrozenSplit{}) return;
+  if (index.row() < split.rows) {
+    verticalScrollBar()->setValue(down);
+  } else if (split.rows > 0) {
+    const int below = frozen_->frozenHeight();
+    while (rowViewportPosition(index.row()) < below && verticalScrollBar()->value() > 0)
+      verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
+  }
+  if (index.column() < split.columns) {
+    horizontalScrollBar()->setValue(across);
+  } else if (split.columns > 0) {
+    const int right = frozen_->frozenWidth();
+    while (columnViewportPosition(index.column()) < right && horizontalScrollBar()->value() > 0)
+      horizontalScrollBar()->setValue(horizontalScrollBar()->value() - 1);
+  }
 }
 
 std::vector<CellRect> SheetView::selectedAreas() const {

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "gui/frozen_panes.h"
 #include "platform/cell_types.h"
 
 namespace tabrix {
@@ -28,8 +29,15 @@ class SheetView : public QTableView {
   // The selected areas as the sheet knows them (whole rows and columns reach the sheet's edge);
   // the area of the current cell comes first, starting at that cell.
   std::vector<CellRect> selectedAreas() const;
-  // Shows the sheet's column widths and row heights.
+  // Shows the sheet's column widths and row heights, and its frozen panes.
   void applySizes();
+  // Freezes the rows above and the columns left of the split; {0, 0} frees them.
+  void setFrozen(FrozenSplit split);
+  // The panes over the grid; null until a sheet with a frozen split was shown.
+  FrozenPanes* frozenPanes() const { return frozen_; }
+  // Keeps the cell clear of the frozen panes: a frozen cell is in sight wherever the grid is
+  // scrolled, and another one is scrolled out from under them.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   void copySelection();
   void pasteClipboard();
@@ -40,7 +48,7 @@ class SheetView : public QTableView {
   static std::vector<std::vector<QString>> fromTabText(const QString& text);
 
   // A cell is being typed into.
-  bool editing() const { return state() == EditingState; }
+  bool editing() const { return state() == EditingState || (frozen_ && frozen_->editing()); }
   // Whether the editor now opening starts empty (typing replaces the cell).
   bool replacing() const { return replacing_; }
 
@@ -58,6 +66,7 @@ class SheetView : public QTableView {
   QPointF toViewport(double x, double y) const;
 
   bool replacing_ = false;
+  FrozenPanes* frozen_ = nullptr;
 };
 
 }  // namespace tabrix

@@ -91,6 +91,14 @@ TableBrowserView::TableBrowserView(std::shared_ptr<frmSelectTable> form, Setting
   layout->addLayout(fetches);
   layout->addLayout(ends);
 
+  // Tab walks the dialog top to bottom: the choices, the lists with the buttons between them,
+  // the fetches, then Stop and Cancel.
+  auto named = [this](const char* name) { return button(QString::fromLatin1(name)); };
+  chainTabOrder({owner_, type_, filter_, clear, tables_, named("cmdAddOutputTable"), named("cmdOutputItemListDelete"),
+                 output_, named("TableListButton"), named("ColumnListButton"), named("ColumnButton"),
+                 named("TableButton"), named("SelectedTableColumnButton"), named("SelectedTableButton"), stop,
+                 named("cmdCancel")});
+
   connect(owner_, &QComboBox::activated, this, [this] { act([this] { form_->cmbOwner_Click(); }); });
   connect(type_, &QComboBox::activated, this, [this] { act([this] { form_->cmbType_Click(); }); });
   connect(filter_, &QComboBox::activated, this, [this] { act([this] { form_->cmbFilter_Click(); }); });

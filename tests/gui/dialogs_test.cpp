@@ -185,6 +185,18 @@ void DialogsTest::tableBrowserLoadsATableThatIsEditedAndWrittenBack() {
   QVERIFY(loginShown);
   QVERIFY(s.host.context().session.currentSession);
   QVERIFY(!s.anyErrors());
+  // Tab walks the browser top to bottom: the choices, the lists with the buttons between them,
+  // the fetches, then Stop and Cancel.
+  auto button = [browser](const char* name) -> QWidget* { return browser->button(QString::fromLatin1(name)); };
+  const QList<QWidget*> tabOrder = {
+      browser->ownerBox(), browser->typeBox(), browser->filterBox(), button("cmdClear"), browser->tableList(),
+      button("cmdAddOutputTable"), button("cmdOutputItemListDelete"), browser->outputList(), button("TableListButton"),
+      button("ColumnListButton"), button("ColumnButton"), button("TableButton"), button("SelectedTableColumnButton"),
+      button("SelectedTableButton"), button("cmdStop"), button("cmdCancel")};
+  QList<QWidget*> walked = {tabOrder.front()};
+  for (QWidget* next = tabOrder.front()->nextInFocusChain(); next != tabOrder.front(); next = next->nextInFocusChain())
+    if (tabOrder.contains(next)) walked << next;
+  QCOMPARE(walked, tabOrder);
 
   Workbook& book = *s.host.workbook();
   Worksheet* emp = book.findSheet("emp");

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -30,6 +31,8 @@
 #include "gui/workbook_window.h"
 #include "platform/memory/memory_application.h"
 #include "platform/spreadsheet.h"
+#include "platform/xlsx/xlsx_extras.h"
+#include "platform/xlsx/xml_text.h"
 #include "tests/support/memory_settings.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
@@ -112,6 +115,8 @@ class WorkbookWindowTest : public QObject {
   void linksGoToTheirPlaceAndCtrlClickGroupsSheets();
   void relatedDataDialogOpensFromItsSubMenu();
   void logicalNameDialogReadsTheMappingWorkbook();
+  void frozenPanesStayWhileTheGridScrolls();
+  void frozenSplitIsReadFromTheKeptPane();
 };
 
 void WorkbookWindowTest::openedWorkbookShowsItsCellsAndFormats() {
@@ -361,6 +366,135 @@ void WorkbookWindowTest::logicalNameDialogReadsTheMappingWorkbook() {
   emit view->mappingInput()->editingFinished();
   QVERIFY(view->sheetBox()->count() >= 1);
   view->close();
+}
+
+void WorkbookWindowTest::frozenPanesStayWhileTheGridScrolls() {
+  testing::TempFolder folder("gui");
+  const std::string path = folder / "frozen.xlsx";
+  {
+    // Two title rows and a key column frozen, as a file from another spreadsheet has them.
+    MemoryApplication app;
+    Workbook& book = app.addWorkbook();
+    Worksheet& sheet = book.sheet(1);
+    sheet.setName("一覧");
+    for (int32_t row = 1; row <= 200; ++row)
+      for (int32_t column = 1; column <= 40; ++column)
+        sheet.setValue(row, column, xlsx::cellRef(row, column));
+    auto extras = std::make_shared<xlsx::SheetExtras>();
+    extras->pane = R"(<pane xSplit="1" ySplit="2" topLeftCell="B3" activePane="bottomRight" state="frozen"/>)";
+    sheet.setFileExtras(extras);
+    book.addSheet(&sheet, "自由");
+    sheet.activate();
+    testing::ScriptedUserInterface ui;
+    saveWorkbookFile(book, path, ui);
+  }
+  Window w(folder / "data");
+  QVERIFY(w.window.openFile(QString::fromStdString(path)));
+  w.window.resize(700, 450);
+  w.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+  SheetView* view = w.window.view();
+  FrozenPanes* panes = view->frozenPanes();
+  QVERIFY(panes);
+  QCOMPARE(panes->split(), (FrozenSplit{2, 1}));
+
+  view->verticalScrollBar()->setValue(120);
+  view->horizontalScrollBar()->setValue(25);
+  QApplication::processEvents();
+  const QRect viewport = view->viewport()->geometry();
+  // What each part shows at a point: its cell as "row,column" counted from 1.
+  auto shown = [](QTableView* grid, QPoint at) {
+    const QModelIndex index = grid->indexAt(at);
+    return QStringLiteral("%1,%2").arg(index.row() + 1).arg(index.column() + 1);
+  };
+  const QPoint inside(panes->frozenWidth() + 5, panes->frozenHeight() + 5);
+  const QString scrolledCell = shown(view, inside);
+  QVERIFY2(view->indexAt(inside).row() > 100 && view->indexAt(inside).column() > 20, qPrintable(scrolledCell));
+  struct Case {
+    FrozenPanes::Pane pane;
+    QPoint at;         // in the grid's viewport
+    int row, column;   // what the pane shows there; 0: the same as the grid below
+  };
+  const Case cases[] = {{FrozenPanes::Corner, QPoint(3, 3), 1, 1},
+                        {FrozenPanes::Corner, QPoint(3, panes->frozenHeight() - 3), 2, 1},
+                        {FrozenPanes::Top, QPoint(inside.x(), 3), 1, 0},
+                        {FrozenPanes::Top, QPoint(inside.x(), panes->frozenHeight() - 3), 2, 0},
+                        {FrozenPanes::Left, QPoint(3, inside.y()), 0, 1}};
+  for (const Case& c : cases) {
+    SheetView* pane = panes->pane(c.pane);
+    QVERIFY(pane->isVisible());
+    // The pane lies over the grid's viewport where the frozen cells belong.
+    const QPoint global = view->viewport()->mapToGlobal(c.at);
+    QCOMPARE(view->childAt(view->mapFromGlobal(global)) == pane->viewport(), true);
+    const QModelIndex below = view->indexAt(c.at);
+    const QModelIndex index = pane->indexAt(pane->viewport()->mapFromGlobal(global));
+    QCOMPARE(index.row() + 1, c.row ? c.row : below.row() + 1);
+    QCOMPARE(index.column() + 1, c.column ? c.column : below.column() + 1);
+  }
+  QCOMPARE(panes->pane(FrozenPanes::Top)->geometry().top(), viewport.top());
+  QCOMPARE(panes->pane(FrozenPanes::Left)->geometry().left(), viewport.left());
+
+  // A frozen cell is edited where it is shown; Enter goes down out of the pane, into the grid.
+  QVERIFY(QTest::qWaitForWindowActive(&w.window));
+  SheetView* top = panes->pane(FrozenPanes::Top);
+  const QPoint titleCell = top->viewport()->mapFromGlobal(view->viewport()->mapToGlobal(QPoint(inside.x(), panes->frozenHeight() - 3)));
+  const QModelIndex title = top->indexAt(titleCell);
+  QCOMPARE(title.row(), 1);
+  QTest::mouseClick(top->viewport(), Qt::LeftButton, Qt::NoModifier, titleCell);
+  QVERIFY(top->hasFocus());
+  typeText(top, QStringLiteral("凍結"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTRY_COMPARE(view->currentIndex(), w.window.model()->index(2, title.column()));
+  QCOMPARE(w.host.workbook()->activeSheet().text(2, title.column() + 1), std::string("凍結"));
+  QVERIFY(view->hasFocus());
+  QVERIFY(view->rowViewportPosition(2) >= panes->frozenHeight());
+
+  // Going to a frozen cell leaves the grid where it is; a cell scrolled under the panes comes out.
+  view->verticalScrollBar()->setValue(120);
+  view->setCurrentIndex(w.window.model()->index(0, 30));
+  QCOMPARE(view->verticalScrollBar()->value(), 120);
+  view->setCurrentIndex(w.window.model()->index(2, 30));
+  QVERIFY(view->rowViewportPosition(2) >= panes->frozenHeight());
+  view->setCurrentIndex(w.window.model()->index(150, 1));
+  QVERIFY(view->columnViewportPosition(1) >= panes->frozenWidth());
+
+  // A sheet without frozen panes shows none; saved again, the file keeps its panes.
+  auto* tabs = w.window.findChild<QTabBar*>(QStringLiteral("sheetTabs"));
+  tabs->setCurrentIndex(1);
+  QVERIFY(!panes->pane(FrozenPanes::Top)->isVisible());
+  QVERIFY(!panes->pane(FrozenPanes::Corner)->isVisible());
+  tabs->setCurrentIndex(0);
+  QVERIFY(panes->pane(FrozenPanes::Corner)->isVisible());
+  QVERIFY(w.window.saveAs(QString::fromStdString(folder / "again.xlsx")));
+  MemoryApplication reader;
+  QCOMPARE(frozenSplit(openWorkbookFile(reader, folder / "again.xlsx").sheet("一覧")), (FrozenSplit{2, 1}));
+}
+
+void WorkbookWindowTest::frozenSplitIsReadFromTheKeptPane() {
+  struct Case {
+    const char* pane;  // as the file wrote it
+    FrozenSplit split;
+  };
+  const Case cases[] = {
+      {R"(<pane xSplit="1" ySplit="2" topLeftCell="B3" activePane="bottomRight" state="frozen"/>)", {2, 1}},
+      {R"(<x:pane state="frozen" ySplit="3" topLeftCell="A4" activePane="bottomLeft"/>)", {3, 0}},
+      {R"(<pane xSplit="4.0" topLeftCell="E1" activePane="topRight" state="frozenSplit"/>)", {0, 4}},
+      // A split the user can drag is no freeze (its sizes are in twentieths of a point), nor is
+      // a pane without its state, which is a split too.
+      {R"(<pane xSplit="2310" ySplit="1500" topLeftCell="C5" activePane="bottomRight" state="split"/>)", {0, 0}},
+      {R"(<pane xSplit="2310" ySplit="1500" topLeftCell="C5"/>)", {0, 0}},
+      {R"(<pane topLeftCell="A1" state="frozen"/>)", {0, 0}},
+      {"", {0, 0}},
+  };
+  MemoryApplication app;
+  Worksheet& sheet = app.addWorkbook().sheet(1);
+  QCOMPARE(frozenSplit(sheet), (FrozenSplit{0, 0}));  // a sheet made here, not read from a file
+  for (const Case& c : cases) {
+    auto extras = std::make_shared<xlsx::SheetExtras>();
+    extras->pane = c.pane;
+    sheet.setFileExtras(extras);
+    QVERIFY2(frozenSplit(sheet) == c.split, c.pane);
+  }
 }
 
 QTEST_MAIN(WorkbookWindowTest)
