@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QFont>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QComboBox>
@@ -117,6 +118,7 @@ class WorkbookWindowTest : public QObject {
   void logicalNameDialogReadsTheMappingWorkbook();
   void frozenPanesStayWhileTheGridScrolls();
   void frozenSplitIsReadFromTheKeptPane();
+  void inputMethodTextGoesIntoTheCell();
 };
 
 void WorkbookWindowTest::openedWorkbookShowsItsCellsAndFormats() {
@@ -495,6 +497,32 @@ void WorkbookWindowTest::frozenSplitIsReadFromTheKeptPane() {
     sheet.setFileExtras(extras);
     QVERIFY2(frozenSplit(sheet) == c.split, c.pane);
   }
+}
+
+// Japanese comes through an input method: a composition (preedit) shown while the user converts,
+// then the converted text committed. The first event reaches the grid, which must open the cell's
+// editor without losing the composition, and the committed text is what the cell keeps.
+void WorkbookWindowTest::inputMethodTextGoesIntoTheCell() {
+  testing::TempFolder folder("gui");
+  const std::string path = writeSample(folder / "book.xlsx");
+  Window w(folder / "data");
+  QVERIFY(w.window.openFile(QString::fromStdString(path)));
+  w.window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&w.window));
+  SheetView* view = w.window.view();
+  view->setFocus();
+  view->setCurrentIndex(w.window.model()->index(2, 0));  // A3
+  QVERIFY(view->testAttribute(Qt::WA_InputMethodEnabled));
+
+  auto focused = [view] { return QApplication::focusWidget() ? QApplication::focusWidget() : view; };
+  QInputMethodEvent composing(QStringLiteral("かんじ"), {});
+  QApplication::sendEvent(focused(), &composing);
+  QInputMethodEvent committed;
+  committed.setCommitString(QStringLiteral("漢字𠮷"));
+  QApplication::sendEvent(focused(), &committed);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTRY_COMPARE(cellText(w.window, 3, 1), QStringLiteral("漢字𠮷"));
+  QCOMPARE(view->currentIndex(), w.window.model()->index(3, 0));
 }
 
 QTEST_MAIN(WorkbookWindowTest)
