@@ -111,6 +111,13 @@ TEST(InsertValue, EveryTypeByItsRules) {
       {dct_sqlite, "TEXT", "a\\b\nc", "'a\\b' || char(10) || 'c'"},
       {dct_sqlite, "DATE", "2020/01/02", "'2020-01-02'"},
       {dct_sqlite, "TEXT", "null", "NULL"},
+      // Only the word itself, in any case, is NULL: not a longer or shorter text, nor one
+      // with blanks or other letters of the same shape.
+      {dct_sqlite, "TEXT", "nUlL", "NULL"},
+      {dct_sqlite, "TEXT", "NULLS", "'NULLS'"},
+      {dct_sqlite, "TEXT", "NUL", "'NUL'"},
+      {dct_sqlite, "TEXT", " NULL", "' NULL'"},
+      {dct_sqlite, "TEXT", "ＮＵＬＬ", "'ＮＵＬＬ'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " " + c.typeText + " [" + c.text + "]");
