@@ -396,6 +396,9 @@ namespace {
 // Whether a text the rules would write as a number stands for none a database can hold: a
 // numeral past the largest double (1e309, -1e400) or a word for infinity or not-a-number.
 bool isNonFiniteNumberText(std::string_view text) {
+  // Asked of every cell before a write-back. Without an exponent or the letters of INF and NAN
+  // a numeral needs over 300 digits to pass the largest double: most cells are done here.
+  if (text.size() < 300 && text.find_first_of("eEiInN") == std::string_view::npos) return false;
   std::string number = withoutThousandsSeparators(text).value_or(std::string(trimBlanks(text)));
   std::string_view digits = number;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);

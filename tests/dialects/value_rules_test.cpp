@@ -248,7 +248,7 @@ TEST(UnwritableNumber, NonFiniteNumbersInNumberColumnsOnly) {
   struct Case {
     udDbConnType type;
     const char* typeText;
-    const char* text;
+    std::string text;
     bool unwritable;
   };
   const Case cases[] = {
@@ -263,6 +263,10 @@ TEST(UnwritableNumber, NonFiniteNumbersInNumberColumnsOnly) {
       {dct_sqlite, "REAL", "NaN", true},
       {dct_sqlite, "REAL", "1e99999999999", true},
       {dct_sqlite, "REAL", "1.7976931348623157e308", false},
+      // Written out in full, without an exponent.
+      {dct_sqlite, "REAL", "1" + std::string(309, '0'), true},
+      {dct_sqlite, "REAL", "-1" + std::string(309, '0') + ".5", true},
+      {dct_sqlite, "REAL", "1" + std::string(308, '0'), false},
       {dct_sqlite, "REAL", "1e-400", false},
       {dct_sqlite, "REAL", "0.0000001e-320", false},
       {dct_sqlite, "REAL", "1e-99999999999", false},
