@@ -178,22 +178,31 @@ std::string DataManager::getInsertDataSql(const Worksheet& wkSheet, int32_t curr
 }
 
 std::string DataManager::getInsertValuesSql(const Worksheet& wkSheet, int32_t currentRowIdx) const {
-  const udDbConnType type = DbType();
-  std::string values;
-  bool first = true;
+  std::string values = " VALUES ";
+  InsertRowValues(*this, wkSheet).appendTuple(currentRowIdx, values);
+  return values + ";";
+}
+
+InsertRowValues::InsertRowValues(const DataManager& manager, const Worksheet& sheet)
+    : sheet_(sheet), readsCellValue_(dialectOf(manager.DbType()).insertReadsCellValue) {
+  const udDbConnType type = manager.DbType();
   for (int32_t c = 1;; ++c) {
-    std::string nameCell = wkSheet.text(kNameRow, c);
+    const std::string nameCell = sheet.text(kNameRow, c);
     if (nameCell.empty()) break;
-    std::string typeText = wkSheet.text(kTypeRow, c);
-    if (!takesPartInInsert(type, nameCell, typeText)) continue;
-    // Oracle reads the cell's value; with the text format of a table sheet it is the text shown.
-    std::string text = dialectOf(type).insertReadsCellValue ? cellValueText(wkSheet, currentRowIdx, c)
-                                                            : wkSheet.text(currentRowIdx, c);
-    if (!first) values += ",";
-    first = false;
-    values += insertValue(type, typeText, text);
+    const std::string typeText = sheet.text(kTypeRow, c);
+    if (takesPartInInsert(type, nameCell, typeText)) columns_.push_back({c, InsertColumn(type, typeText)});
   }
-  return " VALUES (" + values + ");";
+}
+
+void InsertRowValues::appendTuple(int32_t row, std::string& out) const {
+  out += '(';
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (i > 0) out += ',';
+    // Oracle reads the cell's value; with the text format of a table sheet it is the text shown.
+    const int32_t c = columns_[i].index;
+    columns_[i].rule.appendValue(readsCellValue_ ? cellValueText(sheet_, row, c) : sheet_.text(row, c), out);
+  }
+  out += ')';
 }
 
 bool DataManager::isPkExist(const Worksheet& wkSheet) const {

@@ -8,9 +8,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/db_conn_type.h"
 #include "dialects/catalogue_queries.h"
+#include "dialects/value_rules.h"
 #include "host/session_state.h"
 
 namespace tabrix {
@@ -83,5 +85,23 @@ class DataManager {
 
 // A cell value as text: numbers without a needless fraction or exponent, TRUE/FALSE, empty.
 std::string cellValueText(const Worksheet& sheet, int32_t row, int32_t column);
+
+// The values of the data rows of one sheet as INSERT writes them. The columns that take part and
+// their type texts are read from the definition rows once, not again for each row.
+class InsertRowValues {
+ public:
+  InsertRowValues(const DataManager& manager, const Worksheet& sheet);
+  // "(value,…)" of one data row; getInsertValuesSql is " VALUES " with it and ";".
+  void appendTuple(int32_t row, std::string& out) const;
+
+ private:
+  struct Column {
+    int32_t index;
+    InsertColumn rule;
+  };
+  const Worksheet& sheet_;
+  bool readsCellValue_;
+  std::vector<Column> columns_;
+};
 
 }  // namespace tabrix

@@ -11,7 +11,14 @@ TypeSubject typeSubject(std::string_view typeText, std::string_view value) {
   return TypeSubject{typeText, toUpperAscii(typeText), value};
 }
 
-bool isNullWord(std::string_view text) { return toUpperAscii(text) == "NULL"; }
+bool isNullWord(std::string_view text) {
+  // Asked of every cell a write-back sends: compared in place, without an upper-cased copy.
+  constexpr std::string_view kWord = "NULL";
+  if (text.size() != kWord.size()) return false;
+  for (size_t i = 0; i < kWord.size(); ++i)
+    if ((text[i] & ~0x20) != kWord[i]) return false;
+  return true;
+}
 
 bool matches(TypeTest test, const std::vector<std::string_view>& words, const TypeSubject& s) {
   auto any = [&](auto pred) { return std::any_of(words.begin(), words.end(), pred); };

@@ -307,25 +307,34 @@ std::string bitValue(std::string_view text, const std::string& quotedFallback, b
 
 }  // namespace
 
-std::string insertValue(udDbConnType type, std::string_view typeText, std::string_view text) {
+namespace {
+
+// Which of the texts a rule can tell apart a cell holds.
+enum ValueKind { kEmptyValue = 0, kNullWordValue = 1, kOtherValue = 2 };
+
+ValueKind valueKind(std::string_view text) {
+  if (text.empty()) return kEmptyValue;
+  return isNullWord(text) ? kNullWordValue : kOtherValue;
+}
+
+std::string insertText(InsertAction action, const Dialect& dialect, std::string_view text, bool blankOrNull) {
   using A = InsertAction;
-  if (typeText == "''") return "''";
-  const Dialect& dialect = dialectOf(type);
   const LiteralRule textLiteral = dialect.textLiteral;
   const LiteralRule plainQuoted = dialect.unprefixedLiteral;
-  const bool blankOrNull = text.empty() || isNullWord(text);
-  const std::string_view trimmed = trimBlanks(text);
-  const bool trimmedBlankOrNull = trimmed.empty() || isNullWord(trimmed);
+  auto trimmedBlankOrNull = [&] {
+    const std::string_view trimmed = trimBlanks(text);
+    return trimmed.empty() || isNullWord(trimmed);
+  };
   auto bare = [&](std::string_view t) { return bareOrQuoted(t, textLiteral(t), dialect.writesHexBare); };
-  switch (*firstMatch(dialect.valueRules->insert, typeSubject(typeText, text))) {
+  switch (action) {
     case A::Null: return "NULL";
     case A::NumberOrNull: return blankOrNull ? "NULL" : bare(text);
-    case A::TrimmedNumberOrNull: return trimmedBlankOrNull ? "NULL" : bare(text);
+    case A::TrimmedNumberOrNull: return trimmedBlankOrNull() ? "NULL" : bare(text);
     case A::Text: return textLiteral(text);
     case A::TextUnlessNullWord: return isNullWord(text) ? "NULL" : textLiteral(text);
     case A::TextOrNull: return blankOrNull ? "NULL" : textLiteral(text);
-    case A::TrimmedTextOrNull: return trimmedBlankOrNull ? "NULL" : textLiteral(text);
-    case A::TrimmedPlainOrNull: return trimmedBlankOrNull ? "NULL" : plainQuoted(text);
+    case A::TrimmedTextOrNull: return trimmedBlankOrNull() ? "NULL" : textLiteral(text);
+    case A::TrimmedPlainOrNull: return trimmedBlankOrNull() ? "NULL" : plainQuoted(text);
     case A::Plain: return plainQuoted(text);
     case A::SlashToDash: return plainQuoted(replaceAll(text, "/", "-"));
     case A::Db2Timestamp:
@@ -355,11 +364,41 @@ std::string insertValue(udDbConnType type, std::string_view typeText, std::strin
   return "NULL";
 }
 
+}  // namespace
+
+InsertColumn::InsertColumn(udDbConnType type, std::string_view typeText) : type_(type), emptyType_(typeText == "''") {
+  const auto& rules = dialectOf(type).valueRules->insert;
+  constexpr std::string_view kSample[] = {"", "NULL", "x"};
+  TypeSubject subject = typeSubject(typeText);
+  for (int kind : {kEmptyValue, kNullWordValue, kOtherValue}) {
+    subject.value = kSample[kind];
+    actions_[kind] = static_cast<int>(*firstMatch(rules, subject));
+  }
+}
+
+void InsertColumn::appendValue(std::string_view text, std::string& out) const {
+  if (emptyType_) {
+    out += "''";
+    return;
+  }
+  const ValueKind kind = valueKind(text);
+  out += insertText(static_cast<InsertAction>(actions_[kind]), dialectOf(type_), text, kind != kOtherValue);
+}
+
+std::string insertValue(udDbConnType type, std::string_view typeText, std::string_view text) {
+  std::string value;
+  InsertColumn(type, typeText).appendValue(text, value);
+  return value;
+}
+
 namespace {
 
 // Whether a text the rules would write as a number stands for none a database can hold: a
 // numeral past the largest double (1e309, -1e400) or a word for infinity or not-a-number.
 bool isNonFiniteNumberText(std::string_view text) {
+  // Asked of every cell before a write-back. Without an exponent or the letters of INF and NAN
+  // a numeral needs over 300 digits to pass the largest double: most cells are done here.
+  if (text.size() < 300 && text.find_first_of("eEiInN") == std::string_view::npos) return false;
   std::string number = withoutThousandsSeparators(text).value_or(std::string(trimBlanks(text)));
   std::string_view digits = number;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);

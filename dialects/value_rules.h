@@ -24,6 +24,21 @@ bool takesPartInInsert(udDbConnType type, std::string_view nameCell, std::string
 // The INSERT value for a cell text of a column that takes part.
 std::string insertValue(udDbConnType type, std::string_view typeText, std::string_view text);
 
+// insertValue for the cells of one column: the rules are read once for the column's type, not
+// again for each cell. What a rule may still ask of the cell is whether it is empty or the word
+// NULL, so the rule is found for each of those three kinds of text.
+class InsertColumn {
+ public:
+  InsertColumn(udDbConnType type, std::string_view typeText);
+  // The same text as insertValue(type, typeText, text), appended to `out`.
+  void appendValue(std::string_view text, std::string& out) const;
+
+ private:
+  udDbConnType type_;
+  bool emptyType_;  // the type text '' (a column written as the empty text)
+  int actions_[3];  // the rule's action for an empty text, the word NULL, any other text
+};
+
 // Whether the cell text, in a column whose value INSERT writes as a number, is a number no
 // database column can hold: an overflowing numeral (1e309) or infinity or NaN in words. Sent as
 // it is, a database would store infinity, or refuse it only after other rows were sent.

@@ -172,24 +172,25 @@ void WriteBack::pollStop(Worksheet& sheet, int32_t row, int64_t done, int64_t to
 namespace {
 
 // Rows sent as one multi-row INSERT where the database takes that form. A refused statement
-// changes nothing, so its rows are then sent one by one: the refusal is reported for its own row.
+// changes nothing, so its rows are then sent one by one, each as the row's own INSERT: the
+// refusal is reported for its own row.
 class InsertBatch {
  public:
+  // Larger batches were measured to save nothing more on SQLite or PostgreSQL (the time goes to
+  // parsing the rows, not to the statements); the text cap keeps a statement well within what
+  // every server takes in one packet.
   static constexpr size_t kMaxRows = 200;
   static constexpr size_t kMaxText = 1 << 20;
 
-  InsertBatch(StatementTarget& target, std::string head) : target_(target), prefix_(std::move(head) + " VALUES ") {}
+  InsertBatch(StatementTarget& target, const std::string& head) : target_(target), prefix_(head + " VALUES ") {}
 
-  // False when the statement cannot join a batch (it does not have the common head).
-  bool add(int32_t row, std::string statement) {
-    if (statement.size() <= prefix_.size() + 1 || statement.compare(0, prefix_.size(), prefix_) != 0 ||
-        statement.back() != ';')
-      return false;
+  // The row's "(value,…)" is appended to the pending statement by `appendTuple`.
+  template <class AppendTuple>
+  void add(int32_t row, AppendTuple&& appendTuple) {
     text_ += rows_.empty() ? std::string_view(prefix_) : std::string_view(",");
-    text_.append(statement, prefix_.size(), statement.size() - prefix_.size() - 1);
-    rows_.push_back(row);
-    singles_.push_back(std::move(statement));
-    return true;
+    const size_t begin = text_.size();
+    appendTuple(text_);
+    rows_.push_back({row, begin, text_.size()});
   }
   bool full() const { return rows_.size() >= kMaxRows || text_.size() >= kMaxText; }
 
@@ -197,24 +198,33 @@ class InsertBatch {
   int32_t flush() {
     int32_t refused = 0;
     if (rows_.size() == 1) {
-      if (!target_.execute(singles_[0])) refused = rows_[0];
+      text_ += ';';
+      if (!target_.execute(text_)) refused = rows_[0].row;
     } else if (!rows_.empty() && !target_.execute(text_ + ";")) {
       target_.clearError();
       for (size_t i = 0; i < rows_.size() && !refused; ++i)
-        if (!target_.execute(singles_[i])) refused = rows_[i];
+        if (!target_.execute(single(rows_[i]))) refused = rows_[i].row;
     }
     rows_.clear();
-    singles_.clear();
     text_.clear();
     return refused;
   }
 
  private:
+  struct Pending {
+    int32_t row;
+    size_t begin, end;  // the row's "(…)" in text_
+  };
+  std::string single(const Pending& pending) const {
+    std::string statement = prefix_;
+    statement.append(text_, pending.begin, pending.end - pending.begin);
+    return statement + ";";
+  }
+
   StatementTarget& target_;
   std::string prefix_;
   std::string text_;
-  std::vector<int32_t> rows_;
-  std::vector<std::string> singles_;
+  std::vector<Pending> rows_;
 };
 
 }  // namespace
@@ -228,36 +238,31 @@ int32_t WriteBack::insertRows(Worksheet& sheet, const std::string& schema, const
   failed = false;
   // The header rows do not change during the write-back: the column list is built once.
   const std::string head = dataManager_.getInsertColumnList(sheet, schema, table);
-  std::optional<InsertBatch> batch;
-  if (sendsBatches()) batch.emplace(target_, head);
+  const InsertRowValues values(dataManager_, sheet);
   const std::vector<int32_t> rows = sheetDataRows(sheet);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const int32_t r = rows[i];
-    pollStop(sheet, r, static_cast<int64_t>(i), static_cast<int64_t>(rows.size()));
-    std::string statement = head + dataManager_.getInsertValuesSql(sheet, r);
-    if (batch && batch->add(r, statement)) {
-      if (!batch->full()) continue;
-      if (int32_t refused = batch->flush()) {
-        failed = true;
-        return refused;
-      }
-      continue;
+  auto stopAt = [&failed](int32_t row) {
+    failed = true;
+    return row;
+  };
+  if (sendsBatches()) {
+    InsertBatch batch(target_, head);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const int32_t r = rows[i];
+      pollStop(sheet, r, static_cast<int64_t>(i), static_cast<int64_t>(rows.size()));
+      batch.add(r, [&](std::string& out) { values.appendTuple(r, out); });
+      if (!batch.full()) continue;
+      if (int32_t refused = batch.flush()) return stopAt(refused);
     }
-    if (batch) {
-      if (int32_t refused = batch->flush()) {
-        failed = true;
-        return refused;
-      }
-    }
-    if (!target_.execute(statement)) {
-      failed = true;
-      return r;
-    }
-  }
-  if (batch) {
-    if (int32_t refused = batch->flush()) {
-      failed = true;
-      return refused;
+    if (int32_t refused = batch.flush()) return stopAt(refused);
+  } else {
+    std::string statement;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const int32_t r = rows[i];
+      pollStop(sheet, r, static_cast<int64_t>(i), static_cast<int64_t>(rows.size()));
+      statement = head + " VALUES ";
+      values.appendTuple(r, statement);
+      statement += ';';
+      if (!target_.execute(statement)) return stopAt(r);
     }
   }
   return kFirstDataRow + static_cast<int32_t>(rows.size());

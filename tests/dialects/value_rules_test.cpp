@@ -111,6 +111,13 @@ TEST(InsertValue, EveryTypeByItsRules) {
       {dct_sqlite, "TEXT", "a\\b\nc", "'a\\b' || char(10) || 'c'"},
       {dct_sqlite, "DATE", "2020/01/02", "'2020-01-02'"},
       {dct_sqlite, "TEXT", "null", "NULL"},
+      // Only the word itself, in any case, is NULL: not a longer or shorter text, nor one
+      // with blanks or other letters of the same shape.
+      {dct_sqlite, "TEXT", "nUlL", "NULL"},
+      {dct_sqlite, "TEXT", "NULLS", "'NULLS'"},
+      {dct_sqlite, "TEXT", "NUL", "'NUL'"},
+      {dct_sqlite, "TEXT", " NULL", "' NULL'"},
+      {dct_sqlite, "TEXT", "ＮＵＬＬ", "'ＮＵＬＬ'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " " + c.typeText + " [" + c.text + "]");
@@ -241,7 +248,7 @@ TEST(UnwritableNumber, NonFiniteNumbersInNumberColumnsOnly) {
   struct Case {
     udDbConnType type;
     const char* typeText;
-    const char* text;
+    std::string text;
     bool unwritable;
   };
   const Case cases[] = {
@@ -256,6 +263,10 @@ TEST(UnwritableNumber, NonFiniteNumbersInNumberColumnsOnly) {
       {dct_sqlite, "REAL", "NaN", true},
       {dct_sqlite, "REAL", "1e99999999999", true},
       {dct_sqlite, "REAL", "1.7976931348623157e308", false},
+      // Written out in full, without an exponent.
+      {dct_sqlite, "REAL", "1" + std::string(309, '0'), true},
+      {dct_sqlite, "REAL", "-1" + std::string(309, '0') + ".5", true},
+      {dct_sqlite, "REAL", "1" + std::string(308, '0'), false},
       {dct_sqlite, "REAL", "1e-400", false},
       {dct_sqlite, "REAL", "0.0000001e-320", false},
       {dct_sqlite, "REAL", "1e-99999999999", false},

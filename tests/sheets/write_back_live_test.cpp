@@ -107,6 +107,32 @@ TEST_P(WriteBackLive, RefusedRowAnsweredNoKeepsNothing) {
   EXPECT_TRUE(storedIds().empty());
 }
 
+// Rows go out many to a statement; a refused statement is sent again row by row, so the refusal
+// names its own row wherever it falls: first or last of a statement, or in the short last one.
+TEST_P(WriteBackLive, RefusedRowAmongManyIsNamedAndTheRowsBeforeItAreKept) {
+  constexpr int kRows = 450;
+  for (int refused : {1, 200, 201, 400, 401, kRows}) {
+    SCOPED_TRACE("refused row " + std::to_string(refused));
+    context_.session.currentSession->DBConnection()->execute("DELETE FROM tbx_wb_item");
+    Worksheet& sheet = book_->sheet(1);
+    for (int i = 1; i <= kRows; ++i) {
+      sheet.setValue(7 + i, 1, std::to_string(i));
+      sheet.setValue(7 + i, 2, "行 " + std::to_string(i) + " 𠮷");
+      sheet.setValue(7 + i, 3, std::string(i == refused ? "-5" : "10"));
+    }
+    ui_.answers = {Answer::Ok, Answer::Yes};
+    EXPECT_EQ(connect_.runCommand("btnAddData"), CommandOutcome::Failed);
+    EXPECT_NE(ui_.lastMessage().text.find("エラー発生行数：" + std::to_string(7 + refused) + "\r\n"),
+              std::string::npos)
+        << ui_.lastMessage().text;
+    EXPECT_EQ(idsOf("SELECT count(*) FROM tbx_wb_item"), (std::vector<std::string>{std::to_string(refused - 1)}));
+    if (refused > 1) {
+      EXPECT_EQ(idsOf("SELECT name FROM tbx_wb_item WHERE id = " + std::to_string(refused - 1)),
+                (std::vector<std::string>{"行 " + std::to_string(refused - 1) + " 𠮷"}));
+    }
+  }
+}
+
 TEST_P(WriteBackLive, ReplaceAnsweredNoKeepsTheOldRows) {
   context_.session.currentSession->DBConnection()->execute(
       "INSERT INTO tbx_wb_item (id, name, price) VALUES (7, '元の行', 1)");
