@@ -31,6 +31,7 @@
 #include "gui/workbook_window.h"
 #include "host/table_sheet_layout.h"
 #include "platform/spreadsheet.h"
+#include "tests/gui/sqlite_session.h"
 #include "tests/support/memory_settings.h"
 #include "tests/support/temp_folder.h"
 
@@ -38,14 +39,7 @@ using namespace tabrix;
 
 namespace {
 
-// Runs SQL on the database file with the sqlite3 program; its output, one line a row.
-QString sqlite(const std::string& file, const QString& sql) {
-  QProcess process;
-  process.start(QStringLiteral("sqlite3"), {QString::fromStdString(file), sql});
-  if (!process.waitForFinished(20000) || process.exitCode() != 0)
-    qWarning("sqlite3 failed: %s", process.readAllStandardError().constData());
-  return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
+using testing::sqlite;
 
 struct Session {
   testing::TempFolder folder{"gui"};
@@ -66,15 +60,7 @@ struct Session {
   }
 
   // Logs in through the login dialog's widgets as a user would: the type, the method, the file.
-  void login(LoginView& view) {
-    view.typeBox()->setCurrentIndex(6);  // Sqlite
-    emit view.typeBox()->activated(6);
-    view.methodBox()->setCurrentIndex(0);
-    emit view.methodBox()->activated(0);
-    view.databaseInput()->setText(QString::fromStdString(database));
-    emit view.databaseInput()->editingFinished();
-    QTest::mouseClick(view.okButton(), Qt::LeftButton);
-  }
+  void login(LoginView& view) { testing::loginToSqlite(view, database); }
 
   void login() {
     frmLogin form(host.context());
