@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "db/login_files.h"
 #include "gui/condition_view.h"
 #include "gui/desktop_host.h"
 #include "gui/dialog_views.h"
@@ -112,6 +115,7 @@ class DialogsTest : public QObject {
 
  private slots:
   void loginDialogLogsInAndListsTheLogin();
+  void loginHistoryRowsAreDeletedFromTheGridsMenu();
   void tableBrowserLoadsATableThatIsEditedAndWrittenBack();
   void sqlWindowWritesAResultSheet();
   void conditionWindowLoadsTheRowsItNames();
@@ -152,6 +156,104 @@ void DialogsTest::loginDialogLogsInAndListsTheLogin() {
   // Cancel closes it without a session change.
   QTest::mouseClick(view.cancelButton(), Qt::LeftButton);
   QCOMPARE(view.result(), int(QDialog::Rejected));
+}
+
+namespace {
+
+// The databases the login grid lists, one a row, in its order.
+QStringList listedDatabases(QTableWidget& grid) {
+  QStringList listed;
+  for (int r = 0; r < grid.rowCount(); ++r)
+    for (int c = 0; c < grid.columnCount(); ++c)
+      if (grid.item(r, c) && grid.item(r, c)->text().endsWith(QStringLiteral(".sqlite3"))) listed << grid.item(r, c)->text();
+  return listed;
+}
+
+// The databases of the saved logins.
+QStringList storedDatabases(const std::string& dataFolder) {
+  QStringList stored;
+  for (const HistoryRow& row : readHistory(dataFolder + "/" + kHistoryFileName))
+    stored << QString::fromStdString(row.fields[HistoryRow::kDb]);
+  return stored;
+}
+
+// Clicks the row listing `database` in the grid; with Shift the selection reaches to it.
+void clickRow(QTableWidget& grid, const QString& database, Qt::KeyboardModifiers modifiers = {}) {
+  for (int r = 0; r < grid.rowCount(); ++r)
+    for (int c = 0; c < grid.columnCount(); ++c)
+      if (grid.item(r, c) && grid.item(r, c)->text() == database) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, grid.visualItemRect(grid.item(r, c)).center());
+        return;
+      }
+  QFAIL(qPrintable(QStringLiteral("not listed: ") + database));
+}
+
+// Opens the grid's menu with the mouse's right button over the current row and picks 削除 in it;
+// what the menu offered.
+QStringList deleteFromMenu(QTableWidget& grid) {
+  QStringList offered;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions()) offered << action->text();
+    for (QAction* action : menu->actions())
+      if (action->text() == QStringLiteral("削除"))
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    if (menu->isVisible()) menu->close();
+  });
+  const QPoint at = grid.visualRect(grid.currentIndex()).center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+  QApplication::sendEvent(grid.viewport(), &event);
+  return offered;
+}
+
+}  // namespace
+
+void DialogsTest::loginHistoryRowsAreDeletedFromTheGridsMenu() {
+  Session s;
+  // Three saved logins, one a database file.
+  QStringList databases;
+  for (const char* name : {"一.sqlite3", "二 𠮷.sqlite3", "三.sqlite3"}) {
+    const std::string file = s.folder / name;
+    sqlite(file, QStringLiteral("CREATE TABLE t (x INTEGER);"));
+    databases << QString::fromStdString(file);
+    frmLogin form(s.host.context());
+    form.Form_Load();
+    LoginView view(form, &s.host.settings(), &s.window);
+    view.show();
+    testing::loginToSqlite(view, file);
+    QVERIFY(!s.anyErrors());
+  }
+  const std::string data = s.folder / "data";
+  QCOMPARE(storedDatabases(data).size(), 3);
+
+  frmLogin form(s.host.context());
+  form.Form_Load();
+  LoginView view(form, &s.host.settings(), &s.window);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QTableWidget& grid = *view.historyGrid();
+  QCOMPARE(listedDatabases(grid).size(), 3);
+
+  // One row: it leaves the grid and the saved logins; the others stay.
+  clickRow(grid, databases[1]);
+  QCOMPARE(deleteFromMenu(grid), QStringList{QStringLiteral("削除")});
+  QVERIFY(!listedDatabases(grid).contains(databases[1]));
+  QCOMPARE(listedDatabases(grid).size(), 2);
+  QStringList left = storedDatabases(data);
+  QCOMPARE(left.size(), 2);
+  QVERIFY(!left.contains(databases[1]) && left.contains(databases[0]) && left.contains(databases[2]));
+
+  // Two rows chosen with Shift go together.
+  const QStringList shown = listedDatabases(grid);
+  clickRow(grid, shown[0]);
+  clickRow(grid, shown[1], Qt::ShiftModifier);
+  deleteFromMenu(grid);
+  QVERIFY(listedDatabases(grid).isEmpty());
+  QVERIFY(storedDatabases(data).isEmpty());
+  // The dialog is still there to log in with.
+  QVERIFY(view.isVisible());
+  QVERIFY(!s.anyErrors());
 }
 
 void DialogsTest::tableBrowserLoadsATableThatIsEditedAndWrittenBack() {
