@@ -18,14 +18,19 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "db/login_files.h"
+#include "db/orv_ado.h"
+#include "dialects/data_manager.h"
 #include "gui/condition_view.h"
 #include "gui/desktop_host.h"
 #include "gui/dialog_views.h"
 #include "gui/login_view.h"
+#include "gui/schema_view.h"
 #include "gui/sheet_model.h"
 #include "gui/sheet_view.h"
 #include "gui/sql_history_view.h"
@@ -119,6 +124,7 @@ class DialogsTest : public QObject {
   void tableBrowserLoadsATableThatIsEditedAndWrittenBack();
   void sqlWindowWritesAResultSheet();
   void conditionWindowLoadsTheRowsItNames();
+  void schemaChooserPicksWhereDefinitionsAreRead();
 };
 
 void DialogsTest::loginDialogLogsInAndListsTheLogin() {
@@ -392,6 +398,88 @@ void DialogsTest::conditionWindowLoadsTheRowsItNames() {
   QCOMPARE(emp.value(first, 2), CellValue(std::string("𠮷野")));
   QVERIFY(isEmpty(emp.value(first + 1, 1)));
   QCOMPARE(s.window.model()->data(s.window.model()->index(first - 1, 1), Qt::DisplayRole).toString(), QStringLiteral("𠮷野"));
+}
+
+// PostgreSQL keeps tables of one name in several schemas: the chooser lists them and the one
+// picked is where the sheet's definition is read from. Runs when scripts/test-servers.sh has
+// started the servers.
+void DialogsTest::schemaChooserPicksWhereDefinitionsAreRead() {
+  const char* connection = std::getenv("TABRIX_TEST_PG_CONNECT");
+  if (!connection || !*connection) QSKIP("TABRIX_TEST_PG_CONNECT is not set: start the servers with scripts/test-servers.sh");
+  Session s;
+  auto session = std::make_shared<ORVAdo>(s.host.context());
+  QVERIFY(session->Initialize(connection, "", "", dct_postgre));
+  s.host.context().session.currentSession = session;
+  std::filesystem::create_directories(s.folder / "data");
+  std::ofstream(s.folder / "data/orv.ini") << "[DB]\nuserId=tabrix\n";
+  // Two schemas of this run, each with a table of the same name and different columns.
+  const QString suffix = QString::number(QCoreApplication::applicationPid());
+  const QString first = QStringLiteral("tbx_gui_a") + suffix, second = QStringLiteral("tbx_gui_b") + suffix;
+  auto run = [&](const QString& sql) { session->ExecuteAllSql(sql.toStdString()); };
+  for (const QString& schema : {first, second}) run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+  run(QStringLiteral("CREATE SCHEMA %1; CREATE TABLE %1.tbx_gui_emp (id int PRIMARY KEY, name varchar(20))").arg(first));
+  run(QStringLiteral("CREATE SCHEMA %1; CREATE TABLE %1.tbx_gui_emp (code varchar(4) PRIMARY KEY, \"氏名 𠮷\" text)").arg(second));
+  struct Dropped {
+    std::function<void()> drop;
+    ~Dropped() { drop(); }
+  } dropped{[&] { for (const QString& schema : {first, second}) run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema)); }};
+
+  Worksheet& sheet = s.host.workbook()->activeSheet();
+  sheet.setName("tbx_gui_emp");
+  s.window.showWorkbook();
+  auto columnNames = [&] {
+    return QStringList{QString::fromStdString(cellValueText(sheet, table_sheet::kNameRow, 1)),
+                       QString::fromStdString(cellValueText(sheet, table_sheet::kNameRow, 2))};
+  };
+  // Runs the command from the menu and works the chooser while it is open: `pick` is given the
+  // chooser and presses what the user presses.
+  QStringList listed;
+  QString selected;  // the schema the chooser opened on
+  auto readDefinitions = [&](const std::function<void(SchemaView&)>& pick) {
+    listed.clear();
+    QTimer::singleShot(0, [&] {
+      auto* chooser = qobject_cast<SchemaView*>(QApplication::activeModalWidget());
+      if (!chooser) return;
+      QCOMPARE(chooser->windowTitle(), QStringLiteral("スキーマ選択"));
+      QVERIFY(chooser->okButton()->isDefault());
+      for (int i = 0; i < chooser->schemaList()->count(); ++i) listed << chooser->schemaList()->item(i)->text();
+      selected = chooser->schemaList()->currentItem() ? chooser->schemaList()->currentItem()->text() : QString();
+      pick(*chooser);
+    });
+    CommandBarControl* control = s.window.menuControl(QStringLiteral("全てのｼｰﾄのﾃｰﾌﾞﾙ定義を取得(ｼｰﾄ名で)"));
+    QVERIFY(control);
+    s.window.runControl(*control);
+  };
+  auto choose = [](SchemaView& chooser, const QString& schema) {
+    const QList<QListWidgetItem*> found = chooser.schemaList()->findItems(schema, Qt::MatchExactly);
+    if (found.size() != 1) return static_cast<QListWidgetItem*>(nullptr);
+    chooser.schemaList()->setCurrentItem(found.front());
+    return found.front();
+  };
+
+  // Cancel reads nothing.
+  readDefinitions([](SchemaView& chooser) {
+    for (QPushButton* button : chooser.findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("キャンセル")) QTest::mouseClick(button, Qt::LeftButton);
+  });
+  QVERIFY(listed.contains(first) && listed.contains(second) && listed.contains(QStringLiteral("public")));
+  QCOMPARE(columnNames(), (QStringList{QString(), QString()}));
+  QVERIFY(!s.anyErrors());
+
+  // The second schema with OK, then the first with a double-click on it.
+  readDefinitions([&](SchemaView& chooser) {
+    if (choose(chooser, second)) QTest::mouseClick(chooser.okButton(), Qt::LeftButton);
+  });
+  QVERIFY(!s.anyErrors());
+  QCOMPARE(columnNames(), (QStringList{QStringLiteral("code"), QStringLiteral("氏名 𠮷")}));
+  readDefinitions([&](SchemaView& chooser) {
+    if (QListWidgetItem* item = choose(chooser, first)) emit chooser.schemaList()->itemDoubleClicked(item);
+  });
+  QVERIFY(!s.anyErrors());
+  QCOMPARE(selected, second);  // it opened on the schema chosen before
+  QCOMPARE(columnNames(), (QStringList{QStringLiteral("id"), QStringLiteral("name")}));
+  QCOMPARE(s.window.model()->data(s.window.model()->index(table_sheet::kNameRow - 1, 1), Qt::DisplayRole).toString(),
+           QStringLiteral("name"));
 }
 
 QTEST_MAIN(DialogsTest)
