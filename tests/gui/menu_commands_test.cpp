@@ -72,7 +72,7 @@ QString contentsOf(Workbook& book) {
 }
 
 // A window with the add-in loaded whose questions are answered No or Cancel (OK where that is
-// the only button), and whose modal dialogs are closed by their Cancel button as they open.
+// the only button, or Yes and OK when it agrees), and whose modal dialogs are closed by their Cancel button as they open.
 // What the user met is kept in order: "質問: text", "通知: text", "画面: title".
 struct Window {
   testing::TempFolder folder{"gui"};
@@ -81,6 +81,7 @@ struct Window {
   WorkbookWindow window{host};
   QStringList met;
   QTimer closer;
+  bool agree = false;  // questions answered Yes or OK instead
 
   Window() {
     sqlite(database, QStringLiteral("CREATE TABLE emp (id INTEGER PRIMARY KEY, name VARCHAR(40), memo TEXT);"
@@ -91,9 +92,11 @@ struct Window {
       met << (question ? QStringLiteral("質問: ") : QStringLiteral("通知: ")) + QString::fromStdString(message.text);
       switch (message.buttons) {
         case MessageButtons::Ok: return Answer::Ok;
-        case MessageButtons::YesNo: return Answer::No;
-        default: return Answer::Cancel;
+        case MessageButtons::YesNo: return agree ? Answer::Yes : Answer::No;
+        case MessageButtons::YesNoCancel: return agree ? Answer::Yes : Answer::Cancel;
+        case MessageButtons::OkCancel: return agree ? Answer::Ok : Answer::Cancel;
       }
+      return Answer::Cancel;
     };
     // A sheet named after the table, with rows in its data area, and a second sheet.
     Workbook& book = *host.workbook();
@@ -141,6 +144,26 @@ struct Window {
       }
   }
 
+  // Runs the command at `path` of the menu as a click on it, closing what it opens.
+  void run(const QString& path) {
+    met.clear();
+    QAction* action = actionAt(commandMenu(), path);
+    QVERIFY2(action, qPrintable(path));
+    closer.start();
+    action->trigger();
+    closer.stop();
+    closeModeless();
+  }
+
+  // The window takes input again: nothing left busy, disabled or modal, and a cell can be typed.
+  void checkUsable(const QString& where) {
+    QVERIFY2(!host.ui().busy(), qPrintable(where));
+    QVERIFY2(window.menuBar()->isEnabled() && window.view()->isEnabled(), qPrintable(where));
+    QVERIFY2(!QApplication::activeModalWidget(), qPrintable(where));
+    window.model()->enterText(1, 1, QStringLiteral("入力"));
+    QVERIFY2(cellValueText(*window.model()->sheet(), 1, 1) == "入力", qPrintable(where));
+  }
+
   QMenu* commandMenu() {
     auto* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("commandMenu"));
     if (menu) emit menu->aboutToShow();
@@ -167,6 +190,7 @@ class MenuCommandsTest : public QObject {
 
  private slots:
   void everyCommandAnswersCancelAndLeavesTheWorkbook();
+  void everyCommandAgreedToLeavesTheWindowUsable();
 };
 
 void MenuCommandsTest::everyCommandAnswersCancelAndLeavesTheWorkbook() {
@@ -236,13 +260,8 @@ void MenuCommandsTest::everyCommandAnswersCancelAndLeavesTheWorkbook() {
       }
       const QString before = contentsOf(*w.host.workbook());
       const QString rowsBefore = sqlite(w.database, QStringLiteral("SELECT * FROM emp ORDER BY id"));
-      w.met.clear();
-      QAction* action = actionAt(w.commandMenu(), path);
-      QVERIFY2(action, qPrintable(path));
-      w.closer.start();
-      action->trigger();
-      w.closer.stop();
-      w.closeModeless();
+      w.run(path);
+      if (QTest::currentTestFailed()) return;
       const auto known = table.find(path);
       QVERIFY2(known != table.end(), qPrintable(QStringLiteral("a command the table does not describe: ") + path));
       const Expected& expected = loggedIn ? known->second.loggedIn : known->second.withoutLogin;
@@ -257,12 +276,37 @@ void MenuCommandsTest::everyCommandAnswersCancelAndLeavesTheWorkbook() {
       // Nothing was written to the database, and a login stays (no session without one).
       QVERIFY2(sqlite(w.database, QStringLiteral("SELECT * FROM emp ORDER BY id")) == rowsBefore, qPrintable(where));
       QVERIFY2(bool(w.host.context().session.currentSession) == loggedIn, qPrintable(where));
-      // The window takes input again: nothing left busy, disabled or modal.
-      QVERIFY2(!w.host.ui().busy(), qPrintable(where));
-      QVERIFY2(w.window.menuBar()->isEnabled() && w.window.view()->isEnabled(), qPrintable(where));
-      QVERIFY2(!QApplication::activeModalWidget(), qPrintable(where));
-      w.window.model()->enterText(1, 1, QStringLiteral("入力"));
-      QCOMPARE(QString::fromStdString(cellValueText(*w.window.model()->sheet(), 1, 1)), QStringLiteral("入力"));
+      w.checkUsable(where);
+      if (QTest::currentTestFailed()) return;
+    }
+  }
+}
+
+// The same commands with every question agreed to (the dialogs they open still cancelled): on a
+// sheet without a table's definition none of them writes to the database, none hangs, and the
+// window takes input again afterwards.
+void MenuCommandsTest::everyCommandAgreedToLeavesTheWindowUsable() {
+  QStringList paths;
+  {
+    Window w;
+    paths = commandPaths(w.commandMenu());
+  }
+  for (const QString& path : paths) {
+    for (const bool loggedIn : {false, true}) {
+      Window w;
+      w.agree = true;
+      if (loggedIn) {
+        w.login();
+        QVERIFY2(w.host.context().session.currentSession, "the login failed");
+      }
+      const QString rowsBefore = sqlite(w.database, QStringLiteral("SELECT * FROM emp ORDER BY id"));
+      w.run(path);
+      if (QTest::currentTestFailed()) return;
+      const QString where = path + (loggedIn ? QStringLiteral(" (ログイン済み): ") : QStringLiteral(" (未ログイン): "));
+      QVERIFY2(!w.met.isEmpty(), qPrintable(where + QStringLiteral("nothing shown")));
+      QVERIFY2(sqlite(w.database, QStringLiteral("SELECT * FROM emp ORDER BY id")) == rowsBefore, qPrintable(where));
+      w.checkUsable(where);
+      if (QTest::currentTestFailed()) return;
     }
   }
 }
