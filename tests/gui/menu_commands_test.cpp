@@ -23,8 +23,8 @@
 #include "gui/sheet_view.h"
 #include "gui/workbook_window.h"
 #include "platform/spreadsheet.h"
-#include "tests/support/memory_settings.h"
 #include "tests/gui/sqlite_session.h"
+#include "tests/support/memory_settings.h"
 #include "tests/support/temp_folder.h"
 
 using namespace tabrix;
