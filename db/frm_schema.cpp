@@ -48,12 +48,20 @@ void frmSchema::Form_Load() {
     std::unique_ptr<Recordset> rs =
         session->GetRecordset(catalogueQueryText(CatalogueQuery::AllSchemas, session->DbType()), "0");
     if (session->ErrorCode() != 0 || !rs) throw host_errors::applicationDefined("スキーマの一覧を取得できません。");
-    std::string wanted = toUpperAscii(trimmed(state.chosenSchema));
+    // The schema chosen last is selected again: as it was chosen (PostgreSQL's names are lower
+    // case), else in upper case, as the databases that fold names keep them.
+    const std::string remembered = trimmed(state.chosenSchema);
+    const std::string wanted = toUpperAscii(remembered);
+    int asChosen = -1, folded = -1;
     for (; !rs->eof(); rs->moveNext()) {
       listSchema.List.push_back(rs->fieldCount() > 0 ? textOf(rs->value(0)) : std::string());
-      if (listSchema.List.back() == wanted) listSchema.ListIndex = static_cast<int>(listSchema.List.size()) - 1;
+      const int index = static_cast<int>(listSchema.List.size()) - 1;
+      if (remembered.empty()) continue;
+      if (listSchema.List.back() == remembered) asChosen = index;
+      else if (listSchema.List.back() == wanted) folded = index;
     }
     rs->close();
+    if (asChosen >= 0 || folded >= 0) listSchema.ListIndex = asChosen >= 0 ? asChosen : folded;
   }, rules);
   if (outcome == TrapOutcome::Done) state.chosenSchema.clear();
 }

@@ -53,6 +53,32 @@ TEST_F(FrmSchemaTest, ListsTheSchemasAndSelectsTheRememberedOne) {
   EXPECT_EQ(context_.session.chosenSchema, "audit");
 }
 
+// The schema chosen before is selected again, as it was chosen or in upper case; nothing when
+// none was chosen or it is gone.
+TEST_F(FrmSchemaTest, SelectsTheSchemaChosenBefore) {
+  struct Case {
+    const char* remembered;
+    std::vector<std::string> listed;
+    int selected;
+  };
+  const Case cases[] = {
+      {"tbx_sales", {"public", "tbx_sales", "tbx_audit"}, 1},  // PostgreSQL's lower-case names
+      {"sales", {"sales", "SALES"}, 0},                        // as chosen before folded
+      {"Sales", {"public", "SALES"}, 1},
+      {"", {"", "public"}, -1},
+      {"gone", {"public"}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.remembered);
+    database_.answerOthers(testing::nameRows(c.listed));
+    context_.session.chosenSchema = c.remembered;
+    frmSchema form(context_);
+    form.Form_Load();
+    EXPECT_EQ(form.listSchema.List, c.listed);
+    EXPECT_EQ(form.listSchema.ListIndex, c.selected);
+  }
+}
+
 TEST_F(FrmSchemaTest, CancelLeavesNoSchema) {
   database_.answerOthers(testing::nameRows({"public"}));
   context_.session.chosenSchema = "PUBLIC";

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -16,13 +18,19 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "db/login_files.h"
+#include "db/orv_ado.h"
+#include "dialects/data_manager.h"
 #include "gui/condition_view.h"
 #include "gui/desktop_host.h"
 #include "gui/dialog_views.h"
 #include "gui/login_view.h"
+#include "gui/schema_view.h"
 #include "gui/sheet_model.h"
 #include "gui/sheet_view.h"
 #include "gui/sql_history_view.h"
@@ -31,6 +39,7 @@
 #include "gui/workbook_window.h"
 #include "host/table_sheet_layout.h"
 #include "platform/spreadsheet.h"
+#include "tests/gui/sqlite_session.h"
 #include "tests/support/memory_settings.h"
 #include "tests/support/temp_folder.h"
 
@@ -38,14 +47,7 @@ using namespace tabrix;
 
 namespace {
 
-// Runs SQL on the database file with the sqlite3 program; its output, one line a row.
-QString sqlite(const std::string& file, const QString& sql) {
-  QProcess process;
-  process.start(QStringLiteral("sqlite3"), {QString::fromStdString(file), sql});
-  if (!process.waitForFinished(20000) || process.exitCode() != 0)
-    qWarning("sqlite3 failed: %s", process.readAllStandardError().constData());
-  return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
+using testing::sqlite;
 
 struct Session {
   testing::TempFolder folder{"gui"};
@@ -66,15 +68,7 @@ struct Session {
   }
 
   // Logs in through the login dialog's widgets as a user would: the type, the method, the file.
-  void login(LoginView& view) {
-    view.typeBox()->setCurrentIndex(6);  // Sqlite
-    emit view.typeBox()->activated(6);
-    view.methodBox()->setCurrentIndex(0);
-    emit view.methodBox()->activated(0);
-    view.databaseInput()->setText(QString::fromStdString(database));
-    emit view.databaseInput()->editingFinished();
-    QTest::mouseClick(view.okButton(), Qt::LeftButton);
-  }
+  void login(LoginView& view) { testing::loginToSqlite(view, database); }
 
   void login() {
     frmLogin form(host.context());
@@ -126,9 +120,11 @@ class DialogsTest : public QObject {
 
  private slots:
   void loginDialogLogsInAndListsTheLogin();
+  void loginHistoryRowsAreDeletedFromTheGridsMenu();
   void tableBrowserLoadsATableThatIsEditedAndWrittenBack();
   void sqlWindowWritesAResultSheet();
   void conditionWindowLoadsTheRowsItNames();
+  void schemaChooserPicksWhereDefinitionsAreRead();
 };
 
 void DialogsTest::loginDialogLogsInAndListsTheLogin() {
@@ -166,6 +162,104 @@ void DialogsTest::loginDialogLogsInAndListsTheLogin() {
   // Cancel closes it without a session change.
   QTest::mouseClick(view.cancelButton(), Qt::LeftButton);
   QCOMPARE(view.result(), int(QDialog::Rejected));
+}
+
+namespace {
+
+// The databases the login grid lists, one a row, in its order.
+QStringList listedDatabases(QTableWidget& grid) {
+  QStringList listed;
+  for (int r = 0; r < grid.rowCount(); ++r)
+    for (int c = 0; c < grid.columnCount(); ++c)
+      if (grid.item(r, c) && grid.item(r, c)->text().endsWith(QStringLiteral(".sqlite3"))) listed << grid.item(r, c)->text();
+  return listed;
+}
+
+// The databases of the saved logins.
+QStringList storedDatabases(const std::string& dataFolder) {
+  QStringList stored;
+  for (const HistoryRow& row : readHistory(dataFolder + "/" + kHistoryFileName))
+    stored << QString::fromStdString(row.fields[HistoryRow::kDb]);
+  return stored;
+}
+
+// Clicks the row listing `database` in the grid; with Shift the selection reaches to it.
+void clickRow(QTableWidget& grid, const QString& database, Qt::KeyboardModifiers modifiers = {}) {
+  for (int r = 0; r < grid.rowCount(); ++r)
+    for (int c = 0; c < grid.columnCount(); ++c)
+      if (grid.item(r, c) && grid.item(r, c)->text() == database) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, grid.visualItemRect(grid.item(r, c)).center());
+        return;
+      }
+  QFAIL(qPrintable(QStringLiteral("not listed: ") + database));
+}
+
+// Opens the grid's menu with the mouse's right button over the current row and picks 削除 in it;
+// what the menu offered.
+QStringList deleteFromMenu(QTableWidget& grid) {
+  QStringList offered;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions()) offered << action->text();
+    for (QAction* action : menu->actions())
+      if (action->text() == QStringLiteral("削除"))
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    if (menu->isVisible()) menu->close();
+  });
+  const QPoint at = grid.visualRect(grid.currentIndex()).center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+  QApplication::sendEvent(grid.viewport(), &event);
+  return offered;
+}
+
+}  // namespace
+
+void DialogsTest::loginHistoryRowsAreDeletedFromTheGridsMenu() {
+  Session s;
+  // Three saved logins, one a database file.
+  QStringList databases;
+  for (const char* name : {"一.sqlite3", "二 𠮷.sqlite3", "三.sqlite3"}) {
+    const std::string file = s.folder / name;
+    sqlite(file, QStringLiteral("CREATE TABLE t (x INTEGER);"));
+    databases << QString::fromStdString(file);
+    frmLogin form(s.host.context());
+    form.Form_Load();
+    LoginView view(form, &s.host.settings(), &s.window);
+    view.show();
+    testing::loginToSqlite(view, file);
+    QVERIFY(!s.anyErrors());
+  }
+  const std::string data = s.folder / "data";
+  QCOMPARE(storedDatabases(data).size(), 3);
+
+  frmLogin form(s.host.context());
+  form.Form_Load();
+  LoginView view(form, &s.host.settings(), &s.window);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QTableWidget& grid = *view.historyGrid();
+  QCOMPARE(listedDatabases(grid).size(), 3);
+
+  // One row: it leaves the grid and the saved logins; the others stay.
+  clickRow(grid, databases[1]);
+  QCOMPARE(deleteFromMenu(grid), QStringList{QStringLiteral("削除")});
+  QVERIFY(!listedDatabases(grid).contains(databases[1]));
+  QCOMPARE(listedDatabases(grid).size(), 2);
+  QStringList left = storedDatabases(data);
+  QCOMPARE(left.size(), 2);
+  QVERIFY(!left.contains(databases[1]) && left.contains(databases[0]) && left.contains(databases[2]));
+
+  // Two rows chosen with Shift go together.
+  const QStringList shown = listedDatabases(grid);
+  clickRow(grid, shown[0]);
+  clickRow(grid, shown[1], Qt::ShiftModifier);
+  deleteFromMenu(grid);
+  QVERIFY(listedDatabases(grid).isEmpty());
+  QVERIFY(storedDatabases(data).isEmpty());
+  // The dialog is still there to log in with.
+  QVERIFY(view.isVisible());
+  QVERIFY(!s.anyErrors());
 }
 
 void DialogsTest::tableBrowserLoadsATableThatIsEditedAndWrittenBack() {
@@ -304,6 +398,88 @@ void DialogsTest::conditionWindowLoadsTheRowsItNames() {
   QCOMPARE(emp.value(first, 2), CellValue(std::string("𠮷野")));
   QVERIFY(isEmpty(emp.value(first + 1, 1)));
   QCOMPARE(s.window.model()->data(s.window.model()->index(first - 1, 1), Qt::DisplayRole).toString(), QStringLiteral("𠮷野"));
+}
+
+// PostgreSQL keeps tables of one name in several schemas: the chooser lists them and the one
+// picked is where the sheet's definition is read from. Runs when scripts/test-servers.sh has
+// started the servers.
+void DialogsTest::schemaChooserPicksWhereDefinitionsAreRead() {
+  const char* connection = std::getenv("TABRIX_TEST_PG_CONNECT");
+  if (!connection || !*connection) QSKIP("TABRIX_TEST_PG_CONNECT is not set: start the servers with scripts/test-servers.sh");
+  Session s;
+  auto session = std::make_shared<ORVAdo>(s.host.context());
+  QVERIFY(session->Initialize(connection, "", "", dct_postgre));
+  s.host.context().session.currentSession = session;
+  std::filesystem::create_directories(s.folder / "data");
+  std::ofstream(s.folder / "data/orv.ini") << "[DB]\nuserId=tabrix\n";
+  // Two schemas of this run, each with a table of the same name and different columns.
+  const QString suffix = QString::number(QCoreApplication::applicationPid());
+  const QString first = QStringLiteral("tbx_gui_a") + suffix, second = QStringLiteral("tbx_gui_b") + suffix;
+  auto run = [&](const QString& sql) { session->ExecuteAllSql(sql.toStdString()); };
+  for (const QString& schema : {first, second}) run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+  run(QStringLiteral("CREATE SCHEMA %1; CREATE TABLE %1.tbx_gui_emp (id int PRIMARY KEY, name varchar(20))").arg(first));
+  run(QStringLiteral("CREATE SCHEMA %1; CREATE TABLE %1.tbx_gui_emp (code varchar(4) PRIMARY KEY, \"氏名 𠮷\" text)").arg(second));
+  struct Dropped {
+    std::function<void()> drop;
+    ~Dropped() { drop(); }
+  } dropped{[&] { for (const QString& schema : {first, second}) run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema)); }};
+
+  Worksheet& sheet = s.host.workbook()->activeSheet();
+  sheet.setName("tbx_gui_emp");
+  s.window.showWorkbook();
+  auto columnNames = [&] {
+    return QStringList{QString::fromStdString(cellValueText(sheet, table_sheet::kNameRow, 1)),
+                       QString::fromStdString(cellValueText(sheet, table_sheet::kNameRow, 2))};
+  };
+  // Runs the command from the menu and works the chooser while it is open: `pick` is given the
+  // chooser and presses what the user presses.
+  QStringList listed;
+  QString selected;  // the schema the chooser opened on
+  auto readDefinitions = [&](const std::function<void(SchemaView&)>& pick) {
+    listed.clear();
+    QTimer::singleShot(0, [&] {
+      auto* chooser = qobject_cast<SchemaView*>(QApplication::activeModalWidget());
+      if (!chooser) return;
+      QCOMPARE(chooser->windowTitle(), QStringLiteral("スキーマ選択"));
+      QVERIFY(chooser->okButton()->isDefault());
+      for (int i = 0; i < chooser->schemaList()->count(); ++i) listed << chooser->schemaList()->item(i)->text();
+      selected = chooser->schemaList()->currentItem() ? chooser->schemaList()->currentItem()->text() : QString();
+      pick(*chooser);
+    });
+    CommandBarControl* control = s.window.menuControl(QStringLiteral("全てのｼｰﾄのﾃｰﾌﾞﾙ定義を取得(ｼｰﾄ名で)"));
+    QVERIFY(control);
+    s.window.runControl(*control);
+  };
+  auto choose = [](SchemaView& chooser, const QString& schema) {
+    const QList<QListWidgetItem*> found = chooser.schemaList()->findItems(schema, Qt::MatchExactly);
+    if (found.size() != 1) return static_cast<QListWidgetItem*>(nullptr);
+    chooser.schemaList()->setCurrentItem(found.front());
+    return found.front();
+  };
+
+  // Cancel reads nothing.
+  readDefinitions([](SchemaView& chooser) {
+    for (QPushButton* button : chooser.findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("キャンセル")) QTest::mouseClick(button, Qt::LeftButton);
+  });
+  QVERIFY(listed.contains(first) && listed.contains(second) && listed.contains(QStringLiteral("public")));
+  QCOMPARE(columnNames(), (QStringList{QString(), QString()}));
+  QVERIFY(!s.anyErrors());
+
+  // The second schema with OK, then the first with a double-click on it.
+  readDefinitions([&](SchemaView& chooser) {
+    if (choose(chooser, second)) QTest::mouseClick(chooser.okButton(), Qt::LeftButton);
+  });
+  QVERIFY(!s.anyErrors());
+  QCOMPARE(columnNames(), (QStringList{QStringLiteral("code"), QStringLiteral("氏名 𠮷")}));
+  readDefinitions([&](SchemaView& chooser) {
+    if (QListWidgetItem* item = choose(chooser, first)) emit chooser.schemaList()->itemDoubleClicked(item);
+  });
+  QVERIFY(!s.anyErrors());
+  QCOMPARE(selected, second);  // it opened on the schema chosen before
+  QCOMPARE(columnNames(), (QStringList{QStringLiteral("id"), QStringLiteral("name")}));
+  QCOMPARE(s.window.model()->data(s.window.model()->index(table_sheet::kNameRow - 1, 1), Qt::DisplayRole).toString(),
+           QStringLiteral("name"));
 }
 
 QTEST_MAIN(DialogsTest)
