@@ -16,7 +16,7 @@ inline constexpr uint64_t kClassicLimit = 0xFFFFFFFFu;
 
 // A written entry, as its central directory record tells it.
 struct EntryRecord {
-  std::string name;  // UTF-8
+  std::string name;     // UTF-8
   uint64_t offset = 0;  // of its local header
   uint64_t compressedSize = 0;
   uint64_t size = 0;

@@ -102,7 +102,8 @@ class OutputFile {
 class Deflater {
  public:
   explicit Deflater(int level)
-      : level_(std::clamp(level, 0, ISAL_DEF_MAX_LEVEL)), stream_(std::make_unique<isal_zstream>()),
+      : level_(std::clamp(level, 0, ISAL_DEF_MAX_LEVEL)),
+        stream_(std::make_unique<isal_zstream>()),
         levelBuffer_(kLevelBuffer[level_]) {}
 
   void begin() {

@@ -22,7 +22,8 @@ std::string sheetLikeText(size_t bytes) {
   uint32_t state = 12345;
   while (text.size() < bytes) {
     state = state * 1103515245u + 12345u;
-    text += "<row r=\"" + std::to_string(text.size()) + "\"><c t=\"n\"><v>" + std::to_string(state >> 7) + "</v></c></row>";
+    text +=
+        "<row r=\"" + std::to_string(text.size()) + "\"><c t=\"n\"><v>" + std::to_string(state >> 7) + "</v></c></row>";
   }
   text.resize(bytes);
   return text;
@@ -137,7 +138,9 @@ TEST(ZipWriter, LocalHeadersSayDeflateDataDescriptorAndUtf8) {
   const std::string bytes = readBytes(path);
   ASSERT_GT(bytes.size(), 30u);
   EXPECT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04", 4));
-  const auto u16 = [&](size_t at) { return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8; };
+  const auto u16 = [&](size_t at) {
+    return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
+  };
   EXPECT_EQ(u16(6), (1 << 3) | (1 << 11));  // general purpose flags
   EXPECT_EQ(u16(8), 8);                     // deflate
   EXPECT_EQ(bytes.substr(30, u16(26)), "名前.xml");
@@ -145,7 +148,7 @@ TEST(ZipWriter, LocalHeadersSayDeflateDataDescriptorAndUtf8) {
 
 struct Failure {
   const char* what;
-  bool throwInHook;        // the caller's progress hook throws instead of the producer
+  bool throwInHook;         // the caller's progress hook throws instead of the producer
   size_t bytesBeforeThrow;  // what the producer has handed over by then
 };
 
@@ -167,7 +170,8 @@ TEST(ZipWriter, AFailureMidwayLeavesNoFileAndRethrows) {
       for (size_t n = 0; f.throwInHook || n < f.bytesBeforeThrow; n += block.size()) write(block.data(), block.size());
       throw std::runtime_error("シートを書けません");
     });
-    zip.addStreamed("sheet2.xml", [&laterStarted](const std::function<void(const char*, size_t)>&) { laterStarted = true; });
+    zip.addStreamed("sheet2.xml",
+                    [&laterStarted](const std::function<void(const char*, size_t)>&) { laterStarted = true; });
     if (f.throwInHook) zip.onStreamedPiece([] { throw XlsxError("中止しました"); });
     try {
       zip.finish();
