@@ -380,8 +380,8 @@ void removeStaleTemporaries(const std::string& folder, const std::string& name) 
   }
 }
 
-// Creates the temporary file, readable by its owner alone until it is complete: the zip library
-// writes its own file beside it with the mode of this one.
+// Creates the temporary file, readable by its owner alone until it is complete: the zip writer
+// writes into it, keeping its mode.
 void createPrivately(const std::string& temp) {
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) throw XlsxError("一時ファイル " + temp + " を作れません（" + std::string(std::strerror(errno)) + "）");

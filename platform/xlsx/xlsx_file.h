@@ -59,7 +59,7 @@ struct SaveOptions {
   std::function<bool(const std::vector<std::string>& notKept)> confirmLosses;
   // Keep the replaced file as FILE.bak when the save loses anything of it.
   bool backupWhenLosing = true;
-  int compressionLevel = 1;  // deflate level: 1 is several times faster than 6 for little size
+  int compressionLevel = 1;  // ISA-L's deflate level 0-3: 1 as fast as 0 for 16% less; 2, 3 slower (zip_writer.cpp)
   // Cells' texts once each in a shared strings part instead of in the cells themselves (bench/
   // measures both forms; in-cell texts need no table of every distinct text while saving).
   bool sharedStrings = false;

@@ -1,9 +1,9 @@
 #pragma once
 
-// The zip container of a workbook, on libzip. Reading streams each part (a deflated one inflated
-// by entry_inflater.h, in chunks);
-// writing takes small parts as strings and large ones from a producer running beside the
-// compressor, so neither side ever holds a whole sheet's XML.
+// The zip container of a workbook. Reading is on libzip and streams each part (a deflated one
+// inflated by entry_inflater.h, in chunks). Writing is Tabrix's own (zip_writer.cpp): it deflates
+// with ISA-L, several times faster than zlib, and takes small parts as strings and large ones from
+// a producer running beside the compressor, so neither side ever holds a whole sheet's XML.
 
 #include <cstdint>
 #include <functional>
@@ -53,10 +53,13 @@ class ZipReader {
 
 class ZipWriter {
  public:
-  // Creates `path` (replacing it); nothing is written there before finish().
+  // Writes into `path` (created, or emptied when it exists) once finish() is called: nothing is
+  // written there before. `compressionLevel` is ISA-L's deflate level, 0 to 3 (a higher one is
+  // taken as 3).
   ZipWriter(const std::string& path, int compressionLevel);
   ~ZipWriter();
 
+  // A part held whole. A part added again under the same name replaces the first one in place.
   void add(const std::string& name, std::string content);
   // A part written by `produce` (which calls `write` with successive pieces) while the archive
   // is being compressed; `produce` runs on another thread.
@@ -65,21 +68,32 @@ class ZipWriter {
   // Called on the thread that calls finish() each time it takes a piece of a streamed part, so
   // a caller can tell how far the writing has come without touching the producers' threads.
   void onStreamedPiece(std::function<void()> hook) { pieceHook_ = std::move(hook); }
-  // Writes the archive; throws XlsxError (or the producer's exception) on failure.
+  // Writes the archive; throws XlsxError (or the producer's exception) on failure, after stopping
+  // the producers and removing the file at `path`.
   void finish();
   // Each part's name with the length and CRC-32 of the bytes handed to the compressor, counted
-  // as they were handed over; complete after finish().
-  std::vector<std::pair<std::string, ZipPartSum>> sums() const;
+  // as they were handed over, in the archive's order; complete after finish().
+  std::vector<std::pair<std::string, ZipPartSum>> sums() const { return sums_; }
+
+  // Sizes and offsets from `bytes` on go into ZIP64 records (normally from 4 GiB on), so that a
+  // test reaches those records without writing gigabytes.
+  void useZip64From(uint64_t bytes) { zip64From_ = bytes; }
 
  private:
   struct Streamed;
+  struct Entry {
+    std::string name;
+    std::string content;                 // a part added whole,
+    std::unique_ptr<Streamed> streamed;  // or one produced while it is compressed
+  };
+  Entry& entryNamed(const std::string& name);
+
   std::string path_;
   int level_;
-  struct zip* archive_ = nullptr;
-  std::vector<std::unique_ptr<std::string>> contents_;
-  std::vector<std::pair<std::string, ZipPartSum>> sums_;  // of the parts added whole
+  uint64_t zip64From_;
+  std::vector<Entry> entries_;
+  std::vector<std::pair<std::string, ZipPartSum>> sums_;
   std::function<void()> pieceHook_;
-  std::vector<std::unique_ptr<Streamed>> streamed_;
 };
 
 }  // namespace tabrix::xlsx

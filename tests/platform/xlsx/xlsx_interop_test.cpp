@@ -175,6 +175,44 @@ TEST(Interop, WorkbooksOfOtherProgramsKeepWhatTabrixDoesNotModel) {
   }
 }
 
+// Other zip readers take what the zip writer writes: Python's zipfile (which openpyxl reads
+// through) and Info-ZIP's `unzip -t`, with the classic records and with ZIP64 ones (forced from
+// a low threshold, as a part past 4 GiB would have them).
+TEST(Interop, ZipReadersOfOtherProgramsTakeWhatTabrixWrites) {
+  TempFolder folder;
+  std::string large;
+  for (int i = 0; large.size() < 6u * 1024 * 1024; ++i)
+    large += "<row r=\"" + std::to_string(i) + "\"><c><v>" + std::to_string(i * 7919 % 100003) + "</v></c></row>";
+  const bool haveUnzip = run("command -v unzip").first == 0;
+  for (uint64_t zip64From : {uint64_t{0}, uint64_t{1000}}) {
+    SCOPED_TRACE("ZIP64 from " + std::to_string(zip64From));
+    const std::string path = folder.file("parts-" + std::to_string(zip64From) + ".zip");
+    ZipWriter zip(path, 1);
+    if (zip64From) zip.useZip64From(zip64From);
+    zip.add("[Content_Types].xml", kContentTypes);
+    zip.add("xl/空.xml", "");
+    zip.addStreamed("xl/worksheets/シート𠮷.xml", [&large](const std::function<void(const char*, size_t)>& write) {
+      for (size_t at = 0; at < large.size(); at += 4000)
+        write(large.data() + at, std::min<size_t>(4000, large.size() - at));
+    });
+    zip.addStreamed("xl/worksheets/empty.xml", [](const std::function<void(const char*, size_t)>&) {});
+    zip.finish();
+    std::string expected;
+    for (const auto& [name, sum] : zip.sums())
+      expected += name + "\t" + std::to_string(sum.size) + "\t" + std::to_string(sum.crc) + "\n";
+    writeBytes(folder.file("expected.txt"), expected);
+    auto [status, output] = run(quoted(TABRIX_PYTHON) + " " + quoted(std::string(XLSX_TEST_SCRIPTS) + "/zip_peer.py") +
+                                " " + quoted(path) + " " + quoted(folder.file("expected.txt")));
+    EXPECT_EQ(status, 0) << output;
+    if (haveUnzip) {
+      auto [tested, report] = run("unzip -t " + quoted(path));
+      EXPECT_EQ(tested, 0) << report;
+      EXPECT_NE(report.find("No errors detected"), std::string::npos) << report;
+    }
+  }
+  if (!haveUnzip) GTEST_SKIP() << "unzip is not installed; Python's zipfile alone read the files";
+}
+
 TEST(Interop, LibreOfficeConvertsTabrixWorkbookToCsv) {
   if (run("command -v soffice").first != 0) {
     GTEST_SKIP() << "LibreOffice (libreoffice-calc) is not installed; its CSV comparison is skipped";
