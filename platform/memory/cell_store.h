@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/cell_types.h"
+#include "platform/memory/long_text_pool.h"
 
 namespace tabrix {
 
@@ -85,33 +85,15 @@ class CellStore {
 
   size_t cellCount() const;
   // Bytes of the longer texts the store holds, each counted once however many cells hold it.
-  size_t longTextBytes() const { return longTextBytes_; }
+  size_t longTextBytes() const { return longTexts_.bytes(); }
+  const LongTextPool& longTexts() const { return longTexts_; }
 
  private:
   void release(StoredCell& cell);
   void releaseRow(CellRow& row);
 
   std::vector<CellRow> rows_;
-  uint32_t keepLongText(std::string_view text);
-  // The slot of the index holding the text, or the empty slot where it would go.
-  size_t findSlot(std::string_view text, size_t hash) const;
-  void growIndex();
-
-  struct LongText {
-    std::string text;
-    size_t hash = 0;
-    uint32_t cells = 0;  // holding it; none for a free entry
-  };
-  std::deque<LongText> longTexts_;  // grows without moving its texts
-  std::vector<uint32_t> freeLongTexts_;
-  // The longer texts by content, by open addressing: a slot holds 1 + the text's number in its
-  // low half and the high half of its hash in the other (0 is an empty slot, kRemovedSlot one
-  // whose text went), so that a load adds no allocation per text and rarely looks at a text
-  // that is not the one it seeks.
-  static constexpr uint64_t kRemovedSlot = UINT64_MAX;
-  std::vector<uint64_t> longTextIndex_;
-  size_t indexUsed_ = 0;  // slots not empty (removed ones included)
-  size_t longTextBytes_ = 0;
+  LongTextPool longTexts_;
 };
 
 template <class Keep>

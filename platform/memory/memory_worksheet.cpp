@@ -340,14 +340,17 @@ void MemoryWorksheet::applyFormat(const CellRect& rect, const std::function<void
     if (altered) changed();
     return;
   }
-  // A partial block: places without a cell get one when their format now differs.
+  // A partial block: places without a cell get one when their format now differs. A row that
+  // holds no cell yet is made with room for the block's columns, so that formatting the columns
+  // of a table costs one allocation a row, of the size the row then takes.
+  const auto rowCells = static_cast<size_t>(rect.columnCount);
   for (int32_t r = rect.firstRow; r <= rect.lastRow(); ++r) {
     for (int32_t c = rect.firstColumn; c <= rect.lastColumn(); ++c) {
       if (cells_.find(r, c)) continue;
       uint32_t base = baseStyleAt(r, c);
       uint32_t next = changedStyle(base);
       if (next != base) {
-        cells_.obtain(r, c, next);
+        cells_.obtain(r, c, next, rowCells);
         altered = true;
       }
     }
