@@ -69,14 +69,38 @@ CellValue CellStore::value(const StoredCell& cell) const {
   return std::monostate{};
 }
 
+void CellStore::valueInto(const StoredCell& cell, CellValue& value) const {
+  if (cell.kind != CellKind::ShortText && cell.kind != CellKind::LongText) {
+    value = this->value(cell);
+  } else if (auto* text = std::get_if<std::string>(&value)) {
+    text->assign(this->text(cell));
+  } else {
+    value = std::string(this->text(cell));
+  }
+}
+
 std::string_view CellStore::text(const StoredCell& cell) const {
   if (cell.kind == CellKind::ShortText) return {cell.shortText, cell.shortLength};
   if (cell.kind == CellKind::LongText) return longTexts_.text(cell.longText);
   return {};
 }
 
+void CellStore::becameValue(const StoredCell& cell) {
+  if (cell.column >= valuesInColumn_.size()) valuesInColumn_.resize(cell.column + size_t{1}, 0);
+  ++valuesInColumn_[cell.column];
+}
+
+bool CellStore::anyValueIn(int32_t firstColumn, int32_t lastColumn) const {
+  const auto end = std::min(static_cast<size_t>(std::max(lastColumn, 0)) + 1, valuesInColumn_.size());
+  for (size_t c = static_cast<size_t>(std::max(firstColumn, 0)); c < end; ++c)
+    if (valuesInColumn_[c] != 0) return true;
+  return false;
+}
+
 void CellStore::release(StoredCell& cell) {
+  if (cell.kind == CellKind::Empty) return;
   if (cell.kind == CellKind::LongText) longTexts_.release(cell.longText);
+  --valuesInColumn_[cell.column];
   cell.kind = CellKind::Empty;
   cell.number = 0;
 }
@@ -87,9 +111,11 @@ void CellStore::setValue(StoredCell& cell, const CellValue& value) {
   if (const auto* number = std::get_if<double>(&value)) {
     cell.kind = CellKind::Number;
     cell.number = *number;
+    becameValue(cell);
   } else if (const auto* boolean = std::get_if<bool>(&value)) {
     cell.kind = CellKind::Boolean;
     cell.boolean = *boolean;
+    becameValue(cell);
   }
 }
 
@@ -99,6 +125,7 @@ void CellStore::setText(StoredCell& cell, std::string_view text) {
     cell.kind = CellKind::ShortText;
     cell.shortLength = static_cast<uint8_t>(text.size());
     std::memcpy(cell.shortText, text.data(), text.size());
+    becameValue(cell);
   } else {
     // Kept before the old text goes: a cell given its own text again keeps it where it is, and
     // a text read from this store is copied before any release can move the pool's bytes.
@@ -106,6 +133,7 @@ void CellStore::setText(StoredCell& cell, std::string_view text) {
     release(cell);
     cell.kind = CellKind::LongText;
     cell.longText = kept;
+    becameValue(cell);
   }
 }
 

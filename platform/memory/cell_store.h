@@ -50,6 +50,9 @@ class CellStore {
   void erase(int32_t row, int32_t column);
 
   CellValue value(const StoredCell& cell) const;
+  // The same into a value that is reused cell after cell: a text goes into the room of the text
+  // it held, with no allocation once that room is large enough.
+  void valueInto(const StoredCell& cell, CellValue& value) const;
   void setValue(StoredCell& cell, const CellValue& value);
   void setText(StoredCell& cell, std::string_view text);
   std::string_view text(const StoredCell& cell) const;
@@ -84,6 +87,9 @@ class CellStore {
   void dropTrailingEmptyRows();
 
   size_t cellCount() const;
+  // Whether any cell of the columns holds a value: a block read over columns that hold none
+  // (a column about to be filled, cells that only carry a format) need not visit their rows.
+  bool anyValueIn(int32_t firstColumn, int32_t lastColumn) const;
   // Bytes of the longer texts the store holds, each counted once however many cells hold it.
   size_t longTextBytes() const { return longTexts_.bytes(); }
   const LongTextPool& longTexts() const { return longTexts_; }
@@ -92,8 +98,12 @@ class CellStore {
   void release(StoredCell& cell);
   void releaseRow(CellRow& row);
 
+  // Every change of a cell's kind goes through release() and this, which keep the counts below.
+  void becameValue(const StoredCell& cell);
+
   std::vector<CellRow> rows_;
   LongTextPool longTexts_;
+  std::vector<uint32_t> valuesInColumn_;  // by column; as far as the last column that held one
 };
 
 template <class Keep>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -171,6 +172,11 @@ TEST(CellStoreTest, RandomEditsAgreeWithAPlainModel) {
         ++cells;
       }
     ASSERT_EQ(cells, model.size());
+    for (int32_t c = 1; c <= kColumns; ++c) {
+      const bool any = std::any_of(model.begin(), model.end(), [&](const auto& item) { return item.first.second == c; });
+      ASSERT_EQ(store.anyValueIn(c, c), any) << c;
+    }
+    ASSERT_EQ(store.anyValueIn(1, kColumns), !model.empty());
     size_t bytes = 0;
     for (const auto& [place, text] : model)
       if (text.size() > StoredCell::kShortTextBytes && distinct.insert(text).second) bytes += text.size();
