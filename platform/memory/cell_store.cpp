@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 namespace tabrix {
 
 namespace {
-uint64_t hashTag(size_t hash) { return static_cast<uint64_t>(hash) & 0xFFFFFFFF00000000ull; }
 auto columnLess = [](const StoredCell& cell, int32_t column) { return cell.column < column; };
 }  // namespace
 
@@ -71,108 +69,71 @@ CellValue CellStore::value(const StoredCell& cell) const {
   return std::monostate{};
 }
 
+void CellStore::valueInto(const StoredCell& cell, CellValue& value) const {
+  if (cell.kind != CellKind::ShortText && cell.kind != CellKind::LongText) {
+    value = this->value(cell);
+  } else if (auto* text = std::get_if<std::string>(&value)) {
+    text->assign(this->text(cell));
+  } else {
+    value = std::string(this->text(cell));
+  }
+}
+
 std::string_view CellStore::text(const StoredCell& cell) const {
   if (cell.kind == CellKind::ShortText) return {cell.shortText, cell.shortLength};
-  if (cell.kind == CellKind::LongText) return longTexts_[cell.longText].text;
+  if (cell.kind == CellKind::LongText) return longTexts_.text(cell.longText);
   return {};
 }
 
-size_t CellStore::findSlot(std::string_view text, size_t hash) const {
-  size_t mask = longTextIndex_.size() - 1;
-  size_t removed = SIZE_MAX;
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    uint64_t entry = longTextIndex_[slot];
-    if (entry == 0) return removed != SIZE_MAX ? removed : slot;
-    if (entry == kRemovedSlot) {
-      if (removed == SIZE_MAX) removed = slot;
-      continue;
-    }
-    if ((entry & 0xFFFFFFFF00000000ull) != hashTag(hash)) continue;
-    const LongText& kept = longTexts_[(entry & 0xFFFFFFFFu) - 1];
-    if (kept.hash == hash && kept.text == text) return slot;
-  }
+void CellStore::becameValue(const StoredCell& cell) {
+  if (cell.column >= valuesInColumn_.size()) valuesInColumn_.resize(cell.column + size_t{1}, 0);
+  ++valuesInColumn_[cell.column];
 }
 
-void CellStore::growIndex() {
-  size_t live = longTexts_.size() - freeLongTexts_.size();
-  size_t size = 64;
-  while (size < live * 2 + 2) size *= 2;
-  longTextIndex_.assign(size, 0);
-  indexUsed_ = 0;
-  for (size_t i = 0; i < longTexts_.size(); ++i) {
-    if (longTexts_[i].cells == 0) continue;
-    size_t slot = longTexts_[i].hash & (size - 1);
-    while (longTextIndex_[slot] != 0) slot = (slot + 1) & (size - 1);
-    longTextIndex_[slot] = hashTag(longTexts_[i].hash) | (i + 1);
-    ++indexUsed_;
-  }
-}
-
-uint32_t CellStore::keepLongText(std::string_view text) {
-  // At most three quarters of the slots in use, so that every search ends at an empty one.
-  if ((indexUsed_ + 1) * 4 > longTextIndex_.size() * 3) growIndex();
-  size_t hash = std::hash<std::string_view>{}(text);
-  size_t slot = findSlot(text, hash);
-  uint64_t entry = longTextIndex_[slot];
-  if (entry != 0 && entry != kRemovedSlot) {
-    auto found = static_cast<uint32_t>((entry & 0xFFFFFFFFu) - 1);
-    ++longTexts_[found].cells;
-    return found;
-  }
-  uint32_t index;
-  if (!freeLongTexts_.empty()) {
-    index = freeLongTexts_.back();
-    freeLongTexts_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(longTexts_.size());
-    longTexts_.emplace_back();
-  }
-  LongText& kept = longTexts_[index];
-  kept.text.assign(text);
-  kept.hash = hash;
-  kept.cells = 1;
-  longTextBytes_ += kept.text.size();
-  if (entry == 0) ++indexUsed_;
-  longTextIndex_[slot] = hashTag(hash) | (index + 1u);
-  return index;
+bool CellStore::anyValueIn(int32_t firstColumn, int32_t lastColumn) const {
+  const auto end = std::min(static_cast<size_t>(std::max(lastColumn, 0)) + 1, valuesInColumn_.size());
+  for (size_t c = static_cast<size_t>(std::max(firstColumn, 0)); c < end; ++c)
+    if (valuesInColumn_[c] != 0) return true;
+  return false;
 }
 
 void CellStore::release(StoredCell& cell) {
-  if (cell.kind == CellKind::LongText) {
-    LongText& kept = longTexts_[cell.longText];
-    if (--kept.cells == 0) {
-      longTextIndex_[findSlot(kept.text, kept.hash)] = kRemovedSlot;
-      longTextBytes_ -= kept.text.size();
-      kept.text = std::string();
-      freeLongTexts_.push_back(cell.longText);
-    }
-  }
+  if (cell.kind == CellKind::Empty) return;
+  if (cell.kind == CellKind::LongText) longTexts_.release(cell.longText);
+  --valuesInColumn_[cell.column];
   cell.kind = CellKind::Empty;
   cell.number = 0;
 }
 
 void CellStore::setValue(StoredCell& cell, const CellValue& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) return setText(cell, *text);
   release(cell);
   if (const auto* number = std::get_if<double>(&value)) {
     cell.kind = CellKind::Number;
     cell.number = *number;
+    becameValue(cell);
   } else if (const auto* boolean = std::get_if<bool>(&value)) {
     cell.kind = CellKind::Boolean;
     cell.boolean = *boolean;
-  } else if (const auto* text = std::get_if<std::string>(&value)) {
-    setText(cell, *text);
+    becameValue(cell);
   }
 }
 
 void CellStore::setText(StoredCell& cell, std::string_view text) {
-  release(cell);
   if (text.size() <= StoredCell::kShortTextBytes) {
+    release(cell);
     cell.kind = CellKind::ShortText;
     cell.shortLength = static_cast<uint8_t>(text.size());
     std::memcpy(cell.shortText, text.data(), text.size());
+    becameValue(cell);
   } else {
+    // Kept before the old text goes: a cell given its own text again keeps it where it is, and
+    // a text read from this store is copied before any release can move the pool's bytes.
+    const uint32_t kept = longTexts_.keep(text);
+    release(cell);
     cell.kind = CellKind::LongText;
-    cell.longText = keepLongText(text);
+    cell.longText = kept;
+    becameValue(cell);
   }
 }
 

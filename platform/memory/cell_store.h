@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/cell_types.h"
+#include "platform/memory/long_text_pool.h"
 
 namespace tabrix {
 
@@ -50,6 +50,9 @@ class CellStore {
   void erase(int32_t row, int32_t column);
 
   CellValue value(const StoredCell& cell) const;
+  // The same into a value that is reused cell after cell: a text goes into the room of the text
+  // it held, with no allocation once that room is large enough.
+  void valueInto(const StoredCell& cell, CellValue& value) const;
   void setValue(StoredCell& cell, const CellValue& value);
   void setText(StoredCell& cell, std::string_view text);
   std::string_view text(const StoredCell& cell) const;
@@ -84,34 +87,23 @@ class CellStore {
   void dropTrailingEmptyRows();
 
   size_t cellCount() const;
+  // Whether any cell of the columns holds a value: a block read over columns that hold none
+  // (a column about to be filled, cells that only carry a format) need not visit their rows.
+  bool anyValueIn(int32_t firstColumn, int32_t lastColumn) const;
   // Bytes of the longer texts the store holds, each counted once however many cells hold it.
-  size_t longTextBytes() const { return longTextBytes_; }
+  size_t longTextBytes() const { return longTexts_.bytes(); }
+  const LongTextPool& longTexts() const { return longTexts_; }
 
  private:
   void release(StoredCell& cell);
   void releaseRow(CellRow& row);
 
-  std::vector<CellRow> rows_;
-  uint32_t keepLongText(std::string_view text);
-  // The slot of the index holding the text, or the empty slot where it would go.
-  size_t findSlot(std::string_view text, size_t hash) const;
-  void growIndex();
+  // Every change of a cell's kind goes through release() and this, which keep the counts below.
+  void becameValue(const StoredCell& cell);
 
-  struct LongText {
-    std::string text;
-    size_t hash = 0;
-    uint32_t cells = 0;  // holding it; none for a free entry
-  };
-  std::deque<LongText> longTexts_;  // grows without moving its texts
-  std::vector<uint32_t> freeLongTexts_;
-  // The longer texts by content, by open addressing: a slot holds 1 + the text's number in its
-  // low half and the high half of its hash in the other (0 is an empty slot, kRemovedSlot one
-  // whose text went), so that a load adds no allocation per text and rarely looks at a text
-  // that is not the one it seeks.
-  static constexpr uint64_t kRemovedSlot = UINT64_MAX;
-  std::vector<uint64_t> longTextIndex_;
-  size_t indexUsed_ = 0;  // slots not empty (removed ones included)
-  size_t longTextBytes_ = 0;
+  std::vector<CellRow> rows_;
+  LongTextPool longTexts_;
+  std::vector<uint32_t> valuesInColumn_;  // by column; as far as the last column that held one
 };
 
 template <class Keep>

@@ -204,12 +204,16 @@ void MemoryWorksheet::setValue(int32_t row, int32_t column, const CellValue& val
 ValueBlock MemoryWorksheet::values(const CellRect& rect) const {
   checkRect(rect);
   ValueBlock block(rect.rowCount, rect.columnCount);
+  // A column about to be filled holds no value, though its rows may hold cells for a format:
+  // its block is all empty without a visit to a row.
+  if (!cells_.anyValueIn(rect.firstColumn, rect.lastColumn())) return block;
   int32_t last = std::min(rect.lastRow(), cells_.rowCount());
   for (int32_t r = rect.firstRow; r <= last; ++r) {
     auto [first, end] = cells_.span(r, rect.firstColumn, rect.lastColumn());
     const CellRow& cells = cells_.row(r);
     for (size_t i = first; i < end; ++i)
-      block.at(r - rect.firstRow, cells[i].column - rect.firstColumn) = cells_.value(cells[i]);
+      if (cells[i].holdsValue())
+        block.at(r - rect.firstRow, cells[i].column - rect.firstColumn) = cells_.value(cells[i]);
   }
   return block;
 }
@@ -340,14 +344,17 @@ void MemoryWorksheet::applyFormat(const CellRect& rect, const std::function<void
     if (altered) changed();
     return;
   }
-  // A partial block: places without a cell get one when their format now differs.
+  // A partial block: places without a cell get one when their format now differs. A row that
+  // holds no cell yet is made with room for the block's columns, so that formatting the columns
+  // of a table costs one allocation a row, of the size the row then takes.
+  const auto rowCells = static_cast<size_t>(rect.columnCount);
   for (int32_t r = rect.firstRow; r <= rect.lastRow(); ++r) {
     for (int32_t c = rect.firstColumn; c <= rect.lastColumn(); ++c) {
       if (cells_.find(r, c)) continue;
       uint32_t base = baseStyleAt(r, c);
       uint32_t next = changedStyle(base);
       if (next != base) {
-        cells_.obtain(r, c, next);
+        cells_.obtain(r, c, next, rowCells);
         altered = true;
       }
     }
@@ -802,7 +809,7 @@ void MemoryWorksheet::forEachCell(
   CellData data;
   for (int32_t r = 1; r <= cells_.rowCount(); ++r) {
     for (const StoredCell& cell : cells_.row(r)) {
-      data.value = cells_.value(cell);
+      cells_.valueInto(cell, data.value);
       data.style = styles_.at(cell.style);
       data.formula = cell.hasFormula ? formulas_.at({r, cell.column}) : std::string();
       visit(r, cell.column, data);

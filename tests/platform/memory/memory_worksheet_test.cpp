@@ -100,6 +100,55 @@ TEST_F(MemoryWorksheetTest, BlocksAreWrittenAndReadInOneCall) {
   EXPECT_TRUE(isEmpty(read.at(0, 0)));
 }
 
+// A block read skips columns that hold no value without looking at their rows: whatever puts a
+// value into a column or takes it out, the block must read what each cell holds.
+TEST_F(MemoryWorksheetTest, ABlockReadsWhatEachCellHoldsWhateverWroteOrRemovedIt) {
+  const CellRect rect{1, 1, 40, 4};
+  sheet.setNumberFormat(rect, "@");  // cells that carry a format and no value
+  const std::string longText = "東京都千代田区丸の内一丁目 😀 第二ビル";
+  struct Step {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Step steps[] = {
+      {"format only", [] {}},
+      {"one value", [&] { sheet.setValue(5, 2, longText); }},
+      {"a block over a formatted column", [&] {
+         ValueBlock block(3, 1);
+         block.at(0, 0) = 1.5;
+         block.at(2, 0) = std::string("short");
+         sheet.setValues(10, 3, block);
+       }},
+      {"a cell written whole", [&] { sheet.setCell(20, 4, {true, {}, {}}); }},
+      {"a row written whole", [&] {
+         const ColumnCell cells[] = {{1, {std::string("first"), {}, {}}}, {4, {longText, {}, {}}}};
+         sheet.setRowCells(60, cells);
+       }},
+      {"a link's text", [&] { sheet.addHyperlink(30, 1, {"Sheet1!A1", "リンク"}); }},
+      {"a formula empties the value", [&] { sheet.setFormula(5, 2, "=1+1"); }},
+      {"an empty value", [&] { sheet.setValue(10, 3, CellValue{}); }},
+      {"contents cleared", [&] { sheet.clearContents({11, 3, 5, 1}); }},
+      {"rows deleted", [&] { sheet.deleteRows(15, 10); }},
+      {"rows inserted", [&] { sheet.insertRows(1, 3); }},
+      {"copied within the sheet", [&] { sheet.copyTo({1, 1, 40, 1}, sheet, 1, 2); }},
+      {"everything cleared", [&] { sheet.clear({1, 1, 100, 4}); }},
+      {"written again", [&] { sheet.setValue(40, 4, longText); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.apply();
+    const ValueBlock block = sheet.values(rect);
+    for (int32_t r = 0; r < rect.rowCount; ++r)
+      for (int32_t c = 0; c < rect.columnCount; ++c)
+        ASSERT_EQ(block.at(r, c), sheet.value(rect.firstRow + r, rect.firstColumn + c)) << r << "," << c;
+    for (int32_t c = 1; c <= rect.columnCount; ++c) {
+      const ValueBlock column = sheet.values({1, c, 100, 1});
+      for (int32_t r = 0; r < 100; ++r) ASSERT_EQ(column.at(r, 0), sheet.value(r + 1, c)) << r << "," << c;
+    }
+  }
+  EXPECT_EQ(sheet.value(40, 4), CellValue(longText));
+}
+
 // A block's texts are taken as typed input, as one cell's are: the typed-text apostrophe is left
 // out (a lone one leaves the cell empty), a text ends the cell's formula, a text of several lines
 // turns wrapping on; empty rows at the block's end leave the used range as it was.
