@@ -23,9 +23,18 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 # Unit tests run in parallel; integration tests share the test databases, so they run one at a time.
+# Debian's MariaDB ODBC driver reads a byte of memory it has already freed when a statement sent
+# through SQLExecDirectW holds a few three-byte UTF-8 characters (valgrind shows it inside the
+# driver for a plain `INSERT … VALUES (1,'ベベベベベ')`). Unchecked that read is harmless, but
+# under AddressSanitizer it can fall on an unmapped page and kill the test; the round trip of
+# awkward texts on MariaDB, which sends the longest Japanese statements, therefore runs in the
+# plain build only.
+asan_skip='TextRoundTrip\.AwkwardTexts.*MariaDB'
 for dir in build build-asan; do
-  (cd "$dir" && ctest --output-on-failure -j2 -LE integration) || status=1
-  (cd "$dir" && ctest --output-on-failure -L integration) || status=1
+  skip=()
+  [[ $dir == build-asan ]] && skip=(-E "$asan_skip")
+  (cd "$dir" && ctest --output-on-failure -j2 -LE integration "${skip[@]}") || status=1
+  (cd "$dir" && ctest --output-on-failure -L integration "${skip[@]}") || status=1
 done
 # The install and the Debian package, each running the demo from where it put the program.
 bash scripts/test-package.sh build || status=1
