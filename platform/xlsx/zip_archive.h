@@ -3,7 +3,8 @@
 // The zip container of a workbook. Reading is on libzip and streams each part (a deflated one
 // inflated by entry_inflater.h, in chunks). Writing is Tabrix's own (zip_writer.cpp): it deflates
 // with ISA-L, several times faster than zlib, and takes small parts as strings and large ones from
-// a producer running beside the compressor, so neither side ever holds a whole sheet's XML.
+// a producer running beside the compressor, or from producers of segments deflated side by side,
+// so no side ever holds a whole sheet's XML.
 
 #include <cstdint>
 #include <functional>

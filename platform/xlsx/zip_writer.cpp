@@ -223,7 +223,6 @@ void ZipWriter::addStreamed(const std::string& name, Producer produce) {
   entry.streamed->produce = std::move(produce);
 }
 
-
 void ZipWriter::addSegmented(const std::string& name, size_t segments, SegmentProducer produce) {
   Entry& entry = entryNamed(name);
   if (segments == 0) return;  // an empty part
