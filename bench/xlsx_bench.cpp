@@ -8,13 +8,16 @@
 // Usage: bench_xlsx [rows] [folder]
 //        bench_xlsx open FILE      (opens FILE into the in-memory host and nothing else)
 //        bench_xlsx compare-open FILE ROWS   (the last part alone, on a file of ROWS x 10 cells)
+//        bench_xlsx save [rows] [folder]     (the save alone, in segments and in one pass)
 
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -139,10 +142,79 @@ class CountingSink : public tabrix::xlsx::CellSink {
   }
 };
 
+double processorSeconds() {
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The save alone, of a sheet of `rows` x 10 text cells filled beforehand: written a segment of rows
+// a thread as a large sheet is, and in one pass (the writer beside the compressor) as a small one
+// is. Each save runs in a process of its own, three times; the best wall time is printed with the
+// processor time of that run (all threads) and the process's peak memory.
+bool compareSaves(int32_t rows, const std::string& folder) {
+  std::printf("save of %d rows x %d text columns (%.0f cells), best of 3:\n", rows, kColumns,
+              static_cast<double>(rows) * kColumns);
+  std::printf("%-44s %10s %12s %12s\n", "job", "wall", "processor", "peak memory");
+  struct Way {
+    const char* name;
+    size_t segmentBytes;
+  };
+  bool ok = true;
+  for (const Way way : {Way{"Tabrix: save in segments side by side", tabrix::xlsx::SaveOptions{}.segmentBytes},
+                        Way{"Tabrix: save in one pass", SIZE_MAX}}) {
+    double bestWall = -1, bestProcessor = 0, peak = 0;
+    for (int run = 0; run < 3; ++run) {
+      std::fflush(stdout);
+      int pipeFds[2];
+      if (::pipe(pipeFds) != 0) return false;
+      pid_t child = ::fork();
+      if (child == 0) {
+        ::close(pipeFds[0]);
+        tabrix::MemoryApplication app;
+        tabrix::Workbook& book = app.addWorkbook();
+        tabrix::Worksheet& sheet = book.sheet(1);
+        for (int32_t r = 1; r <= rows; ++r)
+          for (int32_t c = 1; c <= kColumns; ++c) sheet.setValue(r, c, cellText(r, c));
+        tabrix::xlsx::SaveOptions options;
+        options.segmentBytes = way.segmentBytes;
+        const double processorBefore = processorSeconds();
+        auto start = std::chrono::steady_clock::now();
+        const bool saved = tabrix::xlsx::saveWorkbook(book, folder + "/bench_save.xlsx", options).saved;
+        double figures[2] = {saved ? since(start) : -1.0, processorSeconds() - processorBefore};
+        (void)!::write(pipeFds[1], figures, sizeof figures);
+        std::_Exit(0);
+      }
+      ::close(pipeFds[1]);
+      double figures[2] = {-1, 0};
+      (void)!::read(pipeFds[0], figures, sizeof figures);
+      ::close(pipeFds[0]);
+      int status = 0;
+      struct rusage usage {};
+      ::wait4(child, &status, 0, &usage);
+      if (figures[0] < 0) {
+        ok = false;
+        break;
+      }
+      if (bestWall < 0 || figures[0] < bestWall) {
+        bestWall = figures[0];
+        bestProcessor = figures[1];
+      }
+      peak = std::max(peak, usage.ru_maxrss / 1024.0);
+    }
+    if (bestWall < 0) std::printf("%-44s failed\n", way.name);
+    else std::printf("%-44s %8.2f s %10.2f s %8.0f MiB\n", way.name, bestWall, bestProcessor, peak);
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "open") return openOnly(argv[2]);
+  if (argc >= 2 && std::string(argv[1]) == "save")
+    return compareSaves(argc > 2 ? std::atoi(argv[2]) : 1000000, argc > 3 ? argv[3] : "/tmp") ? 0 : 1;
   if (argc == 4 && std::string(argv[1]) == "compare-open") return compareOpen(argv[2], std::atoi(argv[3])) ? 0 : 1;
   const int32_t rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const std::string folder = argc > 2 ? argv[2] : "/tmp";

@@ -144,6 +144,15 @@ class Worksheet {
 
   // Every stored cell, in row then column order; for persistence and bulk reading.
   virtual void forEachCell(const std::function<void(int32_t row, int32_t column, const CellData&)>& visit) const = 0;
+  // The same for rows firstRow..lastRow alone. Reads only, so several threads may visit parts of
+  // one sheet at once while nothing changes it (the save writes a large sheet so). A host that
+  // reaches a row directly does better than this filter over every cell.
+  virtual void forEachCellInRows(int32_t firstRow, int32_t lastRow,
+                                 const std::function<void(int32_t row, int32_t column, const CellData&)>& visit) const {
+    forEachCell([&](int32_t row, int32_t column, const CellData& data) {
+      if (row >= firstRow && row <= lastRow) visit(row, column, data);
+    });
+  }
   virtual void setCell(int32_t row, int32_t column, const CellData& data) = 0;
   // The cells of one row, in rising column order, as a file's reader hands them over: a host may
   // lay the row out in one go.

@@ -806,8 +806,14 @@ void MemoryWorksheet::setSelection(const std::vector<CellRect>& areas) {
 
 void MemoryWorksheet::forEachCell(
     const std::function<void(int32_t row, int32_t column, const CellData&)>& visit) const {
+  forEachCellInRows(1, cells_.rowCount(), visit);
+}
+
+void MemoryWorksheet::forEachCellInRows(
+    int32_t firstRow, int32_t lastRow,
+    const std::function<void(int32_t row, int32_t column, const CellData&)>& visit) const {
   CellData data;
-  for (int32_t r = 1; r <= cells_.rowCount(); ++r) {
+  for (int32_t r = std::max(firstRow, 1), last = std::min(lastRow, cells_.rowCount()); r <= last; ++r) {
     for (const StoredCell& cell : cells_.row(r)) {
       cells_.valueInto(cell, data.value);
       data.style = styles_.at(cell.style);

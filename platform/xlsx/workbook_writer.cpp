@@ -46,7 +46,11 @@ int workbookRank(std::string_view name) { return rankIn(kWorkbookOrder, name); }
 class Saver {
  public:
   Saver(Workbook& book, const SaveOptions& options)
-      : book_(book), level_(options.compressionLevel), shared_(options.sharedStrings), progress_(options.progress) {
+      : book_(book),
+        level_(options.compressionLevel),
+        shared_(options.sharedStrings),
+        segmentBytes_(options.segmentBytes),
+        progress_(options.progress) {
     bookExtras_ = std::dynamic_pointer_cast<BookExtras>(book.fileExtras());
     styles_ = std::make_unique<StyleWriter>(bookExtras_ && bookExtras_->hasStyles ? &bookExtras_->styles : nullptr);
   }
@@ -95,9 +99,17 @@ class Saver {
       const SheetPlan* plan = &p;
       const StyleWriter* styles = styles_.get();
       const SharedStringIndex* strings = shared_ ? &stringIndex_ : nullptr;
-      zip.addStreamed(p.part, [plan, styles, strings, this](const std::function<void(const char*, size_t)>& sink) {
-        writeWorksheet(*plan, *styles, strings, sink, &rowsWritten_);
-      });
+      // A large sheet is written a segment of rows a thread; a small one beside the compressor.
+      if (worksheetSegments(p) > 1) {
+        zip.addSegmented(p.part, worksheetSegments(p),
+                         [plan, styles, strings, this](size_t segment, const std::function<void(const char*, size_t)>& sink) {
+                           writeWorksheetSegment(*plan, segment, *styles, strings, sink, &rowsWritten_);
+                         });
+      } else {
+        zip.addStreamed(p.part, [plan, styles, strings, this](const std::function<void(const char*, size_t)>& sink) {
+          writeWorksheet(*plan, *styles, strings, sink, &rowsWritten_);
+        });
+      }
       if (!p.rels.empty()) add(relsPartOf(p.part), relationshipsXml(p.rels));
       if (!p.comments.empty()) {
         add(p.commentsPart, commentsXml(p.comments));
@@ -124,7 +136,8 @@ class Saver {
     for (int32_t i = 1; i <= book_.sheetCount(); ++i) {
       Worksheet& sheet = book_.sheet(i);
       bool tabSelected = std::find(selected.begin(), selected.end(), &sheet) != selected.end();
-      plans_.push_back(planWorksheet(sheet, i, tabSelected, *styles_, bookExtras_ ? bookExtras_->carried : noParts_));
+      plans_.push_back(
+          planWorksheet(sheet, i, tabSelected, *styles_, bookExtras_ ? bookExtras_->carried : noParts_, segmentBytes_));
     }
     // Chart sheets go back after the worksheet they followed (at the end when it is gone), unless
     // a worksheet has taken their name.
@@ -312,6 +325,7 @@ class Saver {
   Workbook& book_;
   int level_;
   bool shared_;
+  size_t segmentBytes_;
   SharedStringIndex stringIndex_;
   std::vector<const std::string*> strings_;  // keys of stringIndex_ by number
   size_t stringUses_ = 0;

@@ -231,7 +231,7 @@ void writeStringText(XmlWriter& xml, std::string_view text) {
 }
 
 SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWriter& styles,
-                        const std::map<std::string, CarriedPart>& taken) {
+                        const std::map<std::string, CarriedPart>& taken, size_t segmentBytes) {
   SheetPlan p;
   p.sheet = &sheet;
   p.number = number;
@@ -241,10 +241,17 @@ SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWri
   const std::string sheetName = sheet.name();
   CellStyle lastStyle;
   bool haveLast = false;
+  size_t bytesInSegment = 0;  // about what the current segment's rows take as XML
   sheet.forEachCell([&](int32_t row, int32_t column, const CellData& data) {
-    if (const auto* text = std::get_if<std::string>(&data.value); text && text->size() > kMaxCellCharacters) {
+    const auto* text = std::get_if<std::string>(&data.value);
+    if (text && text->size() > kMaxCellCharacters) {
       checkCellText(*text, "シート「" + sheetName + "」のセル " + cellRef(row, column));
     }
+    if (p.any && row != p.lastRow && bytesInSegment >= segmentBytes) {
+      p.segmentStarts.push_back(row);
+      bytesInSegment = 0;
+    }
+    bytesInSegment += kCellMarkupBytes + (text ? text->size() : 0);
     if (!p.any) {
       p.firstRow = p.lastRow = row;
       p.firstColumn = p.lastColumn = column;
@@ -323,34 +330,38 @@ SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWri
   return p;
 }
 
-void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const SharedStringIndex* strings,
-                    const std::function<void(const char*, size_t)>& write, std::atomic<int64_t>* rowsWritten) {
-  const SheetExtras* extras = p.extras.get();
-  constexpr size_t kPiece = 1 << 16;
-  XmlWriter xml(kPiece);
-  auto flush = [&](bool always) {
-    if (always || xml.size() >= kPiece - 512) {
-      write(xml.xml().data(), xml.size());
-      xml.clear();
-    }
-  };
+namespace {
 
-  // Elements the model does not hold, kept verbatim from the opened file, go back in their places.
-  std::vector<std::pair<int, std::string_view>> kept;
-  if (extras) {
-    for (const auto& e : extras->elements) kept.emplace_back(worksheetRank(e.name), e.xml);
+// Elements of the opened file the model does not hold, kept verbatim, go back in their places.
+class KeptElements {
+ public:
+  explicit KeptElements(const SheetExtras* extras) {
+    if (extras) {
+      for (const auto& e : extras->elements) kept_.emplace_back(worksheetRank(e.name), e.xml);
+    }
   }
-  auto keptBetween = [&](int fromRank, int toRank) {
-    for (const auto& [rank, element] : kept) {
+  void between(XmlWriter& xml, int fromRank, int toRank) const {
+    for (const auto& [rank, element] : kept_) {
       if (rank > fromRank && rank < toRank) xml.keptXml(element);
     }
-  };
+  }
+  bool has(int rank) const {
+    return std::any_of(kept_.begin(), kept_.end(), [rank](const auto& k) { return k.first == rank; });
+  }
 
+ private:
+  std::vector<std::pair<int, std::string_view>> kept_;
+};
+
+// Everything before the first row: the part's root, its dimension, views and columns, and the
+// open <sheetData>.
+void writeHead(XmlWriter& xml, const SheetPlan& p, const KeptElements& kept) {
+  const SheetExtras* extras = p.extras.get();
   xml.declaration();
   xml.start("worksheet").attribute("xmlns", ooxml::kMainNs).attribute("xmlns:r", ooxml::kRelNs);
   // The opened file's other namespaces, which its kept elements may use.
   if (extras) xml.keptAttributes(extras->namespaces, {"xmlns", "xmlns:r"});
-  keptBetween(-1, worksheetRank("dimension"));
+  kept.between(xml, -1, worksheetRank("dimension"));
   std::string dimension = "A1";
   if (p.any) {
     dimension = cellRef(p.firstRow, p.firstColumn);
@@ -361,12 +372,19 @@ void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const SharedS
   }
   xml.start("dimension").attribute("ref", dimension).end();
   writeSheetViews(xml, p);
-  keptBetween(worksheetRank("sheetViews"), worksheetRank("cols"));
+  kept.between(xml, worksheetRank("sheetViews"), worksheetRank("cols"));
   writeColumns(xml, p);
-
   xml.start("sheetData");
   xml.closeStartTag();
-  auto nextRow = p.rows.begin();
+}
+
+// The rows firstRow..lastRow: those with cells, and those with a height or format of their own.
+// `flush` is called after each row or cell so that the XML goes out in pieces.
+template <class Flush>
+void writeRows(XmlWriter& xml, const SheetPlan& p, int32_t firstRow, int32_t lastRow, const StyleWriter& styles,
+               const SharedStringIndex* strings, Flush flush, std::atomic<int64_t>* rowsWritten) {
+  const SheetExtras* extras = p.extras.get();
+  auto nextRow = p.rows.lower_bound(firstRow);
   int32_t openRow = 0;
   auto startRow = [&](int32_t row) {
     xml.start("row").attribute("r", row);
@@ -382,14 +400,14 @@ void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const SharedS
     while (nextRow != p.rows.end() && nextRow->first < before) {
       startRow(nextRow->first);
       xml.end();
-      flush(false);
+      flush();
     }
   };
   CellStyle lastStyle;
   uint32_t lastXf = 0;
   bool haveLast = false;
   const bool perCell = extras && !extras->originalXf.empty();
-  p.sheet->forEachCell([&](int32_t row, int32_t column, const CellData& data) {
+  p.sheet->forEachCellInRows(firstRow, lastRow, [&](int32_t row, int32_t column, const CellData& data) {
     if (row != openRow) {
       if (openRow) xml.end();
       if (rowsWritten) rowsWritten->fetch_add(1, std::memory_order_relaxed);
@@ -410,17 +428,19 @@ void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const SharedS
       haveLast = true;
     }
     writeCell(xml, row, column, xf, data, keptCell(extras, row, column, data), strings);
-    flush(false);
+    flush();
   });
   if (openRow) xml.end();
-  rowsWithoutCells(kMaxRows + 1);
-  xml.end();
+  rowsWithoutCells(lastRow == kMaxRows ? kMaxRows + 1 : lastRow + 1);
+}
 
-  keptBetween(worksheetRank("sheetData"), worksheetRank("hyperlinks"));
+// Everything after the last row, from </sheetData> to </worksheet>.
+void writeTail(XmlWriter& xml, const SheetPlan& p, const KeptElements& kept) {
+  xml.end();  // sheetData
+  kept.between(xml, worksheetRank("sheetData"), worksheetRank("hyperlinks"));
   writeHyperlinks(xml, p);
-  keptBetween(worksheetRank("hyperlinks"), worksheetRank("pageMargins"));
-  bool hasMargins = std::any_of(kept.begin(), kept.end(), [](const auto& k) { return k.first == worksheetRank("pageMargins"); });
-  if (!hasMargins) {
+  kept.between(xml, worksheetRank("hyperlinks"), worksheetRank("pageMargins"));
+  if (!kept.has(worksheetRank("pageMargins"))) {
     xml.start("pageMargins")
         .fixedAttribute("left", "0.7")
         .fixedAttribute("right", "0.7")
@@ -430,13 +450,47 @@ void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const SharedS
         .fixedAttribute("footer", "0.3")
         .end();
   }
-  keptBetween(worksheetRank("pageMargins") - 1, worksheetRank("drawing"));
+  kept.between(xml, worksheetRank("pageMargins") - 1, worksheetRank("drawing"));
   if (!p.drawingRel.empty()) xml.start("drawing").attribute("r:id", p.drawingRel).end();
   if (!p.vmlRel.empty()) xml.start("legacyDrawing").attribute("r:id", p.vmlRel).end();
-  keptBetween(worksheetRank("legacyDrawing"), 1000);
-  xml.end();
-  xml.requireClosed();
+  kept.between(xml, worksheetRank("legacyDrawing"), 1000);
+  xml.end();  // worksheet
+}
+
+}  // namespace
+
+void writeWorksheetSegment(const SheetPlan& p, size_t segment, const StyleWriter& styles,
+                           const SharedStringIndex* strings, const std::function<void(const char*, size_t)>& write,
+                           std::atomic<int64_t>* rowsWritten) {
+  const size_t lastSegment = p.segmentStarts.size();
+  if (segment > lastSegment) throw XlsxError("シートの部分の番号が範囲の外です");
+  constexpr size_t kPiece = 1 << 16;
+  XmlWriter xml(kPiece);
+  auto flush = [&](bool always) {
+    if (always || xml.size() >= kPiece - 512) {
+      write(xml.xml().data(), xml.size());
+      xml.clear();
+    }
+  };
+  const KeptElements kept(p.extras.get());
+  const int32_t firstRow = segment == 0 ? 1 : p.segmentStarts[segment - 1];
+  const int32_t lastRow = segment == lastSegment ? kMaxRows : p.segmentStarts[segment] - 1;
+  if (segment == 0) writeHead(xml, p, kept);
+  else xml.resumeInside({"worksheet", "sheetData"});
+  writeRows(xml, p, firstRow, lastRow, styles, strings, [&] { flush(false); }, rowsWritten);
+  if (segment == lastSegment) {
+    writeTail(xml, p, kept);
+    xml.requireClosed();
+  } else {
+    xml.requireOpen({"worksheet", "sheetData"});
+  }
   flush(true);
+}
+
+void writeWorksheet(const SheetPlan& p, const StyleWriter& styles, const SharedStringIndex* strings,
+                    const std::function<void(const char*, size_t)>& write, std::atomic<int64_t>* rowsWritten) {
+  for (size_t segment = 0; segment <= p.segmentStarts.size(); ++segment)
+    writeWorksheetSegment(p, segment, styles, strings, write, rowsWritten);
 }
 
 }  // namespace tabrix::xlsx

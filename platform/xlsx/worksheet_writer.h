@@ -50,13 +50,19 @@ struct SheetPlan {
   std::string part, drawingPart, vmlPart, commentsPart;  // part names ("xl/worksheets/sheet1.xml", ...)
   bool hasDrawing = false;  // lines, or objects kept of the opened file
   std::vector<std::string> externalLinkRels;  // one per extras->externalLinks
+  // The rows where the sheet part's later segments begin (none for a sheet of one segment): a
+  // large sheet is written a segment of rows at a time, segments side by side on several threads.
+  std::vector<int32_t> segmentStarts;
 };
 
+// What a cell's markup takes beside its text, counting towards a segment's size.
+inline constexpr size_t kCellMarkupBytes = 32;
+
 // Plans sheet `number`, adding the formats it uses to `styles`; its parts take names that no part
-// in `taken` has (the parts carried through). Throws XlsxError for a cell whose text is longer
-// than a cell can hold.
+// in `taken` has (the parts carried through). A new segment of its rows begins after about
+// `segmentBytes` of XML. Throws XlsxError for a cell whose text is longer than a cell can hold.
 SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWriter& styles,
-                        const std::map<std::string, CarriedPart>& taken);
+                        const std::map<std::string, CarriedPart>& taken, size_t segmentBytes);
 
 // The <t> element of a cell's text (in an inline or a shared string), its spaces at either end kept.
 void writeStringText(XmlWriter& xml, std::string_view text);
@@ -65,9 +71,17 @@ void writeStringText(XmlWriter& xml, std::string_view text);
 using SharedStringIndex = std::unordered_map<std::string, uint32_t>;
 
 // Writes the sheet part of a plan in pieces to `write`, texts as numbers of `strings` when given
-// (else in the cells). Only reads `styles` and `strings`, so it can run beside the thread that
-// planned. Each row with cells written adds one to `rowsWritten` when given.
+// (else in the cells). Only reads the sheet, `styles` and `strings`, so it can run beside the
+// thread that planned. Each row with cells written adds one to `rowsWritten` when given.
 void writeWorksheet(const SheetPlan& plan, const StyleWriter& styles, const SharedStringIndex* strings,
                     const std::function<void(const char*, size_t)>& write, std::atomic<int64_t>* rowsWritten = nullptr);
+
+// The sheet part's segments: 1 + plan.segmentStarts.size(). Written one after the other, they
+// make what writeWorksheet() writes; each reads only, so they may be written at once on several
+// threads. The first holds the part's head, the last its tail.
+inline size_t worksheetSegments(const SheetPlan& plan) { return plan.segmentStarts.size() + 1; }
+void writeWorksheetSegment(const SheetPlan& plan, size_t segment, const StyleWriter& styles,
+                           const SharedStringIndex* strings, const std::function<void(const char*, size_t)>& write,
+                           std::atomic<int64_t>* rowsWritten = nullptr);
 
 }  // namespace tabrix::xlsx

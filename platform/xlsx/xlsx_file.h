@@ -63,6 +63,9 @@ struct SaveOptions {
   // Cells' texts once each in a shared strings part instead of in the cells themselves (bench/
   // measures both forms; in-cell texts need no table of every distinct text while saving).
   bool sharedStrings = false;
+  // A sheet whose XML comes to more than about this many bytes is written in segments of that
+  // size, side by side on several threads (worksheet_writer.h); tests make it small.
+  size_t segmentBytes = size_t{8} << 20;
   // Called with the temporary file once it is written, before it is read back and put in place of
   // the target (a test's view of a save midway).
   std::function<void(const std::string& temporaryPath)> whenWritten;

@@ -183,6 +183,18 @@ class XmlWriter {
   void requireClosed() const {
     if (!open_.empty()) throw XlsxError("XML の要素 <" + std::string(open_.back()) + "> が閉じられていません");
   }
+  // A part written in pieces side by side (a large sheet's rows): a piece ends with exactly the
+  // elements the next goes on inside still open, and the next takes them up as open. So each
+  // piece is checked as it is written, and the joined part is balanced as a whole.
+  void requireOpen(std::initializer_list<XmlName> names) const {
+    bool same = open_.size() == names.size() && !startTagOpen_;
+    for (size_t i = 0; same && i < names.size(); ++i) same = open_[i] == names.begin()[i].view();
+    if (!same) throw XlsxError("XML の部分の終わりで開いている要素が違います");
+  }
+  void resumeInside(std::initializer_list<XmlName> names) {
+    if (!open_.empty() || length_ != 0) throw XlsxError("XML の続きは空の書き手からしか始められません");
+    for (XmlName name : names) open_.push_back(name.view());
+  }
 
   // What was written: read whole, or drained in pieces by a writer that streams a large part.
   std::string_view xml() const { return {buffer_.data(), length_}; }

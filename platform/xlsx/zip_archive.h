@@ -3,7 +3,8 @@
 // The zip container of a workbook. Reading is on libzip and streams each part (a deflated one
 // inflated by entry_inflater.h, in chunks). Writing is Tabrix's own (zip_writer.cpp): it deflates
 // with ISA-L, several times faster than zlib, and takes small parts as strings and large ones from
-// a producer running beside the compressor, so neither side ever holds a whole sheet's XML.
+// a producer running beside the compressor, or from producers of segments deflated side by side,
+// so no side ever holds a whole sheet's XML.
 
 #include <cstdint>
 #include <functional>
@@ -65,6 +66,13 @@ class ZipWriter {
   // is being compressed; `produce` runs on another thread.
   using Producer = std::function<void(const std::function<void(const char*, size_t)>& write)>;
   void addStreamed(const std::string& name, Producer produce);
+  // A large part written in `segments` pieces, each by `produce(segment, write)`: the segments are
+  // written and deflated side by side on worker threads (one a core, at least two), each ending
+  // on a byte boundary, and joined in order into one deflate stream. Only a few segments are in
+  // hand at a time. `produce` must only read what it shares with the other segments.
+  using SegmentProducer =
+      std::function<void(size_t segment, const std::function<void(const char*, size_t)>& write)>;
+  void addSegmented(const std::string& name, size_t segments, SegmentProducer produce);
   // Called on the thread that calls finish() each time it takes a piece of a streamed part, so
   // a caller can tell how far the writing has come without touching the producers' threads.
   void onStreamedPiece(std::function<void()> hook) { pieceHook_ = std::move(hook); }
@@ -81,10 +89,12 @@ class ZipWriter {
 
  private:
   struct Streamed;
+  struct Segmented;
   struct Entry {
     std::string name;
-    std::string content;                 // a part added whole,
-    std::unique_ptr<Streamed> streamed;  // or one produced while it is compressed
+    std::string content;                   // a part added whole,
+    std::unique_ptr<Streamed> streamed;    // or one produced while it is compressed,
+    std::unique_ptr<Segmented> segmented;  // or one produced and compressed in segments at once
   };
   Entry& entryNamed(const std::string& name);
 

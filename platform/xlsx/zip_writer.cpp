@@ -1,12 +1,13 @@
 // Writing a zip: each part deflated with ISA-L on the thread that calls finish(), while a streamed
-// part's producer fills a short queue of chunks on a thread of its own, so both cores work. The
+// part's producer fills a short queue of chunks on a thread of its own, so both cores work; a
+// segmented part is written and deflated a segment a thread (zip_segments.h). The
 // sizes and CRC of a part follow its data (a data descriptor), as they are known only then; the
 // file is written front to back in one go, never sought back.
 
 #include <fcntl.h>
 #include <isa-l/crc.h>
-#include <isa-l/igzip_lib.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,7 +22,9 @@
 
 #include "platform/xlsx/xlsx_error.h"
 #include "platform/xlsx/zip_archive.h"
+#include "platform/xlsx/zip_deflate.h"
 #include "platform/xlsx/zip_records.h"
+#include "platform/xlsx/zip_segments.h"
 
 namespace tabrix::xlsx {
 
@@ -30,7 +33,7 @@ namespace {
 [[noreturn]] void cannotWrite(const std::string& why) { throw XlsxError("ファイルを書けません（" + why + "）"); }
 
 // The file being written, through a buffer that the compressor fills directly.
-class OutputFile {
+class OutputFile : public DeflateOutput {
  public:
   explicit OutputFile(const std::string& path) : path_(path), buffer_(kBuffer) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -55,12 +58,12 @@ class OutputFile {
   }
 
   // Free room at the buffer's end (a good part of the buffer); commit() says how much was used.
-  uint8_t* room(size_t& size) {
+  uint8_t* room(size_t& size) override {
     if (buffer_.size() - used_ < kBuffer / 4) flush();
     size = buffer_.size() - used_;
     return buffer_.data() + used_;
   }
-  void commit(size_t used) { used_ += used; }
+  void commit(size_t used) override { used_ += used; }
 
   void close() {
     flush();
@@ -98,56 +101,28 @@ class OutputFile {
   uint64_t flushed_ = 0;
 };
 
-// Raw deflate (as zip holds it) with ISA-L, one part after another.
-class Deflater {
- public:
-  explicit Deflater(int level)
-      : level_(std::clamp(level, 0, ISAL_DEF_MAX_LEVEL)),
-        stream_(std::make_unique<isal_zstream>()),
-        levelBuffer_(kLevelBuffer[level_]) {}
-
-  void begin() {
-    isal_deflate_init(stream_.get());
-    stream_->level = static_cast<uint32_t>(level_);
-    stream_->level_buf = levelBuffer_.empty() ? nullptr : levelBuffer_.data();
-    stream_->level_buf_size = static_cast<uint32_t>(levelBuffer_.size());
-    stream_->gzip_flag = IGZIP_DEFLATE;
-  }
-
-  // Deflates all of `data` into `out`; `last` ends the part's stream.
-  void feed(const char* data, size_t size, bool last, OutputFile& out) {
-    if (size == 0 && !last) return;
-    do {
-      const size_t slice = std::min<size_t>(size, 1u << 30);  // avail_in is 32 bits wide
-      stream_->next_in = reinterpret_cast<uint8_t*>(const_cast<char*>(data));
-      stream_->avail_in = static_cast<uint32_t>(slice);
-      stream_->end_of_stream = last && slice == size ? 1 : 0;
-      stream_->flush = NO_FLUSH;
-      do {
-        size_t room = 0;
-        uint8_t* to = out.room(room);
-        const uint32_t given = static_cast<uint32_t>(std::min<size_t>(room, UINT32_MAX));
-        stream_->next_out = to;
-        stream_->avail_out = given;
-        const int code = isal_deflate(stream_.get());
-        if (code != COMP_OK) throw XlsxError("部品を圧縮できません（ISA-L の戻り値 " + std::to_string(code) + "）");
-        out.commit(given - stream_->avail_out);
-      } while (stream_->avail_in > 0 || (stream_->end_of_stream && stream_->internal_state.state != ZSTATE_END));
-      data += slice;
-      size -= slice;
-    } while (size > 0);
-  }
-
- private:
-  // The working memory each level wants beside the stream (its default sizes).
-  static constexpr size_t kLevelBuffer[ISAL_DEF_MAX_LEVEL + 1] = {ISAL_DEF_LVL0_DEFAULT, ISAL_DEF_LVL1_DEFAULT,
-                                                                  ISAL_DEF_LVL2_DEFAULT, ISAL_DEF_LVL3_DEFAULT};
-  int level_;
-  std::unique_ptr<isal_zstream> stream_;  // large (it holds the deflate window)
-  std::vector<uint8_t> levelBuffer_;
-};
-
 }  // namespace
+
+// A segmented part waiting for finish(), which starts its workers when the part's turn comes.
+struct ZipWriter::Segmented {
+  size_t count;
+  SegmentProducer produce;
+
+  // Writes the part's deflated segments in order; returns the length and CRC-32 of all its bytes.
+  ZipPartSum deflateInto(OutputFile& out, int level, const std::function<void()>& pieceHook) {
+    SegmentCompressor segments(count, std::move(produce), level);
+    ZipPartSum sum;
+    SegmentCompressor::Piece piece;
+    while (segments.next(piece)) {
+      if (pieceHook) pieceHook();
+      for (const SegmentCompressor::Piece::Chunk& chunk : piece.chunks) out.write(chunk.view());
+      sum.crc = static_cast<uint32_t>(crc32_combine(sum.crc, piece.crc, static_cast<z_off_t>(piece.size)));
+      sum.size += piece.size;
+      piece = {};  // written: its memory goes now
+    }
+    return sum;
+  }
+};
 
 // A part produced on a thread of its own and handed to the compressor in chunks through a short
 // queue, so memory stays at a few chunks whatever the part's size.
@@ -234,10 +209,10 @@ ZipWriter::Entry& ZipWriter::entryNamed(const std::string& name) {
   if (name.empty() || name.size() > 0xFFFF) throw XlsxError("zip の部品名が空か長すぎます");
   auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; });
   if (found != entries_.end()) {
-    *found = Entry{name, {}, nullptr};
+    *found = Entry{name, {}, nullptr, nullptr};
     return *found;
   }
-  return entries_.emplace_back(Entry{name, {}, nullptr});
+  return entries_.emplace_back(Entry{name, {}, nullptr, nullptr});
 }
 
 void ZipWriter::add(const std::string& name, std::string content) { entryNamed(name).content = std::move(content); }
@@ -246,6 +221,12 @@ void ZipWriter::addStreamed(const std::string& name, Producer produce) {
   Entry& entry = entryNamed(name);
   entry.streamed = std::make_unique<Streamed>();
   entry.streamed->produce = std::move(produce);
+}
+
+void ZipWriter::addSegmented(const std::string& name, size_t segments, SegmentProducer produce) {
+  Entry& entry = entryNamed(name);
+  if (segments == 0) return;  // an empty part
+  entry.segmented = std::make_unique<Segmented>(Segmented{segments, std::move(produce)});
 }
 
 void ZipWriter::finish() {
@@ -265,26 +246,31 @@ void ZipWriter::finish() {
       out.write(zipfmt::localHeader(record));
       const uint64_t dataStart = out.offset();
       ZipPartSum sum;
-      // Each byte's CRC is taken here, once, as it goes to the compressor.
-      auto compress = [&](const char* data, size_t size) {
-        sum.crc = crc32_gzip_refl(sum.crc, reinterpret_cast<const unsigned char*>(data), size);
-        sum.size += size;
-        deflater.feed(data, size, false, out);
-      };
-      deflater.begin();
-      if (entry.streamed) {
-        entry.streamed->start();
-        std::string chunk;
-        while (entry.streamed->next(chunk)) {
-          if (pieceHook_) pieceHook_();
-          compress(chunk.data(), chunk.size());
-        }
-        entry.streamed->stop();
+      if (entry.segmented) {
+        sum = entry.segmented->deflateInto(out, level_, pieceHook_);
+        entry.segmented.reset();
       } else {
-        compress(entry.content.data(), entry.content.size());
-        std::string().swap(entry.content);
+        // Each byte's CRC is taken here, once, as it goes to the compressor.
+        auto compress = [&](const char* data, size_t size) {
+          sum.crc = crc32_gzip_refl(sum.crc, reinterpret_cast<const unsigned char*>(data), size);
+          sum.size += size;
+          deflater.feed(data, size, Deflater::Ending::more, out);
+        };
+        deflater.begin();
+        if (entry.streamed) {
+          entry.streamed->start();
+          std::string chunk;
+          while (entry.streamed->next(chunk)) {
+            if (pieceHook_) pieceHook_();
+            compress(chunk.data(), chunk.size());
+          }
+          entry.streamed->stop();
+        } else {
+          compress(entry.content.data(), entry.content.size());
+          std::string().swap(entry.content);
+        }
+        deflater.feed(nullptr, 0, Deflater::Ending::last, out);
       }
-      deflater.feed(nullptr, 0, true, out);
       record.compressedSize = out.offset() - dataStart;
       record.size = sum.size;
       record.crc = sum.crc;

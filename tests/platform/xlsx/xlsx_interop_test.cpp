@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/memory/memory_application.h"
 #include "platform/xlsx/xlsx_file.h"
 #include "tests/platform/xlsx/xlsx_test_support.h"
@@ -19,6 +22,19 @@ std::string quoted(const std::string& text) { return testing::shellQuoted(text);
 std::string peer(const std::string& command, const std::string& path) {
   return quoted(TABRIX_PYTHON) + " " + quoted(std::string(XLSX_TEST_SCRIPTS) + "/openpyxl_peer.py") + " " + command + " " +
          quoted(path);
+}
+
+// The book saved at `path` passes the peer's `check`: written in one pass, and a row a segment
+// as a large sheet is written.
+void expectPeerReads(Workbook& book, const std::string& path, const std::string& check) {
+  for (size_t segmentBytes : {SIZE_MAX, size_t{1}}) {
+    SCOPED_TRACE("segments of " + std::to_string(segmentBytes) + " bytes");
+    SaveOptions options;
+    options.segmentBytes = segmentBytes;
+    ASSERT_TRUE(saveWorkbook(book, path, options).saved);
+    auto [status, output] = run(peer(check, path));
+    EXPECT_EQ(status, 0) << output;
+  }
 }
 
 bool haveOpenpyxl() { return run(quoted(TABRIX_PYTHON) + " -c 'import openpyxl'").first == 0; }
@@ -50,10 +66,7 @@ TEST(Interop, OpenpyxlReadsWhatTabrixWrites) {
   data.addHyperlink(2, 2, Hyperlink{"EMP!A1", "EMP"});
   data.setColumnWidth(3, 20);
   data.setRowHeight(3, 30);
-  std::string path = folder.file("tabrix.xlsx");
-  ASSERT_TRUE(saveWorkbook(book, path).saved);
-  auto [status, output] = run(peer("check-tabrix", path));
-  EXPECT_EQ(status, 0) << output;
+  expectPeerReads(book, folder.file("tabrix.xlsx"), "check-tabrix");
 }
 
 // Texts XML cannot carry as they are: the saved file still opens in openpyxl.
@@ -69,10 +82,7 @@ TEST(Interop, OpenpyxlOpensAWorkbookOfAwkwardTexts) {
   sheet.setValue(4, 1, std::string("a\x01" "b"));
   sheet.setValue(5, 1, std::string("_x0041_"));
   sheet.setComment(1, 2, CellComment{"a\xFF" "b"});
-  std::string path = folder.file("awkward.xlsx");
-  ASSERT_TRUE(saveWorkbook(book, path).saved);
-  auto [status, output] = run(peer("check-awkward", path));
-  EXPECT_EQ(status, 0) << output;
+  expectPeerReads(book, folder.file("awkward.xlsx"), "check-awkward");
 }
 
 TEST(Interop, TabrixReadsAndKeepsWhatOpenpyxlWrites) {
@@ -196,6 +206,12 @@ TEST(Interop, ZipReadersOfOtherProgramsTakeWhatTabrixWrites) {
         write(large.data() + at, std::min<size_t>(4000, large.size() - at));
     });
     zip.addStreamed("xl/worksheets/empty.xml", [](const std::function<void(const char*, size_t)>&) {});
+    // The same rows in segments deflated side by side, an empty one among them.
+    const std::vector<size_t> starts = {0, 100, 100, 2 * 1024 * 1024 + 7, large.size()};
+    zip.addSegmented("xl/worksheets/segments.xml", starts.size() - 1,
+                     [&large, &starts](size_t segment, const std::function<void(const char*, size_t)>& write) {
+                       write(large.data() + starts[segment], starts[segment + 1] - starts[segment]);
+                     });
     zip.finish();
     std::string expected;
     for (const auto& [name, sum] : zip.sums())

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <tuple>
 
 #include "platform/memory/memory_application.h"
+#include "platform/xlsx/styles_part.h"
+#include "platform/xlsx/worksheet_writer.h"
 #include "platform/xlsx/xlsx_file.h"
 #include "platform/xlsx/xml_text.h"
 #include "tests/platform/xlsx/xlsx_test_support.h"
@@ -285,6 +289,66 @@ TEST_F(RoundTrip, NotesOnTheEdgesOfTheSheet) {
       EXPECT_LT(v[corner], 16384) << numbers;
       EXPECT_GE(v[corner + 2], 0) << numbers;
       EXPECT_LT(v[corner + 2], 1048576) << numbers;
+    }
+  }
+}
+
+// A large sheet is written in segments of rows, side by side; with the segments made small, a
+// sheet of a few thousand rows spans dozens of them. Boundaries fall inside a run of one short
+// text and of one longer text (each kept once in the model), inside rows that have a height or
+// format and no cells, and before the rows after the last cell. The sheet part must be byte for
+// byte what one pass writes, in cells and as shared strings, and read back as the model held it.
+TEST_F(RoundTrip, ASheetWrittenInSegmentsIsTheSheetWrittenInOnePass) {
+  Workbook& book = app_.addWorkbook();
+  Worksheet& sheet = book.sheet(1);
+  const std::string longRun = "同じ長いテキスト <&>\" 𠮷野家 " + std::string(150, 'x');
+  CellStyle bold;
+  bold.bold = true;
+  for (int32_t row = 1; row <= 2000; ++row) {
+    if (row >= 800 && row < 1000) continue;  // rows with no cells
+    sheet.setValue(row, 1, static_cast<double>(row));
+    sheet.setValue(row, 2, std::string(row >= 100 && row < 1500 ? "同じ" : "短い" + std::to_string(row)));
+    sheet.setValue(row, 3, row >= 300 && row < 1700 ? longRun : "  前後に空白 " + std::to_string(row) + " 𠮷 " + std::string(40, 'y'));
+    if (row % 7 == 0) sheet.setCell(row, 5, CellData{std::string("太字"), bold, ""});
+  }
+  sheet.setCell(50, 4, CellData{3.0, CellStyle{}, "SUM(A1:A2)"});
+  sheet.setValue(2000, 16384, std::string("最後の列"));
+  for (int32_t row : {850, 900, 2500}) sheet.setRowHeight(row, 30);
+  sheet.setRowStyle(950, bold);
+
+  // The plan cuts the rows into many segments.
+  StyleWriter styles(nullptr);
+  const SheetPlan plan = planWorksheet(sheet, 1, true, styles, {}, 4096);
+  EXPECT_GT(worksheetSegments(plan), 20u);
+
+  for (bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "shared strings" : "texts in the cells");
+    std::string onePass;
+    for (size_t segmentBytes : {SIZE_MAX, size_t{4096}, size_t{1}}) {
+      SCOPED_TRACE("segments of " + std::to_string(segmentBytes) + " bytes");
+      SaveOptions options;
+      options.sharedStrings = shared;
+      options.segmentBytes = segmentBytes;
+      const std::string path = folder_.file("segments.xlsx");
+      SaveReport report = saveWorkbook(book, path, options);
+      ASSERT_TRUE(report.saved) << (report.error ? report.error->description() : "");
+      const std::string xml = test::zipPart(path, "xl/worksheets/sheet1.xml");
+      if (segmentBytes == SIZE_MAX) {
+        onePass = xml;
+        continue;
+      }
+      EXPECT_EQ(xml, onePass);
+      MemoryApplication reopened;
+      OpenResult opened = openWorkbook(reopened, path);
+      ASSERT_TRUE(opened.ok()) << (opened.error ? opened.error->description() : "");
+      using Cell = std::tuple<int32_t, int32_t, CellValue, std::string, CellStyle>;
+      std::vector<Cell> want, got;
+      sheet.forEachCell([&](int32_t r, int32_t c, const CellData& d) { want.emplace_back(r, c, d.value, d.formula, d.style); });
+      opened.workbook->sheet(1).forEachCell(
+          [&](int32_t r, int32_t c, const CellData& d) { got.emplace_back(r, c, d.value, d.formula, d.style); });
+      EXPECT_TRUE(want == got) << want.size() << " cells written, " << got.size() << " read back";
+      EXPECT_EQ(opened.workbook->sheet(1).rowHeight(900), 30);
+      EXPECT_TRUE(opened.workbook->sheet(1).style(950, 7).bold);
     }
   }
 }

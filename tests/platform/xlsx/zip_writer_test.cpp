@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/xlsx/xlsx_error.h"
+#include "platform/xlsx/zip_segments.h"
 #include "tests/platform/xlsx/xlsx_test_support.h"
 
 namespace tabrix::xlsx {
@@ -33,10 +36,13 @@ struct Part {
   std::string name;
   std::string content;
   bool streamed;
+  std::vector<size_t> segments = {};  // for a segmented part, the length of each segment
 };
 
-// Parts of every kind the saver writes: empty ones, small ones, Japanese and 4-byte names, and
-// streamed ones of several MiB that span many queue chunks and output buffers.
+// Parts of every kind the saver writes: empty ones, small ones, Japanese and 4-byte names,
+// streamed ones of several MiB that span many queue chunks and output buffers, and segmented
+// ones: more segments than run at once, empty ones first, midway and last, one of a single byte,
+// and a part of one segment.
 std::vector<Part> mixedParts() {
   return {
       {"[Content_Types].xml", "<Types/>", false},
@@ -46,24 +52,39 @@ std::vector<Part> mixedParts() {
       {"xl/日本語/𠮷野家.xml", "<t>𠮷野家と髙橋</t>", false},
       {"xl/worksheets/sheet2.xml", sheetLikeText(3 * 1024 * 1024), true},
       {"xl/media/big.bin", sheetLikeText(2 * 1024 * 1024 + 1), false},
+      {"xl/worksheets/sheet3.xml", sheetLikeText(4 * 1024 * 1024 + 5), false,
+       {0, 1024 * 1024 + 3, 0, 1, 700 * 1024, 3, 900 * 1024, 0, 1, 512 * 1024,
+        4 * 1024 * 1024 + 5 - (1024 * 1024 + 3) - 1 - 700 * 1024 - 3 - 900 * 1024 - 1 - 512 * 1024, 0}},
+      {"xl/worksheets/sheet4.xml", sheetLikeText(300 * 1024), false, {300 * 1024}},
+      {"xl/worksheets/sheet5.xml", "", false, {0, 0, 0}},
   };
+}
+
+// Writes `content` in uneven pieces, as the sheet writer hands them over.
+void writeUnevenly(std::string_view content, const std::function<void(const char*, size_t)>& write) {
+  for (size_t at = 0; at < content.size();) {
+    const size_t n = std::min<size_t>(content.size() - at, 1 + at % 70001);
+    write(content.data() + at, n);
+    at += n;
+  }
 }
 
 void addAll(ZipWriter& zip, const std::vector<Part>& parts) {
   for (const Part& p : parts) {
-    if (!p.streamed) {
-      zip.add(p.name, p.content);
-      continue;
-    }
     const std::string* content = &p.content;
-    zip.addStreamed(p.name, [content](const std::function<void(const char*, size_t)>& write) {
-      // Uneven pieces, as the sheet writer hands them over.
-      for (size_t at = 0; at < content->size();) {
-        const size_t n = std::min<size_t>(content->size() - at, 1 + at % 70001);
-        write(content->data() + at, n);
-        at += n;
-      }
-    });
+    if (!p.segments.empty()) {
+      std::vector<size_t> starts{0};
+      for (size_t length : p.segments) starts.push_back(starts.back() + length);
+      zip.addSegmented(p.name, p.segments.size(),
+                       [content, starts](size_t segment, const std::function<void(const char*, size_t)>& write) {
+                         writeUnevenly(std::string_view(*content).substr(starts[segment], starts[segment + 1] - starts[segment]),
+                                       write);
+                       });
+    } else if (p.streamed) {
+      zip.addStreamed(p.name, [content](const std::function<void(const char*, size_t)>& write) { writeUnevenly(*content, write); });
+    } else {
+      zip.add(p.name, p.content);
+    }
   }
 }
 
@@ -112,7 +133,7 @@ TEST(ZipWriter, PartsReadBackAtEveryLevelWithAndWithoutZip64Records) {
     expectReadsBack(path, parts, zip.sums());
     const std::string bytes = readBytes(path);
     EXPECT_EQ(containsSignature(bytes.substr(bytes.size() - 200), kZip64EndRecord), c.zip64End);
-    EXPECT_LT(bytes.size(), 11u * 1024 * 1024) << "the parts are deflated";
+    EXPECT_LT(bytes.size(), 16u * 1024 * 1024) << "the parts are deflated";
   }
 }
 
@@ -150,26 +171,41 @@ struct Failure {
   const char* what;
   bool throwInHook;         // the caller's progress hook throws instead of the producer
   size_t bytesBeforeThrow;  // what the producer has handed over by then
+  bool segmented;           // the part is written in segments, the fourth of which fails
 };
 
 // A failure midway removes the file, even one that was there before, and stops the producers:
-// the one that threw, one blocked on the full queue, and those not yet started.
+// the one that threw, one blocked on the full queue, those of other segments at work or waiting,
+// and those not yet started.
 TEST(ZipWriter, AFailureMidwayLeavesNoFileAndRethrows) {
   TempFolder folder("zipw");
-  for (const Failure f : {Failure{"producer throws at once", false, 0},
-                          Failure{"producer throws after several chunks", false, 9 * 1024 * 1024},
-                          Failure{"hook throws while the producer waits", true, 0}}) {
+  for (const Failure f : {Failure{"producer throws at once", false, 0, false},
+                          Failure{"producer throws after several chunks", false, 9 * 1024 * 1024, false},
+                          Failure{"hook throws while the producer waits", true, 0, false},
+                          Failure{"a segment throws at once", false, 0, true},
+                          Failure{"a segment throws while others are written", false, 3 * 1024 * 1024, true},
+                          Failure{"hook throws while segments are written", true, 0, true}}) {
     SCOPED_TRACE(f.what);
     const std::string path = folder.file("failed.zip");
     writeBytes(path, "a file the failed write replaced");
     ZipWriter zip(path, 1);
     zip.add("small.xml", "<a/>");
     bool laterStarted = false;
-    zip.addStreamed("sheet1.xml", [&f](const std::function<void(const char*, size_t)>& write) {
+    auto produce = [&f](bool fails, const std::function<void(const char*, size_t)>& write) {
       const std::string block(64 * 1024, 'x');
-      for (size_t n = 0; f.throwInHook || n < f.bytesBeforeThrow; n += block.size()) write(block.data(), block.size());
+      for (size_t n = 0; f.throwInHook || !fails || n < f.bytesBeforeThrow; n += block.size()) {
+        if (!fails && n >= 2 * 1024 * 1024) return;
+        write(block.data(), block.size());
+      }
       throw std::runtime_error("シートを書けません");
-    });
+    };
+    if (f.segmented) {
+      zip.addSegmented("sheet1.xml", 50, [&produce](size_t segment, const std::function<void(const char*, size_t)>& write) {
+        produce(segment == 3, write);
+      });
+    } else {
+      zip.addStreamed("sheet1.xml", [&produce](const std::function<void(const char*, size_t)>& write) { produce(true, write); });
+    }
     zip.addStreamed("sheet2.xml",
                     [&laterStarted](const std::function<void(const char*, size_t)>&) { laterStarted = true; });
     if (f.throwInHook) zip.onStreamedPiece([] { throw XlsxError("中止しました"); });
@@ -182,6 +218,36 @@ TEST(ZipWriter, AFailureMidwayLeavesNoFileAndRethrows) {
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(laterStarted);
   }
+}
+
+// Workers start a segment only a few ahead of the one written last, so a large part never sits
+// in memory whole however slowly the file is written.
+TEST(ZipWriter, SegmentsRunOnlyAFewAheadOfTheOneWritten) {
+  TempFolder folder("zipw");
+  const std::string path = folder.file("ahead.zip");
+  constexpr size_t kSegments = 40;
+  const std::string text = sheetLikeText(100 * 1024);
+  ZipWriter zip(path, 1);
+  std::atomic<size_t> started{0};
+  zip.addSegmented("sheet1.xml", kSegments,
+                   [&](size_t, const std::function<void(const char*, size_t)>& write) {
+                     ++started;
+                     writeUnevenly(text, write);
+                   });
+  size_t written = 0;
+  size_t mostAhead = 0;
+  zip.onStreamedPiece([&] {
+    ++written;
+    mostAhead = std::max(mostAhead, started.load() - written);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // a slow disk: the workers get ahead
+  });
+  zip.finish();
+  EXPECT_EQ(written, kSegments);
+  EXPECT_GE(mostAhead, 1u) << "the segments are written side by side";
+  EXPECT_LE(mostAhead, 2 * SegmentCompressor::workerCount());
+  std::string whole;
+  for (size_t i = 0; i < kSegments; ++i) whole += text;
+  expectReadsBack(path, {{"sheet1.xml", whole, false}}, zip.sums());
 }
 
 TEST(ZipWriter, AnUnwritablePathThrowsAtFinishAndStartsNoProducer) {
@@ -202,6 +268,7 @@ TEST(ZipWriter, NothingIsWrittenBeforeFinish) {
     ZipWriter zip(path, 1);
     zip.add("a.xml", "a");
     zip.addStreamed("b.xml", [&started](const std::function<void(const char*, size_t)>&) { started = true; });
+    zip.addSegmented("c.xml", 3, [&started](size_t, const std::function<void(const char*, size_t)>&) { started = true; });
     EXPECT_FALSE(std::filesystem::exists(path));
   }
   EXPECT_FALSE(std::filesystem::exists(path));
