@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
 
 namespace tabrix {
 
@@ -28,7 +29,11 @@ ReadAheadRecordset::ReadAheadRecordset(Recordset& source, Options options)
   fields_.reserve(static_cast<size_t>(source_.fieldCount()));
   for (int i = 0; i < source_.fieldCount(); ++i) fields_.push_back(source_.field(i));
   for (size_t i = 0; i < options_.blocks; ++i) free_.push_back(std::make_unique<Block>());
-  reader_ = std::thread(&ReadAheadRecordset::readAhead, this);
+  try {
+    reader_ = std::thread(&ReadAheadRecordset::readAhead, this);
+  } catch (const std::system_error&) {
+    return;  // no thread to be had: the rows are read on this one, as without reading ahead
+  }
   ahead_ = true;
   try {
     takeBlock();

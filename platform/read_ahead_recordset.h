@@ -31,8 +31,8 @@ class ReadAheadRecordset : public Recordset {
     size_t blocks = 4;               // blocks in flight: the one read, the ones waiting, the one filled
   };
 
-  // Starts reading `source` ahead unless it is closed or already at its end (then every call
-  // goes straight to `source`).
+  // Starts reading `source` ahead unless it is closed or already at its end, or no thread can be
+  // started (then every call goes straight to `source`).
   explicit ReadAheadRecordset(Recordset& source) : ReadAheadRecordset(source, Options{}) {}
   ReadAheadRecordset(Recordset& source, Options options);
   // Stops the reading (after the fetch under way, if any) and waits for the thread.
