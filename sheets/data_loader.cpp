@@ -16,6 +16,7 @@
 #include "host/error_report.h"
 #include "host/orv_common.h"
 #include "platform/host_error.h"
+#include "platform/read_ahead_recordset.h"
 #include "platform/recordset.h"
 #include "platform/spreadsheet.h"
 #include "platform/text_encoding.h"
@@ -320,18 +321,21 @@ int32_t DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCan
 
   const int32_t maxLength = session.maxCellTextLength;
   const bool readsCellValue = dialectOf(dbType).insertReadsCellValue;
+  // The next rows are fetched and decoded on a second thread while this one fills the sheet; the
+  // record set is the reading thread's until `ahead` is gone, however the loop ends.
+  ReadAheadRecordset ahead(*rst);
   std::vector<std::string> cutCells;
   // Each row goes into the sheet whole, as one block of values; the block is reused row by row.
   ValueBlock rowValues(1, columns);
   std::vector<int32_t> longTexts;  // columns of the row whose text may have been cut
   int32_t r = kFirstDataRow;
   int32_t lastRowWritten = 0;
-  while (!rst->eof()) {
+  while (!ahead.eof()) {
     bool anyValue = false;
     longTexts.clear();
     for (int32_t j = 1; j <= columns; ++j) {
       const Column& column = plan[static_cast<size_t>(j - 1)];
-      const DbValue& value = rst->value(j - 1);
+      const DbValue& value = ahead.value(j - 1);
       CellValue& cell = rowValues.at(0, j - 1);
       cell = isSqlResult ? resultCellValue(value, column.adoType)
                          : tableCellValue(column.rule, value, column.adoType, column.width, maxLength);
@@ -349,7 +353,7 @@ int32_t DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCan
     // database's whole value with its beginning.
     for (const int32_t j : longTexts) {
       const Column& column = plan[static_cast<size_t>(j - 1)];
-      if (const size_t full = uncutCharacters(column.rule, rst->value(j - 1)); full > static_cast<size_t>(maxLength)) {
+      if (const size_t full = uncutCharacters(column.rule, ahead.value(j - 1)); full > static_cast<size_t>(maxLength)) {
         const std::string shown = readsCellValue ? cellValueText(sheet, r, j) : sheet.text(r, j);
         sheet.setComment(r, j, cutValueNote(shown, full));
         cutCells.push_back(cellName(r, j));
@@ -364,22 +368,22 @@ int32_t DataLoader::setTableData(Worksheet* wkSheet, Recordset* rst, bool& isCan
     }
     if (escCheck(ui, session.loadCancelRequested)) {
       reportCutCells(ui, cutCells, maxLength);
-      reportRepairedTexts(ui, *rst);
+      reportRepairedTexts(ui, ahead);
       // A stopped load is told as stopped, not as loaded.
       return lastRowWritten - kFirstDataRow + 1;
     }
     ++r;
-    rst->moveNext();
-    if (rst->eof()) break;
+    ahead.moveNext();
+    if (ahead.eof()) break;
     if (r > session.maxSheetRows) {
       ui.showMessage({kRowLimitMessage, MessageButtons::Ok, MessageIcon::None, "Tabrix"});
       break;
     }
-    if ((r - kFirstDataRow) % kProgressEveryRows == 0) bulk.showProgress(r - kFirstDataRow, rst->rowCount());
+    if ((r - kFirstDataRow) % kProgressEveryRows == 0) bulk.showProgress(r - kFirstDataRow, ahead.rowCount());
   }
   bulk.clearStatus();
   reportCutCells(ui, cutCells, maxLength);
-  reportRepairedTexts(ui, *rst);
+  reportRepairedTexts(ui, ahead);
   if (lastRowWritten >= kFirstDataRow && columns > 0)
     SheetFormatter(sheet).setDataFormat({kFirstDataRow, 1, lastRowWritten - kFirstDataRow + 1, columns});
   const int32_t rows = lastRowWritten >= kFirstDataRow ? lastRowWritten - kFirstDataRow + 1 : 0;
@@ -486,10 +490,12 @@ void DataLoader::writeResultRows(Recordset& rst, ResultOutput& output) {
   UserInterface& ui = *context_.ui;
   BulkWrite bulk(context_);
   bulk.showStatus(kQueryingStatus);
-  output.beginResult(rst);
+  // Read ahead as for a sheet: the source is the reading thread's until `ahead` is gone.
+  ReadAheadRecordset ahead(rst);
+  output.beginResult(ahead);
   int64_t rows = 0;
-  for (; !rst.eof(); rst.moveNext()) {
-    output.addRow(rst);
+  for (; !ahead.eof(); ahead.moveNext()) {
+    output.addRow(ahead);
     ++rows;
     ui.processEvents();
     // Rows already printed cannot be taken back: a stop ends the output here, and the run.
@@ -499,11 +505,11 @@ void DataLoader::writeResultRows(Recordset& rst, ResultOutput& output) {
       context_.session.loadCancelRequested = false;
       throw CommandStopped{};
     }
-    if (rows % kProgressEveryRows == 0) bulk.showProgress(rows, rst.rowCount());
+    if (rows % kProgressEveryRows == 0) bulk.showProgress(rows, ahead.rowCount());
   }
   bulk.clearStatus();
   output.endResult(rows);
-  reportRepairedTexts(ui, rst);
+  reportRepairedTexts(ui, ahead);
 }
 
 }  // namespace tabrix

@@ -141,21 +141,54 @@ void typePrintedNumber(DbValue& value) {
   if (error == std::errc() && end == t.data() + t.size()) value = number;
 }
 
-// Writes "yyyy-mm-dd hh:mm:ss[.fraction]" into `buf` (at least 40 bytes); its length.
+// Writes `value` in decimal, zero-padded to at least `digits` digits (as printf's "%0*lu"), at
+// `out`; gives the end. Dates and timestamps are written with it rather than printed: a load has
+// millions of them, and the formatted print costs more than the fetch of the value.
+char* putDigits(char* out, unsigned long value, int digits) {
+  int length = 1;
+  for (unsigned long rest = value / 10; rest != 0; rest /= 10) ++length;
+  length = std::max(length, digits);
+  for (int i = length - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return out + length;
+}
+
+// "yyyy-mm-dd" at `out` (up to 24 bytes); gives the end. A year before 1 BC keeps its sign.
+char* putDate(char* out, int year, unsigned month, unsigned day) {
+  if (year < 0) {
+    out += std::snprintf(out, 24, "%04d", year);
+  } else {
+    out = putDigits(out, static_cast<unsigned long>(year), 4);
+  }
+  *out++ = '-';
+  out = putDigits(out, month, 2);
+  *out++ = '-';
+  return putDigits(out, day, 2);
+}
+
+// Writes "yyyy-mm-dd hh:mm:ss[.fraction]" into `buf` (at least 64 bytes); its length.
 size_t timestampText(const SQL_TIMESTAMP_STRUCT& t, int scale, char* buf) {
-  int n = std::snprintf(buf, 40, "%04d-%02u-%02u %02u:%02u:%02u", t.year, t.month, t.day, t.hour, t.minute, t.second);
-  size_t length = static_cast<size_t>(n);
+  char* out = putDate(buf, t.year, t.month, t.day);
+  *out++ = ' ';
+  out = putDigits(out, t.hour, 2);
+  *out++ = ':';
+  out = putDigits(out, t.minute, 2);
+  *out++ = ':';
+  out = putDigits(out, t.second, 2);
   if (scale > 0 && scale <= 9) {
     unsigned long f = t.fraction;
     for (int i = scale; i < 9; ++i) f /= 10;
-    length += static_cast<size_t>(std::snprintf(buf + length, 40 - length, ".%0*lu", scale, f));
+    *out++ = '.';
+    out = putDigits(out, f, scale);
   } else if (t.fraction != 0) {
     // No declared precision (SQLite): the digits the value has.
-    length += static_cast<size_t>(
-        std::snprintf(buf + length, 40 - length, ".%09lu", static_cast<unsigned long>(t.fraction)));
-    while (buf[length - 1] == '0') --length;
+    *out++ = '.';
+    out = putDigits(out, t.fraction, 9);
+    while (out[-1] == '0') --out;
   }
-  return length;
+  return static_cast<size_t>(out - buf);
 }
 
 }  // namespace
@@ -443,8 +476,7 @@ void OdbcRecordset::decode(const Column& c, const char* element, SQLLEN indicato
     case Kind::Date: {
       auto* d = reinterpret_cast<const SQL_DATE_STRUCT*>(element);
       char buf[24];
-      int n = std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", d->year, d->month, d->day);
-      putAscii(out, buf, static_cast<size_t>(n));
+      putAscii(out, buf, static_cast<size_t>(putDate(buf, d->year, d->month, d->day) - buf));
       break;
     }
     case Kind::Time: {
@@ -456,7 +488,7 @@ void OdbcRecordset::decode(const Column& c, const char* element, SQLLEN indicato
     case Kind::Timestamp: {
       auto* t = reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(element);
       int scale = c.info.numericScale == kNoPrecision ? 0 : c.info.numericScale;
-      char buf[48];
+      char buf[64];
       putAscii(out, buf, timestampText(*t, scale, buf));
       break;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/host_error.h"
 #include "tests/sheets/sheets_fixture.h"
+#include "tests/support/generated_recordset.h"
 
 namespace tabrix::testing {
 namespace {
@@ -338,6 +339,54 @@ TEST_F(TableData, EscapeAnsweredNoGoesOn) {
   loader->setTableData(sheet, &rst, noCancel, false);
   EXPECT_FALSE(context.session.loadCancelRequested);
   EXPECT_EQ(text(10, 1), "31");
+}
+
+// The rows come through a second thread that reads them ahead in blocks of about a thousand.
+TEST_F(TableData, RowsReadAheadReachTheSheetInOrderWithTheRepairedCount) {
+  login(dct_sqlite);
+  defineColumns({{"ID", "INTEGER"}, {"NAME", "TEXT"}});
+  GeneratedRecordset rst({.rows = 5000, .repairedEvery = 1000});
+  EXPECT_EQ(loader->setTableData(sheet, &rst, noCancel, false), 5000);
+  for (const int64_t r : {1, 1024, 1025, 2048, 4097, 5000}) {
+    EXPECT_EQ(text(7 + static_cast<int32_t>(r), 1), std::to_string(r));
+    EXPECT_EQ(text(7 + static_cast<int32_t>(r), 2), GeneratedRecordset::textOf(r, 0));
+  }
+  EXPECT_TRUE(isEmpty(sheet->value(5008, 1)));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.lastMessage().text.rfind("5 個の値に UTF-8 として読めないバイトがあった", 0), 0u);
+}
+
+TEST_F(TableData, AFetchFailureInTheMiddleIsRaisedAfterTheRowsBeforeIt) {
+  login(dct_sqlite);
+  defineColumns({{"ID", "INTEGER"}, {"NAME", "TEXT"}});
+  GeneratedRecordset rst({.rows = 5000, .failAfter = 3000});
+  try {
+    loader->setTableData(sheet, &rst, noCancel, false);
+    ADD_FAILURE() << "no failure";
+  } catch (const DbFailure& failure) {
+    EXPECT_EQ(failure.error().description, linkFailure().description);
+  }
+  EXPECT_EQ(text(3007, 1), "3000");
+  EXPECT_TRUE(isEmpty(sheet->value(3008, 1)));
+  EXPECT_TRUE(app.screenUpdating());
+  EXPECT_EQ(app.statusBar(), "");
+}
+
+TEST_F(TableData, EscapeWithRowsReadAheadEndsAtOnce) {
+  login(dct_sqlite);
+  defineColumns({{"ID", "INTEGER"}, {"NAME", "TEXT"}});
+  ui.escapePresses = {false, true};
+  ui.answers = {Answer::Yes};
+  GeneratedRecordset rst({.rows = 1'000'000, .repairedEvery = 2});
+  EXPECT_EQ(loader->setTableData(sheet, &rst, noCancel, false), 2);
+  EXPECT_TRUE(context.session.loadCancelRequested);
+  EXPECT_EQ(text(9, 1), "2");
+  EXPECT_TRUE(isEmpty(sheet->value(10, 1)));
+  // Only the rows up to the one it stopped on count, not those read ahead.
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.lastMessage().text.rfind("1 個の値に UTF-8", 0), 0u);
+  // At most the blocks in flight were read.
+  EXPECT_LE(rst.moves(), 4 * 1024);
 }
 
 TEST_F(TableData, MissingPiecesAreReported) {

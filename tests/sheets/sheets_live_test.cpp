@@ -228,6 +228,32 @@ TEST_P(SheetsLive, AValueXmlCannotCarryLoadsSavesAndOpens) {
   EXPECT_EQ(rows["2"][0], "'quoted");
 }
 
+// Thousands of rows come through the thread that reads them ahead, every one into its place. On
+// SQLite, whose stepping driver reads a row only when it is fetched, a row that fails in the middle
+// fails the command with the database's message after the rows before it were written.
+TEST_P(SheetsLive, ThousandsOfRowsAndAFailureInTheMiddle) {
+  for (int first = 4; first <= 5000; first += 500) {
+    std::string values;
+    for (int i = first; i < first + 500 && i <= 5000; ++i)
+      values += (values.empty() ? "(" : ", (") + std::to_string(i) + ", 'r', " + std::to_string(i) + ")";
+    run(std::string("INSERT INTO ") + kTable + " (id, name, price) VALUES " + values);
+  }
+  Worksheet& sheet = definedSheet();
+  ASSERT_EQ(connect_host_.runCommand("btnGetData"), CommandOutcome::Done) << ui_.lastMessage().text;
+  auto rows = rowsOf(sheet);
+  ASSERT_EQ(rows.size(), 5000u);
+  EXPECT_EQ(rows["1"][0], "O'Brien");
+  EXPECT_EQ(rows["5000"][0], "r");
+  EXPECT_EQ(std::stod(rows["4097"][1]), 4097);
+
+  if (GetParam() != TestDb::SQLite) return;
+  sheet.setComment(1, 1, CellComment{"WHERE abs(CASE WHEN id = 4000 THEN -9223372036854775808 ELSE 1 END) > 0"});
+  EXPECT_EQ(connect_host_.runCommand("btnGetDataByComment"), CommandOutcome::Failed);
+  EXPECT_NE(ui_.lastMessage().text.find("integer overflow"), std::string::npos) << ui_.lastMessage().text;
+  EXPECT_EQ(cell(sheet, 8 + 3998, 1), "3999");
+  EXPECT_TRUE(isEmpty(sheet.value(8 + 3999, 1)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, SheetsLive, ::testing::ValuesIn(testing::allTestDbs()),
                          [](const auto& info) { return testing::testDbName(info.param); });
 

@@ -65,6 +65,7 @@ std::vector<TypeCase> typeCases(TestDb db) {
           {"time", "'13:45:30'", "TIME", std::string("13:45:30")},
           {"timestamp", "'2024-02-29 13:45:30'", "TIMESTAMP", std::string("2024-02-29 13:45:30")},
           {"timestamp", "'2024-02-29 13:45:30.125'", "TIMESTAMP", std::string("2024-02-29 13:45:30.125")},
+          {"timestamp", "'0987-06-05 04:03:02.5'", "TIMESTAMP", std::string("0987-06-05 04:03:02.5")},
           {"blob", "x'00ff10'", "BINARY", bytes({0x00, 0xff, 0x10})},
           {"boolean", "1", "BOOLEAN", true},
       };
@@ -85,6 +86,9 @@ std::vector<TypeCase> typeCases(TestDb db) {
           {"time(0)", "'13:45:30'", "TIME", std::string("13:45:30")},
           {"timestamp(0)", "'2024-02-29 13:45:30'", "TIMESTAMP", std::string("2024-02-29 13:45:30"), -1, -1, 0},
           {"timestamp(3)", "'2024-02-29 13:45:30.125'", "TIMESTAMP", std::string("2024-02-29 13:45:30.125"), -1, -1, 3},
+          {"date", "'0001-01-01'", "DATE", std::string("0001-01-01")},
+          {"timestamp(6)", "'9999-12-31 23:59:59.000001'", "TIMESTAMP", std::string("9999-12-31 23:59:59.000001"), -1, -1,
+           6},
           {"bytea", "'\\x00ff10'", "BINARY", bytes({0x00, 0xff, 0x10})},
           // psqlODBC hands booleans over as text by default.
           {"boolean", "true", "VARCHAR", std::string("1")},
