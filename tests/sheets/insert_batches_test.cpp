@@ -111,8 +111,7 @@ TEST(InsertBatches, ALoneRowRefusedIsNotSentTwice) {
 }
 
 // A stop asked before a row (ESC, a failing host) ends the sending there: the statements of the
-// rows before it went out, nothing after, and the thread making texts ahead is not waited for
-// forever.
+// rows before it went out, nothing after.
 TEST(InsertBatches, AStopBeforeARowSendsNothingMore) {
   for (int stopAt : {0, 199, 200, 399, 449}) {
     SCOPED_TRACE("stop at row index " + std::to_string(stopAt));
@@ -127,8 +126,8 @@ TEST(InsertBatches, AStopBeforeARowSendsNothingMore) {
   }
 }
 
-// A failure while a row's text is made reaches the caller when that row's turn comes, after the
-// rows before it were announced and their statements sent, as if the text were made just then.
+// A failure while a row's text is made reaches the caller at once: the rows before it were
+// announced and the whole statements before its own sent, nothing of its own statement.
 TEST(InsertBatches, AFailureMakingARowsTextIsRaisedInItsTurn) {
   RecordingTarget target;
   InsertBatches batches(target, "INSERT INTO t (a)", [](int32_t row, std::string& out) {
