@@ -19,6 +19,7 @@
 #include "platform/user_interface.h"
 #include "platform/text_encoding.h"
 #include "sheets/cut_cells.h"
+#include "sheets/insert_batches.h"
 #include "sheets/statement_target.h"
 #include "sheets/table_sheet.h"
 
@@ -169,66 +170,6 @@ void WriteBack::pollStop(Worksheet& sheet, int32_t row, int64_t done, int64_t to
   if (escCheck(*context_.ui, context_.session.loadCancelRequested)) throw CommandStopped{};
 }
 
-namespace {
-
-// Rows sent as one multi-row INSERT where the database takes that form. A refused statement
-// changes nothing, so its rows are then sent one by one, each as the row's own INSERT: the
-// refusal is reported for its own row.
-class InsertBatch {
- public:
-  // Larger batches were measured to save nothing more on SQLite or PostgreSQL (the time goes to
-  // parsing the rows, not to the statements); the text cap keeps a statement well within what
-  // every server takes in one packet.
-  static constexpr size_t kMaxRows = 200;
-  static constexpr size_t kMaxText = 1 << 20;
-
-  InsertBatch(StatementTarget& target, const std::string& head) : target_(target), prefix_(head + " VALUES ") {}
-
-  // The row's "(value,…)" is appended to the pending statement by `appendTuple`.
-  template <class AppendTuple>
-  void add(int32_t row, AppendTuple&& appendTuple) {
-    text_ += rows_.empty() ? std::string_view(prefix_) : std::string_view(",");
-    const size_t begin = text_.size();
-    appendTuple(text_);
-    rows_.push_back({row, begin, text_.size()});
-  }
-  bool full() const { return rows_.size() >= kMaxRows || text_.size() >= kMaxText; }
-
-  // Sends what is pending; the first refused row, or 0 when every row was taken.
-  int32_t flush() {
-    int32_t refused = 0;
-    if (rows_.size() == 1) {
-      text_ += ';';
-      if (!target_.execute(text_)) refused = rows_[0].row;
-    } else if (!rows_.empty() && !target_.execute(text_ + ";")) {
-      target_.clearError();
-      for (size_t i = 0; i < rows_.size() && !refused; ++i)
-        if (!target_.execute(single(rows_[i]))) refused = rows_[i].row;
-    }
-    rows_.clear();
-    text_.clear();
-    return refused;
-  }
-
- private:
-  struct Pending {
-    int32_t row;
-    size_t begin, end;  // the row's "(…)" in text_
-  };
-  std::string single(const Pending& pending) const {
-    std::string statement = prefix_;
-    statement.append(text_, pending.begin, pending.end - pending.begin);
-    return statement + ";";
-  }
-
-  StatementTarget& target_;
-  std::string prefix_;
-  std::string text_;
-  std::vector<Pending> rows_;
-};
-
-}  // namespace
-
 bool WriteBack::sendsBatches() const {
   if (target_.previewOnly()) return false;  // a dry run shows each row's own statement
   return dialectOf(dataManager_.DbType()).multiRowInsert;
@@ -245,15 +186,11 @@ int32_t WriteBack::insertRows(Worksheet& sheet, const std::string& schema, const
     return row;
   };
   if (sendsBatches()) {
-    InsertBatch batch(target_, head);
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const int32_t r = rows[i];
+    InsertBatches batches(target_, head, [&values](int32_t r, std::string& out) { values.appendTuple(r, out); });
+    const int32_t refused = batches.send(rows, [&](size_t i, int32_t r) {
       pollStop(sheet, r, static_cast<int64_t>(i), static_cast<int64_t>(rows.size()));
-      batch.add(r, [&](std::string& out) { values.appendTuple(r, out); });
-      if (!batch.full()) continue;
-      if (int32_t refused = batch.flush()) return stopAt(refused);
-    }
-    if (int32_t refused = batch.flush()) return stopAt(refused);
+    });
+    if (refused) return stopAt(refused);
   } else {
     std::string statement;
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "platform/xlsx/drawing_part.h"
 #include "platform/xlsx/formula_shift.h"
 #include "platform/xlsx/relationships.h"
+#include "platform/xlsx/sheet_rows.h"
 #include "platform/xlsx/string_item.h"
 #include "platform/xlsx/xlsx_error.h"
 #include "platform/xlsx/xlsx_extras.h"
@@ -68,13 +69,18 @@ class WorksheetHandler : public XmlHandler {
                    int32_t maxRows, int32_t maxColumns, CellSink* sink)
       : sheet_(sheet), sheetName_(std::move(sheetName)), extras_(extras), styles_(context.styles),
         strings_(context.sharedStrings), runs_(context.sharedRuns), budget_(context.budget), maxRows_(maxRows), maxColumns_(maxColumns),
-        sink_(sink) {}
+        sink_(sink), rows_(sheet && !sink ? std::make_unique<SheetRows>(*sheet) : nullptr) {}
 
   std::string drawingId, legacyDrawingId;
   std::vector<CellRect> selection;
   bool tabSelected = false;
   std::vector<LinkRead> links;
   std::set<std::string> lost;
+
+  // Every row read is in the sheet once this returns; the sheet is the caller's again.
+  void finishRows() {
+    if (rows_) rows_->finish();
+  }
 
   void startElement(std::string_view qname, const XmlAttributes& a) override {
     ++depth_;
@@ -118,6 +124,12 @@ class WorksheetHandler : public XmlHandler {
 
   void endElement(std::string_view qname) override {
     --depth_;
+    if (depth_ == 1 && inSheetData_) {
+      // What follows the rows may change the sheet itself: the rows are all in it first.
+      inSheetData_ = false;
+      finishRows();
+      return;
+    }
     if (recorder_.active()) {
       if (recorder_.end(qname)) keep(recordingName_, recorder_.take());
       return;
@@ -125,7 +137,7 @@ class WorksheetHandler : public XmlHandler {
     std::string_view name = localName(qname);
     if (inSheetData_) {
       if (name == "c") finishCell();
-      else if (name == "row") flushRow();
+      else if (name == "row") endRow();
       else if (name == "v") inValue_ = false;
       else if (name == "f") inFormula_ = false;
       else if (inInline_) {
@@ -250,21 +262,34 @@ class WorksheetHandler : public XmlHandler {
       if (r <= row_) throw XlsxError("行 " + std::to_string(r) + " の順序が正しくありません");
       row_ = static_cast<int32_t>(r);
       column_ = 0;
+      SheetRow* current = rows_ ? &rows_->next() : nullptr;
+      if (current) current->row = row_;
       if (isOn(a.get("customHeight")) && a.get("ht")) {
         double height = numberOr(a.get("ht"), -1);
         if (height < 0 || height > 409.5) throw XlsxError("行 " + std::to_string(r) + " の高さが正しくありません");
-        if (sheet_) sheet_->setRowHeight(row_, height);
+        if (current) current->height = height;
       }
-      if (LineLook look = lineLook(a); !look.plain() && sheet_) sheet_->setRowLook(row_, look);
+      if (current) current->look = lineLook(a);
       int64_t xf = integerOr(a.get("s"), 0);
-      if (isOn(a.get("customFormat")) && xf > 0 && static_cast<size_t>(xf) < styles_.xfStyles.size() && sheet_) {
+      if (isOn(a.get("customFormat")) && xf > 0 && static_cast<size_t>(xf) < styles_.xfStyles.size() && current) {
         if (styles_.xfLossy[static_cast<size_t>(xf)]) extras_.originalRowXf[row_] = static_cast<uint32_t>(xf);
-        sheet_->setRowStyle(row_, styles_.xfStyles[static_cast<size_t>(xf)]);
+        current->style = styles_.xfStyles[static_cast<size_t>(xf)];
       }
+      currentRow_ = current;
+      inRow_ = true;
     } else if (name == "c") {
-      if (row_ == 0) throw XlsxError("行の外にセルがあります");
+      if (!inRow_) throw XlsxError("行の外にセルがあります");
       budget_.addCell();
-      if (const char* ref = a.get("r")) {
+      // A cell's attributes in one pass: it is the element a sheet has most of.
+      const char *ref = nullptr, *t = nullptr, *cm = nullptr, *s = nullptr;
+      for (const char** p = a.raw(); p && *p; p += 2) {
+        const std::string_view attribute = localName(*p);
+        const char** slot = attribute == "r" ? &ref : attribute == "t" ? &t : attribute == "s" ? &s
+                            : attribute == "cm" ? &cm : nullptr;
+        // The first of a name counts, as XmlAttributes::get finds it.
+        if (slot && !*slot) *slot = p[1];
+      }
+      if (ref) {
         auto parts = parseCellRef(ref);
         if (!parts || parts->row != row_ || parts->column == 0) throw XlsxError("セル番地 " + std::string(ref) + " が正しくありません");
         if (parts->column <= column_) throw XlsxError("セル " + std::string(ref) + " の順序が正しくありません");
@@ -273,11 +298,9 @@ class WorksheetHandler : public XmlHandler {
         ++column_;
       }
       if (column_ > kMaxColumns || column_ > maxColumns_) throw XlsxError("列番号 " + std::to_string(column_) + " はシートの範囲外です");
-      const char* t = a.get("t");
       type_ = t ? t : "n";
-      const char* cm = a.get("cm");
       cellMetadata_ = cm ? cm : "";
-      xf_ = integerOr(a.get("s"), 0);
+      xf_ = integerOr(s, 0);
       if (xf_ < 0 || (!styles_.xfStyles.empty() && static_cast<size_t>(xf_) >= styles_.xfStyles.size())) xf_ = 0;
       value_.clear();
       formula_.clear();
@@ -314,17 +337,18 @@ class WorksheetHandler : public XmlHandler {
   // The next cell of the row being read; its buffers are those of an earlier row's cell, so the
   // values of a row of short texts and numbers are taken without allocating.
   CellData& nextRowCell() {
-    if (rowCellCount_ == rowCells_.size()) rowCells_.emplace_back();
-    ColumnCell& cell = rowCells_[rowCellCount_++];
+    SheetRow& row = *currentRow_;
+    if (row.count == row.cells.size()) row.cells.emplace_back();
+    ColumnCell& cell = row.cells[row.count++];
     cell.column = column_;
     cell.data.formula.clear();
     return cell.data;
   }
 
-  void flushRow() {
-    if (rowCellCount_ == 0) return;
-    sheet_->setRowCells(row_, std::span<const ColumnCell>(rowCells_.data(), rowCellCount_));
-    rowCellCount_ = 0;
+  void endRow() {
+    inRow_ = false;
+    currentRow_ = nullptr;
+    if (rows_) rows_->done();
   }
 
   // Sets a text value, into the text the cell's buffer already holds when it is one.
@@ -442,8 +466,11 @@ class WorksheetHandler : public XmlHandler {
   bool inValue_ = false, inFormula_ = false, inInline_ = false, hasFormula_ = false;
   TextCollector inline_;
   std::map<int64_t, std::tuple<int32_t, int32_t, std::string>> shared_;
-  std::vector<ColumnCell> rowCells_;  // the row being read: its first rowCellCount_ cells
-  size_t rowCellCount_ = 0;
+  // The rows on their way into the sheet (none when the cells go to a sink), and the row being
+  // read among them.
+  std::unique_ptr<SheetRows> rows_;
+  SheetRow* currentRow_ = nullptr;
+  bool inRow_ = false;
 };
 
 struct PendingComment {
@@ -580,6 +607,7 @@ bool readWorksheet(const WorksheetContext& context, Worksheet& sheet, const std:
   auto extras = std::make_shared<SheetExtras>();
   WorksheetHandler handler(&sheet, name, *extras, context, maxRows, maxColumns, nullptr);
   parseXml(context.package.stream(part), handler, part);
+  handler.finishRows();
 
   Relationships rels = context.package.relationshipsOf(part);
   for (const auto& [id, r] : rels) {

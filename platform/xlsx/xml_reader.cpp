@@ -114,7 +114,11 @@ class Parser {
 
 const char* XmlAttributes::get(std::string_view name) const {
   for (const char** a = raw_; a && *a; a += 2) {
-    if (localName(*a) == name) return a[1];
+    const char* qname = *a;
+    // Asked several times of every cell: a name without a prefix is compared as it stands, and
+    // only a name that is not the one asked for is looked at for a prefix.
+    if (std::strncmp(qname, name.data(), name.size()) == 0 && qname[name.size()] == '\0') return a[1];
+    if (const char* colon = std::strrchr(qname, ':'); colon && name == colon + 1) return a[1];
   }
   return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "platform/xlsx/xml_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -20,11 +21,24 @@ constexpr size_t kMaxToken = 16u << 20;
 // Text with no markup after it yet is handed over in pieces of about this size.
 constexpr size_t kTextPiece = 1u << 20;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isNameStart(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
-}
-bool isNameChar(unsigned char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+// The classes of a byte, looked up once per byte of every tag: a sheet's tags are most of its
+// bytes.
+enum : uint8_t { kSpace = 1, kNameStart = 2, kNameChar = 4 };
+constexpr auto kByteClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+    const bool name = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    classes[static_cast<size_t>(c)] =
+        static_cast<uint8_t>((space ? kSpace : 0) | (start ? kNameStart : 0) | (name ? kNameChar : 0));
+  }
+  return classes;
+}();
+
+bool isSpace(char c) { return kByteClasses[static_cast<unsigned char>(c)] & kSpace; }
+bool isNameStart(unsigned char c) { return kByteClasses[c] & kNameStart; }
+bool isNameChar(unsigned char c) { return kByteClasses[c] & kNameChar; }
 
 bool isXmlChar(uint32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
@@ -330,7 +344,8 @@ bool XmlScanner::startTag(size_t& at) {
   if (empty) {
     handOver(partName_, [&] { handler_.endElement(name); });
   } else {
-    open_.emplace_back(name);
+    open_.push_back(openNames_.size());
+    openNames_.append(name);
   }
   at = i;
   return true;
@@ -345,8 +360,9 @@ bool XmlScanner::endTag(size_t& at) {
   while (i < size && isSpace(b[i])) ++i;
   if (i >= size) return false;
   if (b[i] != '>') broken("not well-formed (invalid token)", i);
-  if (open_.empty() || open_.back() != name) broken("mismatched tag", at);
+  if (open_.empty() || openName() != name) broken("mismatched tag", at);
   handOver(partName_, [&] { handler_.endElement(name); });
+  openNames_.resize(open_.back());
   open_.pop_back();
   at = i + 1;
   return true;

@@ -44,7 +44,11 @@ class XmlScanner {
   long long lines_ = 1;      // the line of buffer_[0]
   bool started_ = false;     // the byte-order mark is behind us
   bool rootSeen_ = false;
-  std::vector<std::string> open_;  // the names of the open elements
+  // The names of the open elements, one after another in openNames_; open_ holds where each
+  // begins (a name is copied once, without an allocation of its own).
+  std::string_view openName() const { return std::string_view(openNames_).substr(open_.back()); }
+  std::vector<size_t> open_;
+  std::string openNames_;
   std::string scratch_;      // decoded text
   std::string attributeText_;   // attribute names and values, each ended by a NUL
   std::vector<size_t> attributeOffsets_;

@@ -30,6 +30,14 @@ std::string largeBook(const TempFolder& folder) {
   return readBytes(path);
 }
 
+// Rows 1 to `count`, a number in column A of each.
+std::string manyRows(int count) {
+  std::string rows;
+  for (int r = 1; r <= count; ++r)
+    rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r) + "</v></c></row>";
+  return rows;
+}
+
 // Flips bytes of the sheet's compressed data, halfway through it.
 std::string damageSheetData(std::string bytes) {
   const size_t header = bytes.find("xl/worksheets/sheet1.xml");
@@ -101,6 +109,12 @@ TEST(BadInput, ClearMessageAndFileUntouched) {
       {"shared string out of range", sheetOf("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row>"), "共有文字列"},
       {"number that is none", sheetOf("<row r=\"1\"><c r=\"A1\"><v>abc</v></c></row>"), "数値"},
       {"unclosed element", sheetOf("<row r=\"1\"><c r=\"A1\"><v>1</v></row>"), "XML が壊れています"},
+      {"cell between rows", sheetOf("<row r=\"1\"/><c r=\"A1\"><v>1</v></c><row r=\"2\"/>"), "行の外にセルがあります"},
+      // Far down a sheet, while the rows before it are put into the sheet on a second thread.
+      {"number that is none in a long sheet", sheetOf(manyRows(2000) + "<row r=\"2001\"><c r=\"B2001\"><v>x</v></c></row>"),
+       "B2001 の数値"},
+      {"unclosed element in a long sheet", sheetOf(manyRows(2000) + "<row r=\"2001\"><c r=\"A2001\"><v>1</v></row>"),
+       "XML が壊れています"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);

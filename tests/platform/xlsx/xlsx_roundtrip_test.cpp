@@ -169,6 +169,33 @@ TEST_F(RoundTrip, ColumnWidthsAndRowHeights) {
   EXPECT_EQ(back.customRowHeights().size(), 2u);
 }
 
+// A long sheet's rows go into the model on a second thread, in blocks: every row comes back
+// with its own values, height, look and style, across the blocks' edges and in a short last block.
+TEST_F(RoundTrip, EveryRowOfALongSheetKeepsItsCellsAndLook) {
+  constexpr int32_t kRows = 1300;
+  Workbook& book = app_.addWorkbook();
+  Worksheet& sheet = book.sheet(1);
+  CellStyle bold;
+  bold.bold = true;
+  for (int32_t r = 1; r <= kRows; ++r) {
+    if (r % 5 != 0) sheet.setValue(r, 1, static_cast<double>(r));
+    sheet.setValue(r, 2, "行 " + std::to_string(r) + " 𠮷");
+    if (r % 7 == 0) sheet.setRowHeight(r, 20 + r % 3);
+    if (r % 11 == 0) sheet.setRowLook(r, LineLook{true, 1, false});
+    if (r % 13 == 0) sheet.setRowStyle(r, bold);
+  }
+  Worksheet& back = saveAndReopen(book).sheet(1);
+  for (int32_t r = 1; r <= kRows; ++r) {
+    SCOPED_TRACE("row " + std::to_string(r));
+    EXPECT_EQ(back.value(r, 1), r % 5 != 0 ? CellValue(static_cast<double>(r)) : CellValue());
+    EXPECT_EQ(back.value(r, 2), CellValue("行 " + std::to_string(r) + " 𠮷"));
+    EXPECT_DOUBLE_EQ(back.rowHeight(r), sheet.rowHeight(r));
+  }
+  EXPECT_EQ(back.rowLooks(), sheet.rowLooks());
+  EXPECT_EQ(back.rowStyles(), sheet.rowStyles());
+  EXPECT_EQ(back.usedRange().lastRow(), kRows);
+}
+
 TEST_F(RoundTrip, NotesAndLinks) {
   Workbook& book = app_.addWorkbook();
   Worksheet& sheet = book.sheet(1);
