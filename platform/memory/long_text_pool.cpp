@@ -79,14 +79,14 @@ const char* LongTextPool::store(std::string_view text) {
   if (text.size() > fillLeft_) {
     if (text.size() > kChunkBytes / 4) {
       // Its own chunk: the one being filled keeps its room for the texts to come.
-      char* own = chunks_.emplace_back(std::make_unique_for_overwrite<char[]>(text.size())).get();
+      char* own = chunks_.emplace_back(text.size()).data();
       chunkBytes_ += text.size();
       std::memcpy(own, text.data(), text.size());
       return own;
     }
     // Each chunk as large as all before it, up to the full size, and at least as large as the text.
     const size_t size = std::max(std::bit_ceil(text.size()), std::clamp(chunkBytes_, kFirstChunkBytes, kChunkBytes));
-    fill_ = chunks_.emplace_back(std::make_unique_for_overwrite<char[]>(size)).get();
+    fill_ = chunks_.emplace_back(size).data();
     fillLeft_ = size;
     chunkBytes_ += size;
   }
@@ -98,7 +98,7 @@ const char* LongTextPool::store(std::string_view text) {
 }
 
 void LongTextPool::compact() {
-  std::vector<std::unique_ptr<char[]>> old;
+  std::vector<MemoryBlock> old;
   old.swap(chunks_);
   fill_ = nullptr;
   fillLeft_ = 0;

@@ -11,14 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/memory/memory_block.h"
+
 namespace tabrix {
 
 class LongTextPool {
  public:
-  // Chunks grow from a few kilobytes (a sheet with a handful of long texts stays small) to this;
-  // a text above a quarter of it gets a chunk of its own, so a chunk never wastes more than a
-  // quarter of its bytes at its end.
-  static constexpr size_t kChunkBytes = size_t{1} << 20;
+  // Chunks grow from a few kilobytes (a sheet with a handful of long texts stays small) to this,
+  // one large page; a text above a quarter of it gets a chunk of its own, so a chunk never wastes
+  // more than a quarter of its bytes at its end.
+  static constexpr size_t kChunkBytes = MemoryBlock::kLargePageBytes;
   static constexpr size_t kFirstChunkBytes = 4096;
 
   LongTextPool() = default;
@@ -74,7 +76,7 @@ class LongTextPool {
   uint32_t freeHead_ = 0;  // 1 + the first free entry, 0 when none is
   size_t liveCount_ = 0;
 
-  std::vector<std::unique_ptr<char[]>> chunks_;
+  std::vector<MemoryBlock> chunks_;
   char* fill_ = nullptr;  // the free end of the chunk being filled
   size_t fillLeft_ = 0;
   size_t chunkBytes_ = 0;
