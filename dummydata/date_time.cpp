@@ -1,6 +1,7 @@
 #include "dummydata/date_time.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "dummydata/value_text.h"
@@ -108,10 +109,36 @@ std::optional<Seconds> readTime(std::string_view text, size_t& pos) {
   return Seconds{*hour * 3600 + *minute * 60 + second};
 }
 
-std::string twoDigits(int v) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02d", v);
-  return buffer;
+// `value` with at least `width` digits, as printf's "%0*d" writes it. A column of a million
+// dates is written here: no formatting of a format string, no string of its own a part.
+void appendPadded(std::string& out, int value, int width) {
+  if (value < 0) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
+    out += buffer;
+    return;
+  }
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length = static_cast<int>(end - digits);
+  if (length < width) out.append(static_cast<size_t>(width - length), '0');
+  out.append(digits, static_cast<size_t>(length));
+}
+
+void appendDate(std::string& out, const Civil& c) {
+  appendPadded(out, c.year, 4);
+  out += '-';
+  appendPadded(out, c.month, 2);
+  out += '-';
+  appendPadded(out, c.day, 2);
+}
+
+void appendTime(std::string& out, const Civil& c) {
+  appendPadded(out, c.hour, 2);
+  out += ':';
+  appendPadded(out, c.minute, 2);
+  out += ':';
+  appendPadded(out, c.second, 2);
 }
 
 }  // namespace
@@ -170,17 +197,25 @@ int64_t dayNumber(Seconds value) { return floorDiv(value, kSecondsPerDay); }
 double serial(Seconds value) { return static_cast<double>(value) / static_cast<double>(kSecondsPerDay); }
 
 std::string formatDate(Seconds value) {
-  const Civil c = toCivil(value);
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04d-", c.year);
-  return buffer + twoDigits(c.month) + "-" + twoDigits(c.day);
+  std::string text;
+  appendDate(text, toCivil(value));
+  return text;
 }
 
 std::string formatTime(Seconds value) {
-  const Civil c = toCivil(value);
-  return twoDigits(c.hour) + ":" + twoDigits(c.minute) + ":" + twoDigits(c.second);
+  std::string text;
+  appendTime(text, toCivil(value));
+  return text;
 }
 
-std::string formatDateTime(Seconds value) { return formatDate(value) + " " + formatTime(value); }
+std::string formatDateTime(Seconds value) {
+  const Civil c = toCivil(value);
+  std::string text;
+  text.reserve(19);
+  appendDate(text, c);
+  text += ' ';
+  appendTime(text, c);
+  return text;
+}
 
 }  // namespace tabrix::date_time

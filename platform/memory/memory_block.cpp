@@ -8,27 +8,34 @@
 
 namespace tabrix {
 
-MemoryBlock::MemoryBlock(size_t bytes) : size_(bytes) {
-  if (bytes < kLargePageBytes) {
-    data_ = static_cast<char*>(::operator new(bytes));
-    return;
-  }
+namespace {
+size_t wholeLargePages(size_t bytes) {
+  return (bytes + MemoryBlock::kLargePageBytes - 1) / MemoryBlock::kLargePageBytes * MemoryBlock::kLargePageBytes;
+}
+}  // namespace
+
+void* mapLargePages(size_t bytes) {
+  constexpr size_t kPage = MemoryBlock::kLargePageBytes;
   // Mapped one large page longer than needed, so that the block can start on a large page; the
   // parts before and after it are given back at once.
-  const size_t rounded = (bytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
-  void* mapping = mmap(nullptr, rounded + kLargePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  const size_t rounded = wholeLargePages(bytes);
+  void* mapping = mmap(nullptr, rounded + kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED) throw std::bad_alloc();
   auto* raw = static_cast<char*>(mapping);
   const auto address = reinterpret_cast<uintptr_t>(raw);
-  char* start = raw + ((kLargePageBytes - address % kLargePageBytes) % kLargePageBytes);
+  char* start = raw + ((kPage - address % kPage) % kPage);
   if (start != raw) munmap(raw, static_cast<size_t>(start - raw));
-  const size_t after = static_cast<size_t>(raw + rounded + kLargePageBytes - (start + rounded));
+  const size_t after = static_cast<size_t>(raw + rounded + kPage - (start + rounded));
   if (after != 0) munmap(start + rounded, after);
   // Only a hint: without huge pages the block works the same, with small pages.
   madvise(start, rounded, MADV_HUGEPAGE);
-  data_ = start;
-  mappedBytes_ = rounded;
-  mapped_ = true;
+  return start;
+}
+
+void unmapLargePages(void* block, size_t bytes) noexcept { munmap(block, wholeLargePages(bytes)); }
+
+MemoryBlock::MemoryBlock(size_t bytes) : size_(bytes), mapped_(bytes >= kLargePageBytes) {
+  data_ = static_cast<char*>(mapped_ ? mapLargePages(bytes) : ::operator new(bytes));
 }
 
 MemoryBlock::~MemoryBlock() { free(); }
@@ -36,7 +43,6 @@ MemoryBlock::~MemoryBlock() { free(); }
 MemoryBlock::MemoryBlock(MemoryBlock&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
-      mappedBytes_(std::exchange(other.mappedBytes_, 0)),
       mapped_(std::exchange(other.mapped_, false)) {}
 
 MemoryBlock& MemoryBlock::operator=(MemoryBlock&& other) noexcept {
@@ -44,7 +50,6 @@ MemoryBlock& MemoryBlock::operator=(MemoryBlock&& other) noexcept {
     free();
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
-    mappedBytes_ = std::exchange(other.mappedBytes_, 0);
     mapped_ = std::exchange(other.mapped_, false);
   }
   return *this;
@@ -53,7 +58,7 @@ MemoryBlock& MemoryBlock::operator=(MemoryBlock&& other) noexcept {
 void MemoryBlock::free() noexcept {
   if (!data_) return;
   if (mapped_) {
-    munmap(data_, mappedBytes_);
+    unmapLargePages(data_, size_);
   } else {
     ::operator delete(data_);
   }

@@ -10,6 +10,12 @@
 
 namespace tabrix {
 
+// `bytes` (a large page or more) mapped in whole large pages from a large page boundary, the
+// kernel asked to back them with huge pages; throws std::bad_alloc when the system has no room.
+// Given back with the same size.
+void* mapLargePages(size_t bytes);
+void unmapLargePages(void* block, size_t bytes) noexcept;
+
 class MemoryBlock {
  public:
   static constexpr size_t kLargePageBytes = size_t{2} << 20;
@@ -33,7 +39,6 @@ class MemoryBlock {
 
   char* data_ = nullptr;
   size_t size_ = 0;
-  size_t mappedBytes_ = 0;
   bool mapped_ = false;
 };
 

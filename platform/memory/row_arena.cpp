@@ -6,6 +6,9 @@
 namespace tabrix {
 
 void* RowArena::do_allocate(size_t bytes, size_t alignment) {
+  // The list of a million rows is written whole as it grows: in large pages it costs a fault
+  // every 2 MiB instead of every 4 KiB.
+  if (bytes >= MemoryBlock::kLargePageBytes && alignment <= MemoryBlock::kLargePageBytes) return mapLargePages(bytes);
   if (bytes > kLargestCarved || alignment > kGrain) return ::operator new(bytes, std::align_val_t(alignment));
   const size_t sizeClass = this->sizeClass(std::max<size_t>(bytes, 1));
   if (FreeRoom* room = free_[sizeClass]) {
@@ -28,6 +31,10 @@ void* RowArena::do_allocate(size_t bytes, size_t alignment) {
 }
 
 void RowArena::do_deallocate(void* room, size_t bytes, size_t alignment) {
+  if (bytes >= MemoryBlock::kLargePageBytes && alignment <= MemoryBlock::kLargePageBytes) {
+    unmapLargePages(room, bytes);
+    return;
+  }
   if (bytes > kLargestCarved || alignment > kGrain) {
     ::operator delete(room, bytes, std::align_val_t(alignment));
     return;
