@@ -1,6 +1,7 @@
 #include "dummydata/date_time.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 
@@ -125,21 +126,18 @@ void appendPadded(std::string& out, int value, int width) {
   out.append(digits, static_cast<size_t>(length));
 }
 
-void appendDate(std::string& out, const Civil& c) {
-  appendPadded(out, c.year, 4);
-  out += '-';
-  appendPadded(out, c.month, 2);
-  out += '-';
-  appendPadded(out, c.day, 2);
+// Three parts joined by the separator, the first with at least `firstWidth` digits and the
+// others with two: a date (2024-01-05) or a time (09:05:00).
+void appendThree(std::string& out, const std::array<int, 3>& parts, int firstWidth, char separator) {
+  appendPadded(out, parts[0], firstWidth);
+  out += separator;
+  appendPadded(out, parts[1], 2);
+  out += separator;
+  appendPadded(out, parts[2], 2);
 }
 
-void appendTime(std::string& out, const Civil& c) {
-  appendPadded(out, c.hour, 2);
-  out += ':';
-  appendPadded(out, c.minute, 2);
-  out += ':';
-  appendPadded(out, c.second, 2);
-}
+void appendDate(std::string& out, const Civil& c) { appendThree(out, {c.year, c.month, c.day}, 4, '-'); }
+void appendTime(std::string& out, const Civil& c) { appendThree(out, {c.hour, c.minute, c.second}, 2, ':'); }
 
 }  // namespace
 
