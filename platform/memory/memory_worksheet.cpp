@@ -864,6 +864,34 @@ void MemoryWorksheet::forEachCell(
   }
 }
 
+void MemoryWorksheet::forEachCellView(
+    const std::function<void(int32_t row, int32_t column, const CellView&)>& visit) const {
+  for (int32_t r = 1; r <= cells_.rowCount(); ++r) {
+    for (const StoredCell& cell : cells_.row(r)) {
+      CellView view;
+      switch (cell.kind) {
+        case CellKind::Empty: break;
+        case CellKind::Number:
+          view.kind = CellView::Kind::Number;
+          view.number = cell.number;
+          break;
+        case CellKind::Boolean:
+          view.kind = CellView::Kind::Boolean;
+          view.boolean = cell.boolean;
+          break;
+        case CellKind::ShortText:
+        case CellKind::LongText:
+          view.kind = CellView::Kind::Text;
+          view.text = cells_.text(cell);
+          break;
+      }
+      view.style = &styles_.at(cell.style);
+      view.formula = cell.hasFormula ? std::string_view(formulas_.at({r, cell.column})) : std::string_view();
+      visit(r, cell.column, view);
+    }
+  }
+}
+
 void MemoryWorksheet::setCell(int32_t row, int32_t column, const CellData& data) {
   checkCell(row, column);
   uint32_t style = styles_.intern(data.style);

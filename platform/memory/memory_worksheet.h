@@ -106,6 +106,7 @@ class MemoryWorksheet : public Worksheet {
   void setSelection(const std::vector<CellRect>& areas) override;
 
   void forEachCell(const std::function<void(int32_t row, int32_t column, const CellData&)>& visit) const override;
+  void forEachCellView(const std::function<void(int32_t row, int32_t column, const CellView&)>& visit) const override;
   void setCell(int32_t row, int32_t column, const CellData& data) override;
   void setRowCells(int32_t row, std::span<const ColumnCell> cells) override;
   std::vector<std::pair<int32_t, double>> customColumnWidths() const override;
