@@ -29,7 +29,7 @@ uint32_t LongTextPool::keep(std::string_view text) {
   if ((indexUsed_ + 1) * 4 > indexSlots_ * 3) growIndex();
   const uint32_t hash = hashOf(text);
   const size_t slot = findSlot(text, hash);
-  const uint64_t found = slots()[slot];
+  const uint64_t found = slotArray()[slot];
   if (found != 0 && found != kRemovedSlot) {
     ++entry(idOfSlot(found)).cells;
     return idOfSlot(found);
@@ -42,7 +42,7 @@ uint32_t LongTextPool::keep(std::string_view text) {
   liveBytes_ += text.size();
   ++liveCount_;
   if (found == 0) ++indexUsed_;
-  slots()[slot] = slotOf(hash, id);
+  slotArray()[slot] = slotOf(hash, id);
   return id;
 }
 
@@ -50,7 +50,7 @@ void LongTextPool::release(uint32_t id) {
   Entry& kept = entry(id);
   if (--kept.cells != 0) return;
   const std::string_view text(kept.data, kept.length);
-  slots()[findSlot(text, hashOf(text))] = kRemovedSlot;
+  slotArray()[findSlot(text, hashOf(text))] = kRemovedSlot;
   liveBytes_ -= text.size();
   releasedBytes_ += text.size();
   --liveCount_;
@@ -130,7 +130,7 @@ void LongTextPool::clear() {
 }
 
 size_t LongTextPool::findSlot(std::string_view text, uint32_t hash) const {
-  const uint64_t* index = slots();
+  const uint64_t* index = slotArray();
   const size_t mask = indexSlots_ - 1;
   size_t removed = SIZE_MAX;
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
@@ -155,7 +155,7 @@ void LongTextPool::growIndex() {
   std::swap(old, index_);
   const size_t oldSlots = std::exchange(indexSlots_, size);
   const auto* from = reinterpret_cast<const uint64_t*>(old.data());
-  uint64_t* index = slots();
+  uint64_t* index = slotArray();
   const size_t mask = size - 1;
   for (size_t i = 0; i < oldSlots; ++i) {
     const uint64_t at = from[i];

@@ -97,7 +97,7 @@ class LongTextPool {
   MemoryBlock index_;
   size_t indexSlots_ = 0;
   size_t indexUsed_ = 0;  // slots not empty (removed ones included)
-  uint64_t* slots() const { return reinterpret_cast<uint64_t*>(index_.data()); }
+  uint64_t* slotArray() const { return reinterpret_cast<uint64_t*>(index_.data()); }
 };
 
 }  // namespace tabrix
