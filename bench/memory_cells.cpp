@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
     characters += std::get<std::string>(data.value).size();
   });
   auto read = std::chrono::steady_clock::now();
+  // And once more without copying the texts, as a save can read them.
+  size_t viewed = 0;
+  sheet.forEachCellView([&](int32_t, int32_t, const tabrix::CellView& view) { viewed += view.text.size(); });
+  auto readViews = std::chrono::steady_clock::now();
 
   const long peak = tabrix::bench::peakResidentKb();
   const double fillSeconds = std::chrono::duration<double>(filled - start).count();
@@ -38,6 +42,8 @@ int main(int argc, char** argv) {
   std::printf("cells: %.0f (%zu characters)\n", cells, characters);
   std::printf("fill: %.2f s (%.0f ns a cell)\n", fillSeconds, fillSeconds * 1e9 / cells);
   std::printf("read: %.2f s\n", readSeconds);
+  std::printf("read without copies: %.2f s (%zu characters)\n", std::chrono::duration<double>(readViews - read).count(),
+              viewed);
   std::printf("peak resident memory: %.1f MiB (%.1f MiB before filling, %.1f bytes a cell)\n", peak / 1024.0,
               before / 1024.0, (peak - before) * 1024.0 / cells);
   // The aim: ten million short texts in less than 400 MiB.

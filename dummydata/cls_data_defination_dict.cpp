@@ -1,8 +1,8 @@
 #include "dummydata/cls_data_defination_dict.h"
 #include "sheets/cell_text.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -130,9 +130,9 @@ std::string ClsDataDefinationDict::GetRandomNumberByScope(std::string_view input
                                                           double maxValue) {
   double value = (maxValue - minValue + 1) * static_cast<double>(r()) + minValue;
   if (inputValue.find('.') == std::string_view::npos) value = std::floor(value);
+  // As printf's "%.15g" writes it, without the cost of reading a format.
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.15g", value);
-  return buffer;
+  return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr};
 }
 
 std::string ClsDataDefinationDict::GetRandomString(int bits, const std::vector<std::string>& rgch) {

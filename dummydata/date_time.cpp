@@ -1,6 +1,8 @@
 #include "dummydata/date_time.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
 
 #include "dummydata/value_text.h"
@@ -108,11 +110,34 @@ std::optional<Seconds> readTime(std::string_view text, size_t& pos) {
   return Seconds{*hour * 3600 + *minute * 60 + second};
 }
 
-std::string twoDigits(int v) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02d", v);
-  return buffer;
+// `value` with at least `width` digits, as printf's "%0*d" writes it. A column of a million
+// dates is written here: no formatting of a format string, no string of its own a part.
+void appendPadded(std::string& out, int value, int width) {
+  if (value < 0) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
+    out += buffer;
+    return;
+  }
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length = static_cast<int>(end - digits);
+  if (length < width) out.append(static_cast<size_t>(width - length), '0');
+  out.append(digits, static_cast<size_t>(length));
 }
+
+// Three parts joined by the separator, the first with at least `firstWidth` digits and the
+// others with two: a date (2024-01-05) or a time (09:05:00).
+void appendThree(std::string& out, const std::array<int, 3>& parts, int firstWidth, char separator) {
+  appendPadded(out, parts[0], firstWidth);
+  out += separator;
+  appendPadded(out, parts[1], 2);
+  out += separator;
+  appendPadded(out, parts[2], 2);
+}
+
+void appendDate(std::string& out, const Civil& c) { appendThree(out, {c.year, c.month, c.day}, 4, '-'); }
+void appendTime(std::string& out, const Civil& c) { appendThree(out, {c.hour, c.minute, c.second}, 2, ':'); }
 
 }  // namespace
 
@@ -170,17 +195,25 @@ int64_t dayNumber(Seconds value) { return floorDiv(value, kSecondsPerDay); }
 double serial(Seconds value) { return static_cast<double>(value) / static_cast<double>(kSecondsPerDay); }
 
 std::string formatDate(Seconds value) {
-  const Civil c = toCivil(value);
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04d-", c.year);
-  return buffer + twoDigits(c.month) + "-" + twoDigits(c.day);
+  std::string text;
+  appendDate(text, toCivil(value));
+  return text;
 }
 
 std::string formatTime(Seconds value) {
-  const Civil c = toCivil(value);
-  return twoDigits(c.hour) + ":" + twoDigits(c.minute) + ":" + twoDigits(c.second);
+  std::string text;
+  appendTime(text, toCivil(value));
+  return text;
 }
 
-std::string formatDateTime(Seconds value) { return formatDate(value) + " " + formatTime(value); }
+std::string formatDateTime(Seconds value) {
+  const Civil c = toCivil(value);
+  std::string text;
+  text.reserve(19);
+  appendDate(text, c);
+  text += ' ';
+  appendTime(text, c);
+  return text;
+}
 
 }  // namespace tabrix::date_time

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cell_types.h"
@@ -38,6 +39,36 @@ struct CellData {
   CellStyle style;
   std::string formula;  // without the leading "=", empty when the cell holds a constant
 };
+
+// One cell as a visit reads it without a copy: the text and the formula point into the sheet
+// and hold only until the visit returns.
+struct CellView {
+  enum class Kind : uint8_t { Empty, Number, Boolean, Text };
+  Kind kind = Kind::Empty;
+  double number = 0;
+  bool boolean = false;
+  std::string_view text;
+  const CellStyle* style = nullptr;
+  std::string_view formula;  // without the leading "=", empty when the cell holds a constant
+};
+
+// The view of a cell kept as CellData, valid while `data` is.
+inline CellView viewOf(const CellData& data) {
+  CellView view;
+  view.style = &data.style;
+  view.formula = data.formula;
+  if (const auto* number = std::get_if<double>(&data.value)) {
+    view.kind = CellView::Kind::Number;
+    view.number = *number;
+  } else if (const auto* boolean = std::get_if<bool>(&data.value)) {
+    view.kind = CellView::Kind::Boolean;
+    view.boolean = *boolean;
+  } else if (const auto* text = std::get_if<std::string>(&data.value)) {
+    view.kind = CellView::Kind::Text;
+    view.text = *text;
+  }
+  return view;
+}
 
 // A cell of a row handed over with the rest of its row.
 struct ColumnCell {
@@ -152,6 +183,11 @@ class Worksheet {
     forEachCell([&](int32_t row, int32_t column, const CellData& data) {
       if (row >= firstRow && row <= lastRow) visit(row, column, data);
     });
+  }
+  // The same cells without copying their texts or formats, for a reader of millions of cells
+  // (a save); a host that keeps its cells as CellData has this from forEachCell.
+  virtual void forEachCellView(const std::function<void(int32_t row, int32_t column, const CellView&)>& visit) const {
+    forEachCell([&](int32_t row, int32_t column, const CellData& data) { visit(row, column, viewOf(data)); });
   }
   virtual void setCell(int32_t row, int32_t column, const CellData& data) = 0;
   // The cells of one row, in rising column order, as a file's reader hands them over: a host may

@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/cell_types.h"
 #include "platform/memory/long_text_pool.h"
+#include "platform/memory/row_arena.h"
 
 namespace tabrix {
 
@@ -38,10 +41,17 @@ struct StoredCell {
 };
 static_assert(sizeof(StoredCell) == 24, "a cell should stay at 24 bytes");
 
-using CellRow = std::vector<StoredCell>;
+// A row's cells live in the room of its store's arena.
+using CellRow = std::pmr::vector<StoredCell>;
 
 class CellStore {
  public:
+  CellStore() = default;
+  // The rows point to the arena, which moves along; assigning would free the arena rows of the
+  // store assigned to were made in.
+  CellStore(CellStore&&) = default;
+  CellStore& operator=(CellStore&&) = delete;
+
   const StoredCell* find(int32_t row, int32_t column) const;
   StoredCell* find(int32_t row, int32_t column);
   // The cell at the place, created with the given style when absent; a row that holds no cell
@@ -101,7 +111,8 @@ class CellStore {
   // Every change of a cell's kind goes through release() and this, which keep the counts below.
   void becameValue(const StoredCell& cell);
 
-  std::vector<CellRow> rows_;
+  std::unique_ptr<RowArena> arena_ = std::make_unique<RowArena>();  // before the rows, which go first
+  std::pmr::vector<CellRow> rows_{arena_.get()};
   LongTextPool longTexts_;
   std::vector<uint32_t> valuesInColumn_;  // by column; as far as the last column that held one
 };

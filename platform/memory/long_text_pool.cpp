@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace tabrix {
 
@@ -24,10 +26,10 @@ uint64_t slotOf(uint32_t hash, uint32_t id) { return (static_cast<uint64_t>(hash
 uint32_t LongTextPool::keep(std::string_view text) {
   if (text.size() > UINT32_MAX) throw std::length_error("text too long for a cell");
   // At most three quarters of the slots in use, so that every search ends at an empty one.
-  if ((indexUsed_ + 1) * 4 > index_.size() * 3) growIndex();
+  if ((indexUsed_ + 1) * 4 > indexSlots_ * 3) growIndex();
   const uint32_t hash = hashOf(text);
   const size_t slot = findSlot(text, hash);
-  const uint64_t found = index_[slot];
+  const uint64_t found = slotArray()[slot];
   if (found != 0 && found != kRemovedSlot) {
     ++entry(idOfSlot(found)).cells;
     return idOfSlot(found);
@@ -40,7 +42,7 @@ uint32_t LongTextPool::keep(std::string_view text) {
   liveBytes_ += text.size();
   ++liveCount_;
   if (found == 0) ++indexUsed_;
-  index_[slot] = slotOf(hash, id);
+  slotArray()[slot] = slotOf(hash, id);
   return id;
 }
 
@@ -48,7 +50,7 @@ void LongTextPool::release(uint32_t id) {
   Entry& kept = entry(id);
   if (--kept.cells != 0) return;
   const std::string_view text(kept.data, kept.length);
-  index_[findSlot(text, hashOf(text))] = kRemovedSlot;
+  slotArray()[findSlot(text, hashOf(text))] = kRemovedSlot;
   liveBytes_ -= text.size();
   releasedBytes_ += text.size();
   --liveCount_;
@@ -71,7 +73,19 @@ uint32_t LongTextPool::newEntry() {
     return id;
   }
   if (entryCount_ == UINT32_MAX - 1) throw std::length_error("too many long texts in one sheet");
-  if (entryCount_ == pages_.size() * kPageEntries) pages_.push_back(std::make_unique<Entry[]>(kPageEntries));
+  if (entryCount_ == pages_.size() * kPageEntries) {
+    constexpr size_t kPageBytes = sizeof(Entry) * kPageEntries;
+    if (entryBlockLeft_ == 0) {
+      // Each block as large as all before it, up to 32 MiB.
+      const size_t bytes = std::clamp(pages_.size() * kPageBytes, kPageBytes, size_t{32} << 20);
+      entryBlocks_.emplace_back(bytes);
+      entryBlockLeft_ = bytes / kPageBytes;
+    }
+    Entry* page = reinterpret_cast<Entry*>(entryBlocks_.back().data()) + (entryBlocks_.back().size() / kPageBytes - entryBlockLeft_) * kPageEntries;
+    std::uninitialized_value_construct_n(page, kPageEntries);
+    pages_.push_back(page);
+    --entryBlockLeft_;
+  }
   return entryCount_++;
 }
 
@@ -79,14 +93,14 @@ const char* LongTextPool::store(std::string_view text) {
   if (text.size() > fillLeft_) {
     if (text.size() > kChunkBytes / 4) {
       // Its own chunk: the one being filled keeps its room for the texts to come.
-      char* own = chunks_.emplace_back(std::make_unique_for_overwrite<char[]>(text.size())).get();
+      char* own = chunks_.emplace_back(text.size()).data();
       chunkBytes_ += text.size();
       std::memcpy(own, text.data(), text.size());
       return own;
     }
     // Each chunk as large as all before it, up to the full size, and at least as large as the text.
     const size_t size = std::max(std::bit_ceil(text.size()), std::clamp(chunkBytes_, kFirstChunkBytes, kChunkBytes));
-    fill_ = chunks_.emplace_back(std::make_unique_for_overwrite<char[]>(size)).get();
+    fill_ = chunks_.emplace_back(size).data();
     fillLeft_ = size;
     chunkBytes_ += size;
   }
@@ -98,7 +112,7 @@ const char* LongTextPool::store(std::string_view text) {
 }
 
 void LongTextPool::compact() {
-  std::vector<std::unique_ptr<char[]>> old;
+  std::vector<MemoryBlock> old;
   old.swap(chunks_);
   fill_ = nullptr;
   fillLeft_ = 0;
@@ -116,10 +130,11 @@ void LongTextPool::clear() {
 }
 
 size_t LongTextPool::findSlot(std::string_view text, uint32_t hash) const {
-  const size_t mask = index_.size() - 1;
+  const uint64_t* index = slotArray();
+  const size_t mask = indexSlots_ - 1;
   size_t removed = SIZE_MAX;
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const uint64_t at = index_[slot];
+    const uint64_t at = index[slot];
     if (at == 0) return removed != SIZE_MAX ? removed : slot;
     if (at == kRemovedSlot) {
       if (removed == SIZE_MAX) removed = slot;
@@ -134,14 +149,20 @@ size_t LongTextPool::findSlot(std::string_view text, uint32_t hash) const {
 void LongTextPool::growIndex() {
   size_t size = 64;
   while (size < liveCount_ * 2 + 2) size *= 2;
-  std::vector<uint64_t> old(size, 0);
-  old.swap(index_);
+  MemoryBlock old(size * sizeof(uint64_t));
+  // A mapped block comes zeroed; one from the heap does not.
+  if (!old.mapped()) std::memset(old.data(), 0, old.size());
+  std::swap(old, index_);
+  const size_t oldSlots = std::exchange(indexSlots_, size);
+  const auto* from = reinterpret_cast<const uint64_t*>(old.data());
+  uint64_t* index = slotArray();
   const size_t mask = size - 1;
-  for (uint64_t at : old) {
+  for (size_t i = 0; i < oldSlots; ++i) {
+    const uint64_t at = from[i];
     if (at == 0 || at == kRemovedSlot) continue;
     size_t slot = hashOfSlot(at) & mask;
-    while (index_[slot] != 0) slot = (slot + 1) & mask;
-    index_[slot] = at;
+    while (index[slot] != 0) slot = (slot + 1) & mask;
+    index[slot] = at;
   }
   indexUsed_ = liveCount_;
 }

@@ -11,14 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/memory/memory_block.h"
+
 namespace tabrix {
 
 class LongTextPool {
  public:
-  // Chunks grow from a few kilobytes (a sheet with a handful of long texts stays small) to this;
-  // a text above a quarter of it gets a chunk of its own, so a chunk never wastes more than a
-  // quarter of its bytes at its end.
-  static constexpr size_t kChunkBytes = size_t{1} << 20;
+  // Chunks grow from a few kilobytes (a sheet with a handful of long texts stays small) to this,
+  // one large page; a text above a quarter of it gets a chunk of its own, so a chunk never wastes
+  // more than a quarter of its bytes at its end.
+  static constexpr size_t kChunkBytes = MemoryBlock::kLargePageBytes;
   static constexpr size_t kFirstChunkBytes = 4096;
 
   LongTextPool() = default;
@@ -69,12 +71,16 @@ class LongTextPool {
   void growIndex();
 
   // Entries in pages that never move: growing never copies them, nor needs twice their room.
-  std::vector<std::unique_ptr<Entry[]>> pages_;
+  // The pages are carved from blocks that grow with the pool, so that the entries of millions
+  // of texts lie in large pages: a text read or found at random then costs no page walk.
+  std::vector<Entry*> pages_;
+  std::vector<MemoryBlock> entryBlocks_;
+  size_t entryBlockLeft_ = 0;  // pages' room left in the last block
   uint32_t entryCount_ = 0;
   uint32_t freeHead_ = 0;  // 1 + the first free entry, 0 when none is
   size_t liveCount_ = 0;
 
-  std::vector<std::unique_ptr<char[]>> chunks_;
+  std::vector<MemoryBlock> chunks_;
   char* fill_ = nullptr;  // the free end of the chunk being filled
   size_t fillLeft_ = 0;
   size_t chunkBytes_ = 0;
@@ -86,8 +92,12 @@ class LongTextPool {
   // hash picks the slot too, so the index grows without reading a text again, and a search
   // rarely compares a text that is not the one it seeks.
   static constexpr uint64_t kRemovedSlot = UINT64_MAX;
-  std::vector<uint64_t> index_;
+  // In a block of its own, which for a large sheet is mapped in large pages: every search looks
+  // at a slot picked at random.
+  MemoryBlock index_;
+  size_t indexSlots_ = 0;
   size_t indexUsed_ = 0;  // slots not empty (removed ones included)
+  uint64_t* slotArray() const { return reinterpret_cast<uint64_t*>(index_.data()); }
 };
 
 }  // namespace tabrix

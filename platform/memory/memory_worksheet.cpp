@@ -348,7 +348,43 @@ void MemoryWorksheet::applyFormat(const CellRect& rect, const std::function<void
   // holds no cell yet is made with room for the block's columns, so that formatting the columns
   // of a table costs one allocation a row, of the size the row then takes.
   const auto rowCells = static_cast<size_t>(rect.columnCount);
+  // The format of each column's places that neither a cell nor a row format of their own
+  // decides: a block over rows that hold nothing yet (the rows of a table about to be filled) is
+  // then laid out row by row, without a search or a look-up a place.
+  std::vector<uint32_t> columnBase;
+  columnBase.reserve(rowCells);
+  for (int32_t c = rect.firstColumn; c <= rect.lastColumn(); ++c) {
+    auto it = columnStyles_.find(c);
+    columnBase.push_back(it == columnStyles_.end() ? StylePool::kDefault : it->second);
+  }
+  constexpr uint32_t kNotYet = UINT32_MAX;  // what the column's places become, found at the first
+  std::vector<uint32_t> columnNext(rowCells, kNotYet);
+  bool rowsReserved = false;
   for (int32_t r = rect.firstRow; r <= rect.lastRow(); ++r) {
+    if ((r > cells_.rowCount() || cells_.row(r).empty()) && !rowStyles_.contains(r)) {
+      CellRow* cells = nullptr;
+      for (int32_t c = rect.firstColumn; c <= rect.lastColumn(); ++c) {
+        const auto i = static_cast<size_t>(c - rect.firstColumn);
+        const uint32_t base = columnBase[i];
+        if (columnNext[i] == kNotYet) columnNext[i] = changedStyle(base);
+        const uint32_t next = columnNext[i];
+        if (next == base) continue;
+        if (!rowsReserved) {
+          // The rows of the block are made at once; those left empty go at the end.
+          cells_.reserveRows(rect.lastRow());
+          rowsReserved = true;
+        }
+        if (!cells) {
+          cells = &cells_.row(r);
+          cells->reserve(rowCells);
+        }
+        StoredCell& added = cells->emplace_back();
+        added.column = static_cast<uint16_t>(c);
+        added.style = next;
+        altered = true;
+      }
+      continue;
+    }
     for (int32_t c = rect.firstColumn; c <= rect.lastColumn(); ++c) {
       if (cells_.find(r, c)) continue;
       uint32_t base = baseStyleAt(r, c);
@@ -359,6 +395,7 @@ void MemoryWorksheet::applyFormat(const CellRect& rect, const std::function<void
       }
     }
   }
+  cells_.dropTrailingEmptyRows();
   if (altered) changed();
 }
 
@@ -813,12 +850,50 @@ void MemoryWorksheet::forEachCellInRows(
     int32_t firstRow, int32_t lastRow,
     const std::function<void(int32_t row, int32_t column, const CellData&)>& visit) const {
   CellData data;
+  // Neighbouring cells mostly share a format: it is copied only when it changes.
+  uint32_t style = StylePool::kDefault;
+  data.style = styles_.at(style);
   for (int32_t r = std::max(firstRow, 1), last = std::min(lastRow, cells_.rowCount()); r <= last; ++r) {
     for (const StoredCell& cell : cells_.row(r)) {
       cells_.valueInto(cell, data.value);
-      data.style = styles_.at(cell.style);
-      data.formula = cell.hasFormula ? formulas_.at({r, cell.column}) : std::string();
+      if (cell.style != style) {
+        style = cell.style;
+        data.style = styles_.at(style);
+      }
+      if (cell.hasFormula) {
+        data.formula = formulas_.at({r, cell.column});
+      } else if (!data.formula.empty()) {
+        data.formula.clear();
+      }
       visit(r, cell.column, data);
+    }
+  }
+}
+
+void MemoryWorksheet::forEachCellView(
+    const std::function<void(int32_t row, int32_t column, const CellView&)>& visit) const {
+  for (int32_t r = 1; r <= cells_.rowCount(); ++r) {
+    for (const StoredCell& cell : cells_.row(r)) {
+      CellView view;
+      switch (cell.kind) {
+        case CellKind::Empty: break;
+        case CellKind::Number:
+          view.kind = CellView::Kind::Number;
+          view.number = cell.number;
+          break;
+        case CellKind::Boolean:
+          view.kind = CellView::Kind::Boolean;
+          view.boolean = cell.boolean;
+          break;
+        case CellKind::ShortText:
+        case CellKind::LongText:
+          view.kind = CellView::Kind::Text;
+          view.text = cells_.text(cell);
+          break;
+      }
+      view.style = &styles_.at(cell.style);
+      view.formula = cell.hasFormula ? std::string_view(formulas_.at({r, cell.column})) : std::string_view();
+      visit(r, cell.column, view);
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <set>
+#include <tuple>
 
 #include "platform/host_error.h"
 #include "platform/memory/memory_application.h"
@@ -616,6 +617,49 @@ TEST_F(MemoryWorksheetTest, OnlyAFormatThatDiffersMarksTheBookUnsaved) {
     EXPECT_EQ(!book.saved(), c.unsaved);
   }
   EXPECT_EQ(sheet.style(3, 2).interiorColorIndex, colour_index::kNone);  // the fourth case cleared it
+}
+
+// The visit without copies reads every kind of cell as the copying visit does: numbers, truth
+// values, texts inside the cell and in the pool (one held by two cells, four-byte characters, a
+// text of several lines that turned wrapping on), formulas and cells that only carry a format.
+TEST_F(MemoryWorksheetTest, TheVisitWithoutCopiesReadsWhatTheCopyingVisitReads) {
+  const std::string longText = "𠮷野家の牛丼、セルの中には収まらない長さの説明";
+  sheet.setValue(1, 1, 3.25);
+  sheet.setValue(1, 2, true);
+  sheet.setValue(1, 3, std::string("sixteen bytes!!!"));
+  sheet.setValue(2, 3, std::string("seventeen bytes!!"));
+  sheet.setValue(2, 1, longText);
+  sheet.setValue(900000, 2, longText);
+  sheet.setValue(3, 5, std::string("一行目\n二行目"));
+  sheet.setFormula(4, 1, "=A1*2");
+  sheet.setBold({5, 2, 1, 1}, true);
+  sheet.setValue(6, 16384, std::string("NULL"));
+
+  using Seen = std::tuple<int32_t, int32_t, int, double, bool, std::string, CellStyle, std::string>;
+  std::vector<Seen> copied, viewed, adapted;
+  sheet.forEachCell([&](int32_t row, int32_t column, const CellData& data) {
+    const CellView view = viewOf(data);
+    copied.emplace_back(row, column, static_cast<int>(view.kind), view.number, view.boolean, std::string(view.text),
+                        *view.style, std::string(view.formula));
+  });
+  auto collect = [](std::vector<Seen>& into) {
+    return [&into](int32_t row, int32_t column, const CellView& view) {
+      into.emplace_back(row, column, static_cast<int>(view.kind), view.number, view.boolean, std::string(view.text),
+                        *view.style, std::string(view.formula));
+    };
+  };
+  sheet.forEachCellView(collect(viewed));
+  // The adapter a host without its own visit gets reads the same.
+  sheet.Worksheet::forEachCellView(collect(adapted));
+  EXPECT_EQ(viewed, copied);
+  EXPECT_EQ(adapted, copied);
+  ASSERT_EQ(viewed.size(), 10u);
+  EXPECT_EQ(std::get<5>(viewed[3]), longText);
+  EXPECT_EQ(std::get<7>(viewed[6]), "A1*2");
+  EXPECT_TRUE(std::get<6>(viewed[5]).wrapText);
+  EXPECT_TRUE(std::get<6>(viewed[7]).bold);
+  EXPECT_EQ(std::get<2>(viewed[7]), static_cast<int>(CellView::Kind::Empty));
+  EXPECT_EQ(std::get<5>(viewed.back()), longText);
 }
 
 // A whole row handed over at once keeps what cell-by-cell writing keeps: a plain cell is not
