@@ -36,7 +36,8 @@ void RowArena::do_deallocate(void* room, size_t bytes, size_t alignment) {
     return;
   }
   if (bytes > kLargestCarved || alignment > kGrain) {
-    ::operator delete(room, bytes, std::align_val_t(alignment));
+    // The unsized form: clang does not declare the sized one unless sized deallocation is on.
+    ::operator delete(room, std::align_val_t(alignment));
     return;
   }
   const size_t sizeClass = this->sizeClass(std::max<size_t>(bytes, 1));
