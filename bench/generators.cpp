@@ -12,6 +12,7 @@
 #include "dummydata/cls_data_defination_dict.h"
 #include "host/context.h"
 #include "platform/memory/memory_application.h"
+#include "platform/memory/heap_tuning.h"
 
 using namespace tabrix;
 
@@ -69,6 +70,7 @@ const Job kJobs[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tabrix::tuneHeapForLargeSheets();
   const int32_t rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const std::vector<std::string> wanted(argv + std::min(argc, 2), argv + argc);
   MemoryApplication app(std::string("16.0"));

@@ -7,8 +7,10 @@
 #include "gui/desktop_host.h"
 #include "gui/dialog_views.h"
 #include "gui/workbook_window.h"
+#include "platform/memory/heap_tuning.h"
 
 int main(int argc, char** argv) {
+  tabrix::tuneHeapForLargeSheets();
   QApplication application(argc, argv);
   std::setlocale(LC_ALL, "");
   QApplication::setApplicationName(QStringLiteral("tabrix-gui"));
