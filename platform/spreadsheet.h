@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -184,10 +185,17 @@ class Worksheet {
       if (row >= firstRow && row <= lastRow) visit(row, column, data);
     });
   }
-  // The same cells without copying their texts or formats, for a reader of millions of cells
-  // (a save); a host that keeps its cells as CellData has this from forEachCell.
-  virtual void forEachCellView(const std::function<void(int32_t row, int32_t column, const CellView&)>& visit) const {
-    forEachCell([&](int32_t row, int32_t column, const CellData& data) { visit(row, column, viewOf(data)); });
+  // The cells of rows firstRow..lastRow without copying their texts or formats, for a reader of
+  // millions of cells (a save); like forEachCellInRows, several threads may visit parts at once.
+  // A host that keeps its cells as CellData has this from forEachCellInRows.
+  virtual void forEachCellViewInRows(int32_t firstRow, int32_t lastRow,
+                                     const std::function<void(int32_t row, int32_t column, const CellView&)>& visit) const {
+    forEachCellInRows(firstRow, lastRow,
+                      [&](int32_t row, int32_t column, const CellData& data) { visit(row, column, viewOf(data)); });
+  }
+  // Every cell so.
+  void forEachCellView(const std::function<void(int32_t row, int32_t column, const CellView&)>& visit) const {
+    forEachCellViewInRows(1, std::numeric_limits<int32_t>::max(), visit);
   }
   virtual void setCell(int32_t row, int32_t column, const CellData& data) = 0;
   // The cells of one row, in rising column order, as a file's reader hands them over: a host may

@@ -870,9 +870,10 @@ void MemoryWorksheet::forEachCellInRows(
   }
 }
 
-void MemoryWorksheet::forEachCellView(
+void MemoryWorksheet::forEachCellViewInRows(
+    int32_t firstRow, int32_t lastRow,
     const std::function<void(int32_t row, int32_t column, const CellView&)>& visit) const {
-  for (int32_t r = 1; r <= cells_.rowCount(); ++r) {
+  for (int32_t r = std::max(firstRow, 1), last = std::min(lastRow, cells_.rowCount()); r <= last; ++r) {
     for (const StoredCell& cell : cells_.row(r)) {
       CellView view;
       switch (cell.kind) {

@@ -108,7 +108,8 @@ class MemoryWorksheet : public Worksheet {
   void forEachCell(const std::function<void(int32_t row, int32_t column, const CellData&)>& visit) const override;
   void forEachCellInRows(int32_t firstRow, int32_t lastRow,
                          const std::function<void(int32_t row, int32_t column, const CellData&)>& visit) const override;
-  void forEachCellView(const std::function<void(int32_t row, int32_t column, const CellView&)>& visit) const override;
+  void forEachCellViewInRows(int32_t firstRow, int32_t lastRow,
+                             const std::function<void(int32_t row, int32_t column, const CellView&)>& visit) const override;
   void setCell(int32_t row, int32_t column, const CellData& data) override;
   void setRowCells(int32_t row, std::span<const ColumnCell> cells) override;
   std::vector<std::pair<int32_t, double>> customColumnWidths() const override;

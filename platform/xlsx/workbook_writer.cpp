@@ -209,12 +209,12 @@ class Saver {
   // Every text a cell holds as a constant, numbered in the order first met.
   void collectStrings() {
     for (const SheetPlan& p : plans_) {
-      p.sheet->forEachCell([&](int32_t, int32_t, const CellData& data) {
-        const auto* text = std::get_if<std::string>(&data.value);
-        if (!text || !data.formula.empty()) return;
+      p.sheet->forEachCellView([&](int32_t, int32_t, const CellView& cell) {
+        if (cell.kind != CellView::Kind::Text || !cell.formula.empty()) return;
         ++stringUses_;
-        auto [it, inserted] = stringIndex_.emplace(*text, static_cast<uint32_t>(strings_.size()));
-        if (inserted) strings_.push_back(&it->first);
+        if (stringIndex_.find(cell.text) != stringIndex_.end()) return;
+        auto it = stringIndex_.emplace(std::string(cell.text), static_cast<uint32_t>(strings_.size())).first;
+        strings_.push_back(&it->first);
       });
     }
   }

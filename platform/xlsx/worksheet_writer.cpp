@@ -45,7 +45,7 @@ std::optional<uint32_t> keptXf(const StyleWriter& styles, const SheetExtras* ext
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool isErrorLiteral(const std::string& v) {
+bool isErrorLiteral(std::string_view v) {
   static const char* kErrors[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A", "#GETTING_DATA"};
   for (const char* e : kErrors) {
     if (v == e) return true;
@@ -59,32 +59,33 @@ struct KeptCell {
   const ArrayFormula* array = nullptr;
 };
 
-KeptCell keptCell(const SheetExtras* extras, int32_t row, int32_t column, const CellData& data) {
+KeptCell keptCell(const SheetExtras* extras, int32_t row, int32_t column, const CellView& cell) {
   KeptCell kept;
   if (!extras) return kept;
   if (!extras->richText.empty()) {
     auto it = extras->richText.find(SheetExtras::key(row, column));
-    const auto* text = std::get_if<std::string>(&data.value);
-    if (it != extras->richText.end() && text && *text == it->second.text && data.formula.empty()) kept.rich = &it->second;
+    if (it != extras->richText.end() && cell.kind == CellView::Kind::Text && cell.text == it->second.text &&
+        cell.formula.empty())
+      kept.rich = &it->second;
   }
   if (!extras->arrayFormulas.empty()) {
     auto it = extras->arrayFormulas.find(SheetExtras::key(row, column));
-    if (it != extras->arrayFormulas.end() && data.formula == it->second.formula) kept.array = &it->second;
+    if (it != extras->arrayFormulas.end() && cell.formula == it->second.formula) kept.array = &it->second;
   }
   return kept;
 }
 
-void writeFormula(XmlWriter& xml, const CellData& data, const ArrayFormula* array) {
+void writeFormula(XmlWriter& xml, std::string_view formula, const ArrayFormula* array) {
   if (!array) {
-    xml.textElement("f", data.formula);
+    xml.textElement("f", formula);
     return;
   }
   xml.start("f").fixedAttribute("t", "array").attribute("ref", array->ref, XmlWriter::Escape::xmlOnly);
   xml.keptAttributes(array->attributes);
-  xml.text(data.formula).end();
+  xml.text(formula).end();
 }
 
-void writeCell(XmlWriter& xml, int32_t row, int32_t column, uint32_t xf, const CellData& data, const KeptCell& kept,
+void writeCell(XmlWriter& xml, int32_t row, int32_t column, uint32_t xf, const CellView& cell, const KeptCell& kept,
                const SharedStringIndex* strings) {
   xml.start("c").cellAttribute("r", row, column);
   if (xf) xml.attribute("s", xf);
@@ -97,41 +98,45 @@ void writeCell(XmlWriter& xml, int32_t row, int32_t column, uint32_t xf, const C
     xml.end().end();
     return;
   }
-  const bool formula = !data.formula.empty();
-  std::visit(
-      [&](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::monostate>) {
-          if (formula) writeFormula(xml, data, kept.array);
-        } else if constexpr (std::is_same_v<T, double>) {
-          if (!std::isfinite(v)) {
-            xml.fixedAttribute("t", "e");
-            if (formula) writeFormula(xml, data, kept.array);
-            xml.textElement("v", "#NUM!");
-            return;
-          }
-          if (formula) writeFormula(xml, data, kept.array);
-          xml.start("v").numberText(v).end();
-        } else if constexpr (std::is_same_v<T, bool>) {
-          xml.fixedAttribute("t", "b");
-          if (formula) writeFormula(xml, data, kept.array);
-          xml.textElement("v", v ? "1" : "0");
-        } else if (formula) {
-          if (isErrorLiteral(v)) xml.fixedAttribute("t", "e");
-          else xml.fixedAttribute("t", "str");
-          writeFormula(xml, data, kept.array);
-          xml.textElement("v", v);
-        } else if (strings) {
-          xml.fixedAttribute("t", "s");
-          xml.integerElement("v", strings->at(v));
-        } else {
-          xml.fixedAttribute("t", "inlineStr");
-          xml.start("is");
-          writeStringText(xml, v);
-          xml.end();
-        }
-      },
-      data.value);
+  const bool formula = !cell.formula.empty();
+  switch (cell.kind) {
+    case CellView::Kind::Empty:
+      if (formula) writeFormula(xml, cell.formula, kept.array);
+      break;
+    case CellView::Kind::Number:
+      if (!std::isfinite(cell.number)) {
+        xml.fixedAttribute("t", "e");
+        if (formula) writeFormula(xml, cell.formula, kept.array);
+        xml.textElement("v", "#NUM!");
+        break;
+      }
+      if (formula) writeFormula(xml, cell.formula, kept.array);
+      xml.start("v").numberText(cell.number).end();
+      break;
+    case CellView::Kind::Boolean:
+      xml.fixedAttribute("t", "b");
+      if (formula) writeFormula(xml, cell.formula, kept.array);
+      xml.textElement("v", cell.boolean ? "1" : "0");
+      break;
+    case CellView::Kind::Text:
+      if (formula) {
+        if (isErrorLiteral(cell.text)) xml.fixedAttribute("t", "e");
+        else xml.fixedAttribute("t", "str");
+        writeFormula(xml, cell.formula, kept.array);
+        xml.textElement("v", cell.text);
+      } else if (strings) {
+        xml.fixedAttribute("t", "s");
+        auto it = strings->find(cell.text);
+        if (it == strings->end()) throw XlsxError("共有文字列にない文字列があります");
+        xml.integerElement("v", it->second);
+      } else {
+        xml.fixedAttribute("t", "inlineStr");
+        xml.start("is");
+        writeStringText(xml, cell.text);
+        xml.end();
+      }
+      break;
+  }
   xml.end();
 }
 
@@ -242,16 +247,16 @@ SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWri
   CellStyle lastStyle;
   bool haveLast = false;
   size_t bytesInSegment = 0;  // about what the current segment's rows take as XML
-  sheet.forEachCell([&](int32_t row, int32_t column, const CellData& data) {
-    const auto* text = std::get_if<std::string>(&data.value);
-    if (text && text->size() > kMaxCellCharacters) {
-      checkCellText(*text, "シート「" + sheetName + "」のセル " + cellRef(row, column));
+  sheet.forEachCellView([&](int32_t row, int32_t column, const CellView& cell) {
+    const bool text = cell.kind == CellView::Kind::Text;
+    if (text && cell.text.size() > kMaxCellCharacters) {
+      checkCellText(std::string(cell.text), "シート「" + sheetName + "」のセル " + cellRef(row, column));
     }
     if (p.any && row != p.lastRow && bytesInSegment >= segmentBytes) {
       p.segmentStarts.push_back(row);
       bytesInSegment = 0;
     }
-    bytesInSegment += kCellMarkupBytes + (text ? text->size() : 0);
+    bytesInSegment += kCellMarkupBytes + (text ? cell.text.size() : 0);
     if (!p.any) {
       p.firstRow = p.lastRow = row;
       p.firstColumn = p.lastColumn = column;
@@ -261,10 +266,10 @@ SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWri
     p.firstColumn = std::min(p.firstColumn, column);
     p.lastColumn = std::max(p.lastColumn, column);
     if (extras && !extras->originalXf.empty()) {
-      if (!keptXf(styles, extras, row, column, data.style)) styles.add(data.style);
-    } else if (!haveLast || !(data.style == lastStyle)) {
-      styles.add(data.style);
-      lastStyle = data.style;
+      if (!keptXf(styles, extras, row, column, *cell.style)) styles.add(*cell.style);
+    } else if (!haveLast || !(*cell.style == lastStyle)) {
+      styles.add(*cell.style);
+      lastStyle = *cell.style;
       haveLast = true;
     }
   });
@@ -407,7 +412,7 @@ void writeRows(XmlWriter& xml, const SheetPlan& p, int32_t firstRow, int32_t las
   uint32_t lastXf = 0;
   bool haveLast = false;
   const bool perCell = extras && !extras->originalXf.empty();
-  p.sheet->forEachCellInRows(firstRow, lastRow, [&](int32_t row, int32_t column, const CellData& data) {
+  p.sheet->forEachCellViewInRows(firstRow, lastRow, [&](int32_t row, int32_t column, const CellView& cell) {
     if (row != openRow) {
       if (openRow) xml.end();
       if (rowsWritten) rowsWritten->fetch_add(1, std::memory_order_relaxed);
@@ -418,16 +423,16 @@ void writeRows(XmlWriter& xml, const SheetPlan& p, int32_t firstRow, int32_t las
     }
     uint32_t xf;
     if (perCell) {
-      auto own = keptXf(styles, extras, row, column, data.style);
-      xf = own ? *own : styles.find(data.style);
-    } else if (haveLast && data.style == lastStyle) {
+      auto own = keptXf(styles, extras, row, column, *cell.style);
+      xf = own ? *own : styles.find(*cell.style);
+    } else if (haveLast && *cell.style == lastStyle) {
       xf = lastXf;
     } else {
-      xf = lastXf = styles.find(data.style);
-      lastStyle = data.style;
+      xf = lastXf = styles.find(*cell.style);
+      lastStyle = *cell.style;
       haveLast = true;
     }
-    writeCell(xml, row, column, xf, data, keptCell(extras, row, column, data), strings);
+    writeCell(xml, row, column, xf, cell, keptCell(extras, row, column, cell), strings);
     flush();
   });
   if (openRow) xml.end();

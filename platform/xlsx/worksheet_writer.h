@@ -67,8 +67,15 @@ SheetPlan planWorksheet(Worksheet& sheet, int number, bool tabSelected, StyleWri
 // The <t> element of a cell's text (in an inline or a shared string), its spaces at either end kept.
 void writeStringText(XmlWriter& xml, std::string_view text);
 
+// A text's hash that a key and a view of the same characters share, so the index is searched
+// with a cell's text where it stands in the sheet.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
 // The number of each text in the shared strings part, when a save writes one.
-using SharedStringIndex = std::unordered_map<std::string, uint32_t>;
+using SharedStringIndex = std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>>;
 
 // Writes the sheet part of a plan in pieces to `write`, texts as numbers of `strings` when given
 // (else in the cells). Only reads the sheet, `styles` and `strings`, so it can run beside the

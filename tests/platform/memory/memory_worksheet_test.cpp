@@ -3,12 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <tuple>
 
 #include "platform/host_error.h"
 #include "platform/memory/memory_application.h"
+#include "platform/sheet_limits.h"
 
 namespace tabrix {
 namespace {
@@ -650,9 +653,18 @@ TEST_F(MemoryWorksheetTest, TheVisitWithoutCopiesReadsWhatTheCopyingVisitReads) 
   };
   sheet.forEachCellView(collect(viewed));
   // The adapter a host without its own visit gets reads the same.
-  sheet.Worksheet::forEachCellView(collect(adapted));
+  sheet.Worksheet::forEachCellViewInRows(1, sheet_limits::kMaxRows, collect(adapted));
   EXPECT_EQ(viewed, copied);
   EXPECT_EQ(adapted, copied);
+  // A range of rows reads those rows alone, as a save's segment does.
+  std::vector<Seen> ranged, rangedAdapted, rangedCopied;
+  sheet.forEachCellViewInRows(2, 3, collect(ranged));
+  sheet.Worksheet::forEachCellViewInRows(2, 3, collect(rangedAdapted));
+  std::copy_if(copied.begin(), copied.end(), std::back_inserter(rangedCopied),
+               [](const Seen& seen) { return std::get<0>(seen) == 2 || std::get<0>(seen) == 3; });
+  ASSERT_EQ(rangedCopied.size(), 3u);
+  EXPECT_EQ(ranged, rangedCopied);
+  EXPECT_EQ(rangedAdapted, rangedCopied);
   ASSERT_EQ(viewed.size(), 10u);
   EXPECT_EQ(std::get<5>(viewed[3]), longText);
   EXPECT_EQ(std::get<7>(viewed[6]), "A1*2");
