@@ -1,7 +1,6 @@
 #include "dummydata/column_pipeline.h"
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -22,10 +21,6 @@ void keepLeadingApostrophes(ValueBlock& block) {
 }
 
 namespace {
-
-// While the caller waits for the worker it still answers ESC this often, so a press is taken up
-// within a fraction of a second even when one chunk takes long to make.
-constexpr std::chrono::milliseconds kPollEvery{50};
 
 struct Chunk {
   int32_t firstIndex = 0;
@@ -89,10 +84,10 @@ class ChunkWorker {
     changed_.notify_all();
   }
 
-  // The next chunk made, or nullopt when `wait` ran out first. Rethrows the generator's failure.
-  std::optional<Chunk> take(std::chrono::milliseconds wait) {
+  // The next chunk made, once it is. Rethrows the generator's failure.
+  Chunk take() {
     std::unique_lock lock(mutex_);
-    if (!changed_.wait_for(lock, wait, [this] { return failure_ || !made_.empty(); })) return std::nullopt;
+    changed_.wait(lock, [this] { return failure_ || !made_.empty(); });
     if (failure_) std::rethrow_exception(failure_);
     Chunk chunk = std::move(made_.front());
     made_.pop_front();
@@ -182,39 +177,40 @@ std::optional<bool> fillColumnInChunks(Worksheet& sheet, int32_t rowStart, int32
     Chunk chunk{readRows, sheet.values({rowStart + readRows, column, count, 1})};
     previous.note(sheet, chunk.block, rowStart + readRows, column);
     readRows += count;
-    worker.give(std::move(chunk));
+    return chunk;
   };
   auto undo = [&] {
     worker.stop();
     previous.restore(sheet, rowStart, touchedRows, column, chunkRows);
   };
-  auto stopAsked = [](const std::function<bool()>& ask) { return ask && ask(); };
+  // Between two chunks, while the worker waits for the next: asking the user lets the host run
+  // other work (another dialog's run), which may draw from the same random source.
+  auto between = [&] {
+    if (calls.rowsWritten) calls.rowsWritten(touchedRows);
+    return calls.stopWhileFilling && calls.stopWhileFilling();
+  };
 
   try {
-    // The worker has the next chunk waiting while it makes one, so it never idles on a read.
-    readNext();
-    if (readRows < rows) readNext();
-    while (touchedRows < rows) {
-      std::optional<Chunk> chunk = worker.take(kPollEvery);
-      if (!chunk) {
-        if (stopAsked(calls.stopWhileFilling)) {
-          undo();
-          return false;
-        }
-        continue;
-      }
-      if (readRows < rows) readNext();
-      touchedRows = chunk->firstIndex + chunk->block.rows;
-      sheet.setValues(rowStart + chunk->firstIndex, column, chunk->block);
-      worker.giveBack(std::move(*chunk));
-      if (calls.rowsWritten) calls.rowsWritten(touchedRows);
-      if (stopAsked(calls.stopWhileFilling)) {
+    worker.give(readNext());
+    std::optional<Chunk> ahead;
+    if (readRows < rows) ahead = readNext();
+    for (;;) {
+      Chunk chunk = worker.take();
+      if (touchedRows > 0 && between()) {
         undo();
         return false;
       }
+      // The worker makes chunk i + 1 while this thread writes chunk i and reads chunk i + 2.
+      if (ahead) worker.give(std::move(*ahead));
+      ahead.reset();
+      touchedRows = chunk.firstIndex + chunk.block.rows;
+      sheet.setValues(rowStart + chunk.firstIndex, column, chunk.block);
+      worker.giveBack(std::move(chunk));
+      if (touchedRows == rows) break;
+      if (readRows < rows) ahead = readNext();
     }
     worker.stop();
-    if (stopAsked(calls.stopAtEnd)) {
+    if (between() || (calls.stopAtEnd && calls.stopAtEnd())) {
       undo();
       return false;
     }

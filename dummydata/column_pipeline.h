@@ -29,8 +29,9 @@ struct ColumnChunkCalls {
 // the block holds their current values) while the calling thread writes the chunk before it into
 // the sheet and reads the one after. Chunks are made one after another in row order on the one
 // worker, so a generator draws its random values in the same order as on one thread. The sheet and
-// the user interface are touched by the calling thread only; the worker touches the chunk and
-// whatever `generate` itself holds.
+// the user interface are touched by the calling thread only, and the calls are made between two
+// chunks while the worker makes nothing; the worker touches the chunk and whatever `generate`
+// itself holds.
 //
 // Gives true when the column is written, false when a stop check said stop: the column then holds
 // what it held before the fill, as it does when `generate` or the sheet fails, whose exception is

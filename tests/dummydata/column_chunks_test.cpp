@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 
@@ -80,6 +81,29 @@ TEST_F(ColumnChunksTest, TheCellsGoToTheSheetOnTheCallingThreadAndTheValuesAreMa
   ASSERT_EQ(makers.size(), 10u);
   for (std::thread::id maker : makers) EXPECT_NE(maker, caller);
   EXPECT_EQ(texts(10), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+}
+
+// Asking the user lets the host run other work, such as another dialog's run drawing from the same
+// random source: nothing is made meanwhile.
+TEST_F(ColumnChunksTest, NothingIsMadeWhileTheCallingThreadReportsOrAsks) {
+  // Chunks long enough that a worker running on would still be making one.
+  constexpr int32_t kLongChunk = 2048;
+  dict.setColumnChunkRows(kLongChunk);
+  std::atomic<int> making{0};
+  int reports = 0;
+  ASSERT_TRUE(dict.fillColumn(
+      sheet, kFirstRow, kFirstRow + 4 * kLongChunk - 1, kColumn, D::EscPolling::EachRow,
+      [&](int32_t, CellValue& cell) {
+        ++making;
+        cell = static_cast<double>(dict.r());
+        --making;
+      },
+      [&](int32_t) {
+        EXPECT_EQ(making.load(), 0);
+        context.random.nextSingle();  // as a run started meanwhile would
+        ++reports;
+      }));
+  EXPECT_EQ(reports, 4);
 }
 
 // What the column held before, with a formula and a typed apostrophe among it.
