@@ -1,5 +1,4 @@
 #include "dummydata/cls_data_defination_dict.h"
-#include "sheets/cell_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -112,11 +111,6 @@ std::vector<int16_t> ClsDataDefinationDict::StringToIntArray(std::string_view tx
     take(txtNumber.substr(start, at - start));
   take(txtNumber.substr(start));
   return numbers;
-}
-
-void ClsDataDefinationDict::keepLeadingApostrophes(ValueBlock& block) {
-  for (CellValue& value : block.values)
-    if (auto* text = std::get_if<std::string>(&value)) value = exactText(std::move(*text));
 }
 
 int64_t ClsDataDefinationDict::roundHalfEvenIndex(double value) { return static_cast<int64_t>(roundHalfEven(value)); }

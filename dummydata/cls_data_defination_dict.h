@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dummydata/cls_data_defination.h"
+#include "dummydata/column_pipeline.h"
 #include "host/cancellation.h"
 #include "host/context.h"
 #include "platform/cell_types.h"
@@ -19,8 +22,8 @@ namespace tabrix {
 // Every draw comes from the context's random source, so a seeded run repeats its values.
 //
 // A generator fills rows rowStart..rowEnd of column outputCol and nothing else: it reads that
-// block once, computes every row into it (a row the generator has no rule for keeps its value)
-// and writes the block back in one call. When the user stops it at the ESC question the column
+// column, computes every row into it (a row the generator has no rule for keeps its value) and
+// writes it back (fillColumn). When the user stops it at the ESC question the column
 // keeps its previous contents and the session's progressCancelled is set.
 class ClsDataDefinationDict {
  public:
@@ -117,13 +120,34 @@ class ClsDataDefinationDict {
 
   // The column-write protocol, for generators here and for the passes that fill columns from
   // sample records: `rowValue(index, cell)` sets (or leaves) the value of row rowStart + index;
-  // the block is written back unless the user stopped at the ESC question. Gives false when
-  // stopped.
+  // the column is written unless the user stopped at the ESC question, and then keeps its
+  // previous contents. Gives false when stopped. `rowsWritten(count)` is told, on the calling
+  // thread, how many rows are in the sheet as the fill goes on.
+  //
+  // A column of two chunks or more is made on a second thread while the calling thread writes
+  // the chunk before into the sheet: rowValue then runs on that thread, one row after another in
+  // row order, and must touch nothing but the cell it is given and its own state (the run's random
+  // source, the sample lists); the sheet and the user are asked on the calling thread only.
   template <class RowValue>
   bool fillColumn(Worksheet& sheet, int32_t rowStart, int32_t rowEnd, int32_t outputCol, EscPolling polling,
-                  RowValue&& rowValue) {
+                  RowValue&& rowValue, const std::function<void(int32_t)>& rowsWritten = {}) {
     if (rowEnd < rowStart) return true;
-    ValueBlock block = sheet.values({rowStart, outputCol, rowEnd - rowStart + 1, 1});
+    const int32_t rows = rowEnd - rowStart + 1;
+    if (chunkRows_ > 0 && int64_t{rows} >= 2 * int64_t{chunkRows_}) {
+      ColumnChunkCalls calls;
+      auto stop = [this] { return escStops(); };
+      if (polling == EscPolling::EachRow) calls.stopWhileFilling = stop;
+      if (polling == EscPolling::AtEnd) calls.stopAtEnd = stop;
+      calls.rowsWritten = rowsWritten;
+      auto generate = [&rowValue](ValueBlock& block, int32_t firstIndex) {
+        for (int32_t i = 0; i < block.rows; ++i) rowValue(firstIndex + i, block.at(i, 0));
+        keepLeadingApostrophes(block);
+      };
+      if (std::optional<bool> written =
+              fillColumnInChunks(sheet, rowStart, rowEnd, outputCol, chunkRows_, generate, calls))
+        return *written;
+    }
+    ValueBlock block = sheet.values({rowStart, outputCol, rows, 1});
     for (int32_t i = 0; i < block.rows; ++i) {
       rowValue(i, block.at(i, 0));
       if (polling == EscPolling::EachRow && escStops()) return false;
@@ -131,18 +155,20 @@ class ClsDataDefinationDict {
     if (polling == EscPolling::AtEnd && escStops()) return false;
     keepLeadingApostrophes(block);
     sheet.setValues(rowStart, outputCol, block);
+    if (rowsWritten) rowsWritten(rows);
     return true;
   }
+
+  // The rows of one chunk of a column made on the second thread; 0 makes every column on the
+  // calling thread alone. A column shorter than two chunks is always made there.
+  static constexpr int32_t kColumnChunkRows = 8192;
+  void setColumnChunkRows(int32_t rows) { chunkRows_ = rows; }
 
   // One draw in [0, 1) from the run's source.
   float r() { return context_.random.nextSingle(); }
   RandomSource& random() { return context_.random; }
 
  private:
-  // The host takes a leading apostrophe for the mark of typed text and drops it: a text that
-  // begins with one (a drawn symbol, or a kept value read back) gets a second so that the cell
-  // holds the text itself.
-  static void keepLeadingApostrophes(ValueBlock& block);
   bool escStops() { return context_.ui && escCheck(*context_.ui, context_.session.progressCancelled); }
   static int64_t roundHalfEvenIndex(double value);
   void generateRandomText(int16_t createType, const std::string& inputValue, const std::string& outputBits,
@@ -157,6 +183,7 @@ class ClsDataDefinationDict {
 
   Context& context_;
   std::vector<ClsDataDefination> definations_;
+  int32_t chunkRows_ = kColumnChunkRows;
 };
 
 }  // namespace tabrix

@@ -363,8 +363,6 @@ bool MakeDataRun::fillSheet(Worksheet& sheet, const MakeDataInputs& inputs, cons
       {&SampleDictionaries::ConstructOccupationList, lists_.occupations().empty()},
       {nullptr, false},  // cards are made, not read
   }};
-  // The progress bar moves by blocks of rows, not by every row.
-  constexpr int32_t kProgressStep = 4096;
   for (size_t p = 0; p < kPassCount; ++p) {
     if (!flagged[p]) continue;
     if (lists[p].first) load(lists[p].first, lists[p].second);
@@ -376,13 +374,16 @@ bool MakeDataRun::fillSheet(Worksheet& sheet, const MakeDataInputs& inputs, cons
       if (passOf(type) != static_cast<Pass>(p)) continue;
       caption(input.type);
       setProgress(rowStart, rowEnd);
-      dict_.fillColumn(sheet, rowStart, rowEnd, inputs.targetColumns.at(r), D::EscPolling::Never,
-                       [&](int32_t i, CellValue& cell) {
-                         auto* text = std::get_if<std::string>(&cell);
-                         if (!text) text = &cell.emplace<std::string>();
-                         records.valueInto(type, int64_t{rowStart} + i, fullName, *text);
-                         if (i % kProgressStep == 0) setProgress(rowStart + i, rowEnd);
-                       });
+      // The rows may be made on a second thread: the progress bar moves on this one, as the
+      // rows reach the sheet.
+      dict_.fillColumn(
+          sheet, rowStart, rowEnd, inputs.targetColumns.at(r), D::EscPolling::Never,
+          [&](int32_t i, CellValue& cell) {
+            auto* text = std::get_if<std::string>(&cell);
+            if (!text) text = &cell.emplace<std::string>();
+            records.valueInto(type, int64_t{rowStart} + i, fullName, *text);
+          },
+          [&](int32_t written) { setProgress(rowStart + written - 1, rowEnd); });
       // A 性別 column was counted when the first pass wrote it.
       if (type != static_cast<int16_t>(T::Sex)) cellsWritten_ += rows;
       setProgress(rowEnd, rowEnd);

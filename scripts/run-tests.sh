@@ -38,10 +38,12 @@ for dir in build build-asan; do
 done
 # The install and the Debian package, each running the demo from where it put the program.
 bash scripts/test-package.sh build || status=1
-# The workbook tests and the platform's (the read-ahead of record sets) under ThreadSanitizer
+# The workbook tests, the platform's (the read-ahead of record sets) and the chunked columns of
+# make-data under ThreadSanitizer
 # (built alone, so run directly).
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/platform/xlsx/platform_xlsx_tests --gtest_brief=1 || status=1
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/platform/platform_tests --gtest_brief=1 || status=1
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/dummydata/dummydata_chunk_tests --gtest_brief=1 || status=1
 # The .xlsx reader's fuzz target needs clang's libFuzzer: a small separate build of that target
 # alone, then a short run from the seed corpus.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABRIX_FUZZ=ON >/dev/null
