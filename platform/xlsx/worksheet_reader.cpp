@@ -40,8 +40,8 @@ bool keptSheetElement(std::string_view name) {
 // What the model cannot hold, by sheet element: both name shapes of the legacy drawing, which a
 // save writes anew for the notes alone.
 const char* lostSheetElement(std::string_view name) {
-  if (name == "oleObjects") return "埋め込みオブジェクト";
-  if (name == "controls") return "コントロール";
+  if (nameIs(name, "oleObjects")) return "埋め込みオブジェクト";
+  if (nameIs(name, "controls")) return "コントロール";
   return nullptr;
 }
 
@@ -64,11 +64,11 @@ enum class CellType : uint8_t { Number, SharedString, InlineString, FormulaText,
 CellType cellType(const char* t) {
   if (!t) return CellType::Number;
   const std::string_view type(t);
-  if (type == "s") return CellType::SharedString;
-  if (type == "inlineStr") return CellType::InlineString;
-  if (type == "str") return CellType::FormulaText;
-  if (type == "e" || type == "d") return CellType::ErrorOrDate;
-  if (type == "b") return CellType::Boolean;
+  if (nameIs(type, "s")) return CellType::SharedString;
+  if (nameIs(type, "inlineStr")) return CellType::InlineString;
+  if (nameIs(type, "str")) return CellType::FormulaText;
+  if (nameIs(type, "e") || nameIs(type, "d")) return CellType::ErrorOrDate;
+  if (nameIs(type, "b")) return CellType::Boolean;
   return CellType::Number;  // "n", and what no writer means
 }
 
@@ -81,10 +81,10 @@ struct LineAttributes {
   explicit LineAttributes(const XmlAttributes& a) {
     for (const char** p = a.raw(); p && *p; p += 2) {
       const std::string_view name = localName(*p);
-      const char** slot = name == "r" ? &r : name == "s" ? &s : name == "ht" ? &ht
-                          : name == "customHeight" ? &customHeight : name == "customFormat" ? &customFormat
-                          : name == "hidden" ? &hidden : name == "collapsed" ? &collapsed
-                          : name == "outlineLevel" ? &outlineLevel : nullptr;
+      const char** slot = nameIs(name, "r") ? &r : nameIs(name, "s") ? &s : nameIs(name, "ht") ? &ht
+                          : nameIs(name, "customHeight") ? &customHeight : nameIs(name, "customFormat") ? &customFormat
+                          : nameIs(name, "hidden") ? &hidden : nameIs(name, "collapsed") ? &collapsed
+                          : nameIs(name, "outlineLevel") ? &outlineLevel : nullptr;
       if (slot && !*slot) *slot = p[1];
     }
   }
@@ -140,14 +140,14 @@ class WorksheetHandler : public XmlHandler {
     }
     if (depth_ == 2) {
       section_ = std::string(name);
-      inSheetData_ = section_ == "sheetData";
+      inSheetData_ = nameIs(section_, "sheetData");
       if (keptSheetElement(name)) {
         recorder_.start(qname, a);
         budget_.checkKeptXml(recorder_.size());
         recordingName_ = section_;
-      } else if (name == "drawing") {
+      } else if (nameIs(name, "drawing")) {
         if (const char* id = a.get("id")) drawingId = id;
-      } else if (name == "legacyDrawing") {
+      } else if (nameIs(name, "legacyDrawing")) {
         if (const char* id = a.get("id")) legacyDrawingId = id;
       } else if (const char* what = lostSheetElement(name)) {
         lost.insert(what);
@@ -155,9 +155,9 @@ class WorksheetHandler : public XmlHandler {
       return;
     }
     if (inSheetData_) sheetData(name, a);
-    else if (section_ == "cols" && name == "col") column(a);
-    else if (section_ == "sheetViews") sheetView(qname, name, a);
-    else if (section_ == "hyperlinks" && name == "hyperlink") {
+    else if (nameIs(section_, "cols") && nameIs(name, "col")) column(a);
+    else if (nameIs(section_, "sheetViews")) sheetView(qname, name, a);
+    else if (nameIs(section_, "hyperlinks") && nameIs(name, "hyperlink")) {
       auto get = [&](const char* n) { const char* v = a.get(n); return std::string(v ? v : ""); };
       links.push_back({get("ref"), get("location"), get("id"), get("display"), get("tooltip")});
       const LinkRead& link = links.back();
@@ -179,12 +179,12 @@ class WorksheetHandler : public XmlHandler {
     }
     std::string_view name = localName(qname);
     if (inSheetData_) {
-      if (name == "c") finishCell();
-      else if (name == "row") endRow();
-      else if (name == "v") inValue_ = false;
-      else if (name == "f") inFormula_ = false;
+      if (nameIs(name, "c")) finishCell();
+      else if (nameIs(name, "row")) endRow();
+      else if (nameIs(name, "v")) inValue_ = false;
+      else if (nameIs(name, "f")) inFormula_ = false;
       else if (inInline_) {
-        if (name == "is") {
+        if (nameIs(name, "is")) {
           inInline_ = false;
         } else {
           inline_.end(name);
@@ -197,7 +197,7 @@ class WorksheetHandler : public XmlHandler {
           }
         }
       }
-    } else if (section_ == "sheetViews" && viewRecorder_.active()) {
+    } else if (nameIs(section_, "sheetViews") && viewRecorder_.active()) {
       if (viewRecorder_.end(qname)) {
         budget_.addKeptXml(viewRecorder_.size());
         extras_.pane = viewRecorder_.take();
@@ -266,19 +266,19 @@ class WorksheetHandler : public XmlHandler {
       return;
     }
     ++views_;
-    if (views_ > 1 && name == "sheetView") return;  // only the first window's view is kept
-    if (name == "sheetView") {
+    if (views_ > 1 && nameIs(name, "sheetView")) return;  // only the first window's view is kept
+    if (nameIs(name, "sheetView")) {
       tabSelected = isOn(a.get("tabSelected"));
       for (const char** p = a.raw(); p && *p; p += 2) {
         std::string_view attr = localName(*p);
-        if (attr == "tabSelected" || attr == "workbookViewId") continue;
+        if (nameIs(attr, "tabSelected") || nameIs(attr, "workbookViewId")) continue;
         appendKeptAttribute(extras_.sheetViewAttributes, p[0], p[1]);
       }
       budget_.addKeptXml(extras_.sheetViewAttributes.size());
-    } else if (name == "pane") {
+    } else if (nameIs(name, "pane")) {
       viewRecorder_.start(qname, a);
       if (const char* pane = a.get("activePane")) activePane_ = pane;
-    } else if (name == "selection") {
+    } else if (nameIs(name, "selection")) {
       const char* pane = a.get("pane");
       bool mine = selection.empty() || (pane && activePane_ == pane);
       if (!mine) return;
@@ -300,7 +300,7 @@ class WorksheetHandler : public XmlHandler {
   }
 
   void sheetData(std::string_view name, const XmlAttributes& a) {
-    if (name == "row") {
+    if (nameIs(name, "row")) {
       const LineAttributes attributes(a);
       int64_t r = attributes.r ? integerOr(attributes.r, -1) : row_ + 1;
       if (r < 1 || r > kMaxRows || r > maxRows_) throw XlsxError("行番号 " + std::to_string(r) + " はシートの範囲外です");
@@ -322,15 +322,15 @@ class WorksheetHandler : public XmlHandler {
       }
       currentRow_ = current;
       inRow_ = true;
-    } else if (name == "c") {
+    } else if (nameIs(name, "c")) {
       if (!inRow_) throw XlsxError("行の外にセルがあります");
       budget_.addCell();
       // A cell's attributes in one pass: it is the element a sheet has most of.
       const char *ref = nullptr, *t = nullptr, *cm = nullptr, *s = nullptr;
       for (const char** p = a.raw(); p && *p; p += 2) {
         const std::string_view attribute = localName(*p);
-        const char** slot = attribute == "r" ? &ref : attribute == "t" ? &t : attribute == "s" ? &s
-                            : attribute == "cm" ? &cm : nullptr;
+        const char** slot = nameIs(attribute, "r") ? &ref : nameIs(attribute, "t") ? &t : nameIs(attribute, "s") ? &s
+                            : nameIs(attribute, "cm") ? &cm : nullptr;
         // The first of a name counts, as XmlAttributes::get finds it.
         if (slot && !*slot) *slot = p[1];
       }
@@ -354,9 +354,9 @@ class WorksheetHandler : public XmlHandler {
       sharedIndex_ = -1;
       array_.reset();
       inline_.reset();
-    } else if (name == "v") {
+    } else if (nameIs(name, "v")) {
       inValue_ = true;
-    } else if (name == "f") {
+    } else if (nameIs(name, "f")) {
       inFormula_ = true;
       hasFormula_ = true;
       const char* ft = a.get("t");
@@ -366,12 +366,12 @@ class WorksheetHandler : public XmlHandler {
         array_->ref = a.get("ref");
         for (const char** p = a.raw(); p && *p; p += 2) {
           std::string_view attr = localName(p[0]);
-          if (attr != "t" && attr != "ref") appendKeptAttribute(array_->attributes, p[0], p[1]);
+          if (!nameIs(attr, "t") && !nameIs(attr, "ref")) appendKeptAttribute(array_->attributes, p[0], p[1]);
         }
         array_->cellMetadata = cellMetadata_;
       }
       else if (ft && std::strcmp(ft, "dataTable") == 0) lost.insert("データテーブル");
-    } else if (name == "is") {
+    } else if (nameIs(name, "is")) {
       inInline_ = true;
       inlineDepth_ = depth_;
       inlineRuns_.clear();
@@ -379,7 +379,7 @@ class WorksheetHandler : public XmlHandler {
     } else if (inInline_) {
       inline_.start(name);
       recordPlainT();
-      if (name == "t" && depth_ == inlineDepth_ + 1) {
+      if (nameIs(name, "t") && depth_ == inlineDepth_ + 1) {
         deferPlainT(a);
       } else {
         inlineRecorder_.start(name, a);  // local names: the sheet is written in the main namespace
@@ -668,8 +668,8 @@ void carrySheetParts(const WorksheetContext& context, const Relationships& rels,
   std::set<std::string> carried;
   for (const auto& [id, r] : rels) {
     std::string_view type = relTypeName(r.type);
-    if (id == drawingId || id == legacyDrawingId || type == "comments" || type == "hyperlink") continue;
-    if (type == "table" && !r.external && context.package.has(r.target) && !context.carrier.isModelled(r.target)) {
+    if (id == drawingId || id == legacyDrawingId || nameIs(type, "comments") || nameIs(type, "hyperlink")) continue;
+    if (nameIs(type, "table") && !r.external && context.package.has(r.target) && !context.carrier.isModelled(r.target)) {
       // A table is the sheet's own: it moves with the sheet's rows, so the sheet holds it.
       std::string xml = context.package.read(r.target);
       context.budget.addKeptXml(xml.size());

@@ -83,6 +83,14 @@ bool isPlain(std::string_view text) {
   return true;
 }
 
+// Names are a few bytes: compared in place rather than through a library call for each tag.
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
 long long countLines(std::string_view text) {
   long long lines = 0;
   for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(text.data() + text.size() - p))));
@@ -329,9 +337,12 @@ bool XmlScanner::startTag(size_t& at) {
   // An attribute named twice is not XML.
   const size_t count = attributeOffsets_.size() / 2;
   if (count > 1 && count <= 8) {
+    auto attributeName = [this](size_t k) {
+      return std::string_view(attributeText_).substr(attributeOffsets_[2 * k], attributeOffsets_[2 * k + 1] - 1 - attributeOffsets_[2 * k]);
+    };
     for (size_t k = 1; k < count; ++k)
       for (size_t j = 0; j < k; ++j)
-        if (std::strcmp(attributePointers_[2 * k], attributePointers_[2 * j]) == 0) broken("duplicate attribute", at);
+        if (sameName(attributeName(k), attributeName(j))) broken("duplicate attribute", at);
   } else if (count > 8) {
     sortedNames_.clear();
     for (size_t k = 0; k < count; ++k) sortedNames_.emplace_back(attributePointers_[2 * k]);
@@ -360,7 +371,7 @@ bool XmlScanner::endTag(size_t& at) {
   while (i < size && isSpace(b[i])) ++i;
   if (i >= size) return false;
   if (b[i] != '>') broken("not well-formed (invalid token)", i);
-  if (open_.empty() || openName() != name) broken("mismatched tag", at);
+  if (open_.empty() || !sameName(openName(), name)) broken("mismatched tag", at);
   handOver(partName_, [&] { handler_.endElement(name); });
   openNames_.resize(open_.back());
   open_.pop_back();
