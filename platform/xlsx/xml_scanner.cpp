@@ -23,15 +23,17 @@ constexpr size_t kTextPiece = 1u << 20;
 
 // The classes of a byte, looked up once per byte of every tag: a sheet's tags are most of its
 // bytes.
-enum : uint8_t { kSpace = 1, kNameStart = 2, kNameChar = 4 };
+enum : uint8_t { kSpace = 1, kNameStart = 2, kNameChar = 4, kPlainValue = 8 };
 constexpr auto kByteClasses = [] {
   std::array<uint8_t, 256> classes{};
   for (int c = 0; c < 256; ++c) {
     const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
     const bool name = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
     const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-    classes[static_cast<size_t>(c)] =
-        static_cast<uint8_t>((space ? kSpace : 0) | (start ? kNameStart : 0) | (name ? kNameChar : 0));
+    // Printable ASCII that neither ends an attribute value nor needs decoding or a refusal.
+    const bool plainValue = c >= 0x20 && c <= 0x7E && c != '&' && c != '<' && c != '"' && c != '\'';
+    classes[static_cast<size_t>(c)] = static_cast<uint8_t>((space ? kSpace : 0) | (start ? kNameStart : 0) |
+                                                           (name ? kNameChar : 0) | (plainValue ? kPlainValue : 0));
   }
   return classes;
 }();
@@ -341,6 +343,7 @@ bool XmlScanner::startTag(size_t& at) {
     // The value in one pass: where it ends, and whether it reads as it stands (printable ASCII
     // without references).
     size_t valueEnd = i + 1;
+    while (valueEnd < size && (kByteClasses[static_cast<unsigned char>(b[valueEnd])] & kPlainValue)) ++valueEnd;
     bool plain = true, less = false;
     for (; valueEnd < size && b[valueEnd] != quote; ++valueEnd) {
       const char c = b[valueEnd];
