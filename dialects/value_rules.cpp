@@ -393,12 +393,24 @@ std::string insertValue(udDbConnType type, std::string_view typeText, std::strin
 
 namespace {
 
+// Whether the text holds a letter of an exponent, INF or NAN. Asked of every cell: one test a
+// byte, not a search of the six letters for each byte.
+bool holdsExponentOrWordLetter(std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case 'e': case 'E': case 'i': case 'I': case 'n': case 'N': return true;
+      default: break;
+    }
+  }
+  return false;
+}
+
 // Whether a text the rules would write as a number stands for none a database can hold: a
 // numeral past the largest double (1e309, -1e400) or a word for infinity or not-a-number.
 bool isNonFiniteNumberText(std::string_view text) {
   // Asked of every cell before a write-back. Without an exponent or the letters of INF and NAN
   // a numeral needs over 300 digits to pass the largest double: most cells are done here.
-  if (text.size() < 300 && text.find_first_of("eEiInN") == std::string_view::npos) return false;
+  if (text.size() < 300 && !holdsExponentOrWordLetter(text)) return false;
   std::string number = withoutThousandsSeparators(text).value_or(std::string(trimBlanks(text)));
   std::string_view digits = number;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);

@@ -30,6 +30,9 @@ struct SheetRow {
   LineLook look;
   std::optional<CellStyle> style;
   std::vector<ColumnCell> cells;
+  // Beside each cell buffer, which of the file's cell formats its style was set from, so a later
+  // row's cell in the same format is not given the style again (the reader's own bookkeeping).
+  std::vector<int64_t> cellXf;
   size_t count = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/sheet_limits.h"
+#include "platform/xlsx/xml_reader.h"
 
 namespace tabrix::xlsx {
 
@@ -30,13 +31,13 @@ struct TextCollector {
     rich = false;
   }
   void start(std::string_view name) {
-    if (name == "rPh") ++phonetic;
-    else if (name == "t" && phonetic == 0) inT = true;
-    else if (name == "rPr") rich = true;
+    if (nameIs(name, "rPh")) ++phonetic;
+    else if (nameIs(name, "t") && phonetic == 0) inT = true;
+    else if (nameIs(name, "rPr")) rich = true;
   }
   void end(std::string_view name) {
-    if (name == "rPh") --phonetic;
-    else if (name == "t") inT = false;
+    if (nameIs(name, "rPh")) --phonetic;
+    else if (nameIs(name, "t")) inT = false;
   }
   void characters(std::string_view t) {
     if (inT) text.append(t);

@@ -40,8 +40,8 @@ bool keptSheetElement(std::string_view name) {
 // What the model cannot hold, by sheet element: both name shapes of the legacy drawing, which a
 // save writes anew for the notes alone.
 const char* lostSheetElement(std::string_view name) {
-  if (name == "oleObjects") return "埋め込みオブジェクト";
-  if (name == "controls") return "コントロール";
+  if (nameIs(name, "oleObjects")) return "埋め込みオブジェクト";
+  if (nameIs(name, "controls")) return "コントロール";
   return nullptr;
 }
 
@@ -57,6 +57,49 @@ std::vector<std::string> namedRelationships(std::string_view xml) {
   }
   return ids;
 }
+
+// A cell's t attribute.
+enum class CellType : uint8_t { Number, SharedString, InlineString, FormulaText, ErrorOrDate, Boolean };
+
+CellType cellType(const char* t) {
+  if (!t) return CellType::Number;
+  const std::string_view type(t);
+  if (nameIs(type, "s")) return CellType::SharedString;
+  if (nameIs(type, "inlineStr")) return CellType::InlineString;
+  if (nameIs(type, "str")) return CellType::FormulaText;
+  if (nameIs(type, "e") || nameIs(type, "d")) return CellType::ErrorOrDate;
+  if (nameIs(type, "b")) return CellType::Boolean;
+  return CellType::Number;  // "n", and what no writer means
+}
+
+// The attributes of a <row> (or the look of a <col>) in one pass: the first of a name counts, as
+// XmlAttributes::get finds it.
+struct LineAttributes {
+  const char *r = nullptr, *ht = nullptr, *customHeight = nullptr, *s = nullptr, *customFormat = nullptr;
+  const char *hidden = nullptr, *collapsed = nullptr, *outlineLevel = nullptr;
+
+  explicit LineAttributes(const XmlAttributes& a) {
+    for (const char** p = a.raw(); p && *p; p += 2) {
+      const std::string_view name = localName(*p);
+      const char** slot = nameIs(name, "r") ? &r : nameIs(name, "s") ? &s : nameIs(name, "ht") ? &ht
+                          : nameIs(name, "customHeight") ? &customHeight : nameIs(name, "customFormat") ? &customFormat
+                          : nameIs(name, "hidden") ? &hidden : nameIs(name, "collapsed") ? &collapsed
+                          : nameIs(name, "outlineLevel") ? &outlineLevel : nullptr;
+      if (slot && !*slot) *slot = p[1];
+    }
+  }
+  LineLook look() const {
+    LineLook look;
+    look.hidden = isOn(hidden);
+    look.collapsed = isOn(collapsed);
+    look.outlineLevel = static_cast<uint8_t>(std::clamp<int64_t>(integerOr(outlineLevel, 0), 0, 7));
+    return look;
+  }
+};
+
+// What a cell buffer holds the style of: none yet, or the default style of a workbook without
+// styles.
+constexpr int64_t kNoXf = -1, kPlainXf = -2;
 
 struct LinkRead {
   std::string ref, location, id, display, tooltip;
@@ -97,14 +140,14 @@ class WorksheetHandler : public XmlHandler {
     }
     if (depth_ == 2) {
       section_ = std::string(name);
-      inSheetData_ = section_ == "sheetData";
+      inSheetData_ = nameIs(section_, "sheetData");
       if (keptSheetElement(name)) {
         recorder_.start(qname, a);
         budget_.checkKeptXml(recorder_.size());
         recordingName_ = section_;
-      } else if (name == "drawing") {
+      } else if (nameIs(name, "drawing")) {
         if (const char* id = a.get("id")) drawingId = id;
-      } else if (name == "legacyDrawing") {
+      } else if (nameIs(name, "legacyDrawing")) {
         if (const char* id = a.get("id")) legacyDrawingId = id;
       } else if (const char* what = lostSheetElement(name)) {
         lost.insert(what);
@@ -112,9 +155,9 @@ class WorksheetHandler : public XmlHandler {
       return;
     }
     if (inSheetData_) sheetData(name, a);
-    else if (section_ == "cols" && name == "col") column(a);
-    else if (section_ == "sheetViews") sheetView(qname, name, a);
-    else if (section_ == "hyperlinks" && name == "hyperlink") {
+    else if (nameIs(section_, "cols") && nameIs(name, "col")) column(a);
+    else if (nameIs(section_, "sheetViews")) sheetView(qname, name, a);
+    else if (nameIs(section_, "hyperlinks") && nameIs(name, "hyperlink")) {
       auto get = [&](const char* n) { const char* v = a.get(n); return std::string(v ? v : ""); };
       links.push_back({get("ref"), get("location"), get("id"), get("display"), get("tooltip")});
       const LinkRead& link = links.back();
@@ -136,19 +179,25 @@ class WorksheetHandler : public XmlHandler {
     }
     std::string_view name = localName(qname);
     if (inSheetData_) {
-      if (name == "c") finishCell();
-      else if (name == "row") endRow();
-      else if (name == "v") inValue_ = false;
-      else if (name == "f") inFormula_ = false;
+      if (nameIs(name, "c")) finishCell();
+      else if (nameIs(name, "row")) endRow();
+      else if (nameIs(name, "v")) inValue_ = false;
+      else if (nameIs(name, "f")) inFormula_ = false;
       else if (inInline_) {
-        if (name == "is") {
+        if (nameIs(name, "is")) {
           inInline_ = false;
         } else {
           inline_.end(name);
-          if (inlineRecorder_.end(name)) inlineRecorder_.appendTo(inlineRuns_);
+          if (plainT_.open && depth_ == inlineDepth_) {
+            plainT_.open = false;
+            plainT_.pending = true;
+            plainT_.end = inline_.text.size();
+          } else if (inlineRecorder_.end(name)) {
+            inlineRecorder_.appendTo(inlineRuns_);
+          }
         }
       }
-    } else if (section_ == "sheetViews" && viewRecorder_.active()) {
+    } else if (nameIs(section_, "sheetViews") && viewRecorder_.active()) {
       if (viewRecorder_.end(qname)) {
         budget_.addKeptXml(viewRecorder_.size());
         extras_.pane = viewRecorder_.take();
@@ -165,6 +214,7 @@ class WorksheetHandler : public XmlHandler {
     else if (inInline_) {
       inline_.characters(text);
       if (inlineRecorder_.active()) inlineRecorder_.characters(text);
+      else if (plainT_.open) plainT_.characters = true;
     }
     // Stop a huge text early rather than after holding all of it.
     if (value_.size() + formula_.size() + inline_.text.size() > kMaxCellBytes) {
@@ -207,13 +257,7 @@ class WorksheetHandler : public XmlHandler {
 
   // Hidden, outline level and collapsed of a <row> or <col>; an outline level past the format's 7
   // is taken as 7.
-  static LineLook lineLook(const XmlAttributes& a) {
-    LineLook look;
-    look.hidden = isOn(a.get("hidden"));
-    look.collapsed = isOn(a.get("collapsed"));
-    look.outlineLevel = static_cast<uint8_t>(std::clamp<int64_t>(integerOr(a.get("outlineLevel"), 0), 0, 7));
-    return look;
-  }
+  static LineLook lineLook(const XmlAttributes& a) { return LineAttributes(a).look(); }
 
   void sheetView(std::string_view qname, std::string_view name, const XmlAttributes& a) {
     if (viewRecorder_.active()) {
@@ -222,19 +266,19 @@ class WorksheetHandler : public XmlHandler {
       return;
     }
     ++views_;
-    if (views_ > 1 && name == "sheetView") return;  // only the first window's view is kept
-    if (name == "sheetView") {
+    if (views_ > 1 && nameIs(name, "sheetView")) return;  // only the first window's view is kept
+    if (nameIs(name, "sheetView")) {
       tabSelected = isOn(a.get("tabSelected"));
       for (const char** p = a.raw(); p && *p; p += 2) {
         std::string_view attr = localName(*p);
-        if (attr == "tabSelected" || attr == "workbookViewId") continue;
+        if (nameIs(attr, "tabSelected") || nameIs(attr, "workbookViewId")) continue;
         appendKeptAttribute(extras_.sheetViewAttributes, p[0], p[1]);
       }
       budget_.addKeptXml(extras_.sheetViewAttributes.size());
-    } else if (name == "pane") {
+    } else if (nameIs(name, "pane")) {
       viewRecorder_.start(qname, a);
       if (const char* pane = a.get("activePane")) activePane_ = pane;
-    } else if (name == "selection") {
+    } else if (nameIs(name, "selection")) {
       const char* pane = a.get("pane");
       bool mine = selection.empty() || (pane && activePane_ == pane);
       if (!mine) return;
@@ -256,36 +300,37 @@ class WorksheetHandler : public XmlHandler {
   }
 
   void sheetData(std::string_view name, const XmlAttributes& a) {
-    if (name == "row") {
-      int64_t r = a.get("r") ? integerOr(a.get("r"), -1) : row_ + 1;
+    if (nameIs(name, "row")) {
+      const LineAttributes attributes(a);
+      int64_t r = attributes.r ? integerOr(attributes.r, -1) : row_ + 1;
       if (r < 1 || r > kMaxRows || r > maxRows_) throw XlsxError("行番号 " + std::to_string(r) + " はシートの範囲外です");
       if (r <= row_) throw XlsxError("行 " + std::to_string(r) + " の順序が正しくありません");
       row_ = static_cast<int32_t>(r);
       column_ = 0;
       SheetRow* current = rows_ ? &rows_->next() : nullptr;
       if (current) current->row = row_;
-      if (isOn(a.get("customHeight")) && a.get("ht")) {
-        double height = numberOr(a.get("ht"), -1);
+      if (isOn(attributes.customHeight) && attributes.ht) {
+        double height = numberOr(attributes.ht, -1);
         if (height < 0 || height > 409.5) throw XlsxError("行 " + std::to_string(r) + " の高さが正しくありません");
         if (current) current->height = height;
       }
-      if (current) current->look = lineLook(a);
-      int64_t xf = integerOr(a.get("s"), 0);
-      if (isOn(a.get("customFormat")) && xf > 0 && static_cast<size_t>(xf) < styles_.xfStyles.size() && current) {
+      if (current) current->look = attributes.look();
+      int64_t xf = integerOr(attributes.s, 0);
+      if (isOn(attributes.customFormat) && xf > 0 && static_cast<size_t>(xf) < styles_.xfStyles.size() && current) {
         if (styles_.xfLossy[static_cast<size_t>(xf)]) extras_.originalRowXf[row_] = static_cast<uint32_t>(xf);
         current->style = styles_.xfStyles[static_cast<size_t>(xf)];
       }
       currentRow_ = current;
       inRow_ = true;
-    } else if (name == "c") {
+    } else if (nameIs(name, "c")) {
       if (!inRow_) throw XlsxError("行の外にセルがあります");
       budget_.addCell();
       // A cell's attributes in one pass: it is the element a sheet has most of.
       const char *ref = nullptr, *t = nullptr, *cm = nullptr, *s = nullptr;
       for (const char** p = a.raw(); p && *p; p += 2) {
         const std::string_view attribute = localName(*p);
-        const char** slot = attribute == "r" ? &ref : attribute == "t" ? &t : attribute == "s" ? &s
-                            : attribute == "cm" ? &cm : nullptr;
+        const char** slot = nameIs(attribute, "r") ? &ref : nameIs(attribute, "t") ? &t : nameIs(attribute, "s") ? &s
+                            : nameIs(attribute, "cm") ? &cm : nullptr;
         // The first of a name counts, as XmlAttributes::get finds it.
         if (slot && !*slot) *slot = p[1];
       }
@@ -298,8 +343,9 @@ class WorksheetHandler : public XmlHandler {
         ++column_;
       }
       if (column_ > kMaxColumns || column_ > maxColumns_) throw XlsxError("列番号 " + std::to_string(column_) + " はシートの範囲外です");
-      type_ = t ? t : "n";
-      cellMetadata_ = cm ? cm : "";
+      type_ = cellType(t);
+      if (cm) cellMetadata_ = cm;
+      else cellMetadata_.clear();
       xf_ = integerOr(s, 0);
       if (xf_ < 0 || (!styles_.xfStyles.empty() && static_cast<size_t>(xf_) >= styles_.xfStyles.size())) xf_ = 0;
       value_.clear();
@@ -308,9 +354,9 @@ class WorksheetHandler : public XmlHandler {
       sharedIndex_ = -1;
       array_.reset();
       inline_.reset();
-    } else if (name == "v") {
+    } else if (nameIs(name, "v")) {
       inValue_ = true;
-    } else if (name == "f") {
+    } else if (nameIs(name, "f")) {
       inFormula_ = true;
       hasFormula_ = true;
       const char* ft = a.get("t");
@@ -320,17 +366,24 @@ class WorksheetHandler : public XmlHandler {
         array_->ref = a.get("ref");
         for (const char** p = a.raw(); p && *p; p += 2) {
           std::string_view attr = localName(p[0]);
-          if (attr != "t" && attr != "ref") appendKeptAttribute(array_->attributes, p[0], p[1]);
+          if (!nameIs(attr, "t") && !nameIs(attr, "ref")) appendKeptAttribute(array_->attributes, p[0], p[1]);
         }
         array_->cellMetadata = cellMetadata_;
       }
       else if (ft && std::strcmp(ft, "dataTable") == 0) lost.insert("データテーブル");
-    } else if (name == "is") {
+    } else if (nameIs(name, "is")) {
       inInline_ = true;
+      inlineDepth_ = depth_;
       inlineRuns_.clear();
+      plainT_.open = plainT_.pending = false;
     } else if (inInline_) {
       inline_.start(name);
-      inlineRecorder_.start(name, a);  // local names: the sheet is written in the main namespace
+      recordPlainT();
+      if (nameIs(name, "t") && depth_ == inlineDepth_ + 1) {
+        deferPlainT(a);
+      } else {
+        inlineRecorder_.start(name, a);  // local names: the sheet is written in the main namespace
+      }
     }
   }
 
@@ -338,7 +391,11 @@ class WorksheetHandler : public XmlHandler {
   // values of a row of short texts and numbers are taken without allocating.
   CellData& nextRowCell() {
     SheetRow& row = *currentRow_;
-    if (row.count == row.cells.size()) row.cells.emplace_back();
+    if (row.count == row.cells.size()) {
+      row.cells.emplace_back();
+      row.cellXf.push_back(kNoXf);
+    }
+    heldXf_ = &row.cellXf[row.count];
     ColumnCell& cell = row.cells[row.count++];
     cell.column = column_;
     cell.data.formula.clear();
@@ -351,18 +408,50 @@ class WorksheetHandler : public XmlHandler {
     if (rows_) rows_->done();
   }
 
-  // Sets a text value, into the text the cell's buffer already holds when it is one.
-  static void setText(CellData& data, std::string_view text) {
-    if (auto* held = std::get_if<std::string>(&data.value)) held->assign(text);
-    else data.value.emplace<std::string>(text);
+  // The text the cell's buffer already holds, emptied, or a new one: a row of short texts is taken
+  // without allocating.
+  static std::string& heldText(CellData& data) {
+    if (auto* held = std::get_if<std::string>(&data.value)) return *held;
+    return data.value.emplace<std::string>();
+  }
+  static void setText(CellData& data, std::string_view text) { heldText(data).assign(text); }
+
+  // An inline string's <t> right under <is> holds the whole text of a plain item; its XML is only
+  // kept when the item turns out to have formatted runs, so it is made from the text then, not
+  // while reading every cell.
+  void deferPlainT(const XmlAttributes& a) {
+    plainT_.open = true;
+    plainT_.characters = false;
+    plainT_.start = inline_.text.size();
+    plainT_.attributes.clear();
+    for (const char** p = a.raw(); p && *p; p += 2) {
+      plainT_.attributes.append(p[0]).push_back('\0');
+      plainT_.attributes.append(p[1]).push_back('\0');
+    }
+  }
+
+  // Records the deferred <t> as the recorder would have: closed when it has ended, else left
+  // open for what follows inside it.
+  void recordPlainT() {
+    if (!plainT_.open && !plainT_.pending) return;
+    std::vector<const char*> pointers;
+    for (size_t at = 0; at < plainT_.attributes.size(); at += std::strlen(plainT_.attributes.c_str() + at) + 1)
+      pointers.push_back(plainT_.attributes.c_str() + at);
+    pointers.push_back(nullptr);
+    inlineRecorder_.start("t", XmlAttributes(pointers.data()));
+    const size_t end = plainT_.pending ? plainT_.end : inline_.text.size();
+    if (plainT_.characters) inlineRecorder_.characters(std::string_view(inline_.text).substr(plainT_.start, end - plainT_.start));
+    if (plainT_.pending && inlineRecorder_.end("t")) inlineRecorder_.appendTo(inlineRuns_);
+    plainT_.open = plainT_.pending = false;
   }
 
   void finishCell() {
     CellData scratch;
+    heldXf_ = nullptr;
     CellData& data = sink_ ? scratch : nextRowCell();
     bool valued = false;
     auto where = [&] { return "シート「" + sheetName_ + "」のセル " + cellRef(row_, column_); };
-    if (type_ == "s") {
+    if (type_ == CellType::SharedString) {
       if (!value_.empty()) {
         int64_t index = integerOr(value_.c_str(), -1);
         if (index < 0 || static_cast<size_t>(index) >= strings_.size()) throw XlsxError(where() + " の共有文字列の番号が範囲外です");
@@ -375,27 +464,26 @@ class WorksheetHandler : public XmlHandler {
           extras_.richText[SheetExtras::key(row_, column_)] = RichText{text, runs->second};
         }
       }
-    } else if (type_ == "inlineStr") {
-      std::string text = unescapeXString(inline_.text);
+    } else if (type_ == CellType::InlineString) {
+      std::string& text = heldText(data);
+      assignUnescapedXString(inline_.text, text);
       if (text.size() > kMaxCellCharacters) checkCellText(text, where());
       budget_.addText(text.size());
       if (inline_.rich && sheet_) {
+        recordPlainT();
         budget_.addKeptXml(inlineRuns_.size() + text.size());
         extras_.richText[SheetExtras::key(row_, column_)] = RichText{text, std::move(inlineRuns_)};
       }
-      data.value = std::move(text);
       valued = true;
-    } else if (type_ == "str" || type_ == "e" || type_ == "d") {
-      if (!value_.empty() || type_ == "str") {
-        std::string text = unescapeXString(value_);
+    } else if (type_ == CellType::FormulaText || type_ == CellType::ErrorOrDate) {
+      if (!value_.empty() || type_ == CellType::FormulaText) {
+        std::string& text = heldText(data);
+        assignUnescapedXString(value_, text);
         if (text.size() > kMaxCellCharacters) checkCellText(text, where());
         budget_.addText(text.size());
-        if (!text.empty() || !hasFormula_) {
-          data.value = std::move(text);
-          valued = true;
-        }
+        valued = !text.empty() || !hasFormula_;
       }
-    } else if (type_ == "b") {
+    } else if (type_ == CellType::Boolean) {
       if (!value_.empty()) {
         data.value = value_ == "1" || value_ == "true";
         valued = true;
@@ -433,9 +521,12 @@ class WorksheetHandler : public XmlHandler {
       if (data.formula.size() > 8192 * 4) throw XlsxError(where() + " の数式が長すぎます");
     }
     if (styles_.xfStyles.empty()) {
-      data.style = CellStyle{};
+      if (!heldXf_ || *heldXf_ != kPlainXf) data.style = CellStyle{};
+      if (heldXf_) *heldXf_ = kPlainXf;
     } else {
-      data.style = styles_.xfStyles[static_cast<size_t>(xf_)];
+      // A cell buffer keeps its style from the row before: most columns keep one format.
+      if (!heldXf_ || *heldXf_ != xf_) data.style = styles_.xfStyles[static_cast<size_t>(xf_)];
+      if (heldXf_) *heldXf_ = xf_;
       if (styles_.xfLossy[static_cast<size_t>(xf_)]) {
         extras_.originalXf[SheetExtras::key(row_, column_)] = static_cast<uint32_t>(xf_);
       }
@@ -460,16 +551,26 @@ class WorksheetHandler : public XmlHandler {
   std::string section_, activePane_;
   bool inSheetData_ = false;  // section_ is "sheetData", asked of every cell's events
   int32_t row_ = 0, column_ = 0;
-  std::string type_, value_, formula_, cellMetadata_;
+  CellType type_ = CellType::Number;
+  std::string value_, formula_, cellMetadata_;
   std::optional<ArrayFormula> array_;
   int64_t xf_ = 0, sharedIndex_ = -1;
   bool inValue_ = false, inFormula_ = false, inInline_ = false, hasFormula_ = false;
   TextCollector inline_;
+  int inlineDepth_ = 0;  // of the <is> being read
+  // The <t> right under <is>, its XML not made yet: its text in inline_.text from `start` (to
+  // `end` once it has ended), its attributes as name and value each ended by a NUL.
+  struct {
+    bool open = false, pending = false, characters = false;
+    size_t start = 0, end = 0;
+    std::string attributes;
+  } plainT_;
   std::map<int64_t, std::tuple<int32_t, int32_t, std::string>> shared_;
   // The rows on their way into the sheet (none when the cells go to a sink), and the row being
   // read among them.
   std::unique_ptr<SheetRows> rows_;
   SheetRow* currentRow_ = nullptr;
+  int64_t* heldXf_ = nullptr;  // what the buffer of the cell being finished holds the style of
   bool inRow_ = false;
 };
 
@@ -567,8 +668,8 @@ void carrySheetParts(const WorksheetContext& context, const Relationships& rels,
   std::set<std::string> carried;
   for (const auto& [id, r] : rels) {
     std::string_view type = relTypeName(r.type);
-    if (id == drawingId || id == legacyDrawingId || type == "comments" || type == "hyperlink") continue;
-    if (type == "table" && !r.external && context.package.has(r.target) && !context.carrier.isModelled(r.target)) {
+    if (id == drawingId || id == legacyDrawingId || nameIs(type, "comments") || nameIs(type, "hyperlink")) continue;
+    if (nameIs(type, "table") && !r.external && context.package.has(r.target) && !context.carrier.isModelled(r.target)) {
       // A table is the sheet's own: it moves with the sheet's rows, so the sheet holds it.
       std::string xml = context.package.read(r.target);
       context.budget.addKeptXml(xml.size());

@@ -123,11 +123,6 @@ const char* XmlAttributes::get(std::string_view name) const {
   return nullptr;
 }
 
-std::string_view localName(std::string_view name) {
-  size_t colon = name.rfind(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
 void parseXml(const ByteSource& source, XmlHandler& handler, const std::string& partName) {
   std::vector<char> buffer(kChunk);
   size_t got = source(buffer.data(), buffer.size());

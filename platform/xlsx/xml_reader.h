@@ -24,8 +24,23 @@ class XmlAttributes {
   const char** raw_;
 };
 
-// The part after a namespace prefix ("x:c" -> "c").
-std::string_view localName(std::string_view name);
+// The part after a namespace prefix ("x:c" -> "c"). Asked of every element and attribute of a
+// sheet, so it is inline.
+inline std::string_view localName(std::string_view name) {
+  for (size_t k = name.size(); k > 0; --k)
+    if (name[k - 1] == ':') return name.substr(k);
+  return name;
+}
+
+// Whether an element or attribute name is the given one. Names are a few letters, and comparing
+// them in place costs less than the library's general comparison called for each.
+template <size_t N>
+inline bool nameIs(std::string_view name, const char (&literal)[N]) {
+  if (name.size() != N - 1) return false;
+  for (size_t k = 0; k + 1 < N; ++k)
+    if (name[k] != literal[k]) return false;
+  return true;
+}
 
 class XmlHandler {
  public:

@@ -23,15 +23,17 @@ constexpr size_t kTextPiece = 1u << 20;
 
 // The classes of a byte, looked up once per byte of every tag: a sheet's tags are most of its
 // bytes.
-enum : uint8_t { kSpace = 1, kNameStart = 2, kNameChar = 4 };
+enum : uint8_t { kSpace = 1, kNameStart = 2, kNameChar = 4, kPlainValue = 8 };
 constexpr auto kByteClasses = [] {
   std::array<uint8_t, 256> classes{};
   for (int c = 0; c < 256; ++c) {
     const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
     const bool name = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
     const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-    classes[static_cast<size_t>(c)] =
-        static_cast<uint8_t>((space ? kSpace : 0) | (start ? kNameStart : 0) | (name ? kNameChar : 0));
+    // Printable ASCII that neither ends an attribute value nor needs decoding or a refusal.
+    const bool plainValue = c >= 0x20 && c <= 0x7E && c != '&' && c != '<' && c != '"' && c != '\'';
+    classes[static_cast<size_t>(c)] = static_cast<uint8_t>((space ? kSpace : 0) | (start ? kNameStart : 0) |
+                                                           (name ? kNameChar : 0) | (plainValue ? kPlainValue : 0));
   }
   return classes;
 }();
@@ -75,11 +77,11 @@ void appendUtf8(std::string& out, uint32_t c) {
   }
 }
 
-// Printable ASCII without references: text that reads as it stands.
-bool isPlain(std::string_view text) {
-  for (char c : text) {
-    if (c < 0x20 || c > 0x7E || c == '&') return false;
-  }
+// Names are a few bytes: compared in place rather than through a library call for each tag.
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k]) return false;
   return true;
 }
 
@@ -102,6 +104,37 @@ void handOver(const std::string& partName, Call&& call) {
 }
 
 }  // namespace
+
+// Ends each name and plain value in the buffer with a NUL for as long as the handler reads them,
+// and points the handler's list at them (decoded values at their decoded text).
+class XmlScanner::ValuesInPlace {
+ public:
+  ValuesInPlace(std::string& buffer, std::vector<Attribute>& attributes, const std::string& decoded,
+                std::vector<const char*>& pointers)
+      : buffer_(buffer), attributes_(attributes) {
+    pointers.clear();
+    for (Attribute& a : attributes) {
+      if (a.decoded) {
+        pointers.push_back(decoded.data() + a.offset);
+      } else {
+        pointers.push_back(buffer.data() + a.offset);
+        a.after = buffer[a.offset + a.size];
+        buffer[a.offset + a.size] = '\0';
+      }
+    }
+    pointers.push_back(nullptr);
+  }
+  ~ValuesInPlace() {
+    for (const Attribute& a : attributes_)
+      if (!a.decoded) buffer_[a.offset + a.size] = a.after;
+  }
+  ValuesInPlace(const ValuesInPlace&) = delete;
+  ValuesInPlace& operator=(const ValuesInPlace&) = delete;
+
+ private:
+  std::string& buffer_;
+  const std::vector<Attribute>& attributes_;
+};
 
 XmlScanner::XmlScanner(XmlHandler& handler, const std::string& partName) : handler_(handler), partName_(partName) {}
 
@@ -278,7 +311,7 @@ bool XmlScanner::startTag(size_t& at) {
   if (i >= size) return false;
   const std::string_view name(b + at + 1, i - at - 1);
   attributeText_.clear();
-  attributeOffsets_.clear();
+  attributes_.clear();
   bool empty = false;
   for (;;) {
     const size_t before = i;
@@ -307,40 +340,54 @@ bool XmlScanner::startTag(size_t& at) {
     if (i >= size) return false;
     const char quote = b[i];
     if (quote != '"' && quote != '\'') broken("not well-formed (invalid token)", i);
-    const size_t valueEnd = buffer_.find(quote, i + 1);
-    if (valueEnd == std::string::npos) return false;
+    // The value in one pass: where it ends, and whether it reads as it stands (printable ASCII
+    // without references).
+    size_t valueEnd = i + 1;
+    while (valueEnd < size && (kByteClasses[static_cast<unsigned char>(b[valueEnd])] & kPlainValue)) ++valueEnd;
+    bool plain = true, less = false;
+    for (; valueEnd < size && b[valueEnd] != quote; ++valueEnd) {
+      const char c = b[valueEnd];
+      less = less || c == '<';
+      plain = plain && c >= 0x20 && c <= 0x7E && c != '&';
+    }
+    if (valueEnd >= size) return false;
+    if (less) broken("not well-formed (invalid token)", i);
     const std::string_view value(b + i + 1, valueEnd - i - 1);
-    if (value.find('<') != std::string_view::npos) broken("not well-formed (invalid token)", i);
-    attributeOffsets_.push_back(attributeText_.size());
-    attributeText_.append(attribute);
-    attributeText_ += '\0';
-    attributeOffsets_.push_back(attributeText_.size());
-    if (isPlain(value)) attributeText_.append(value);
-    else decode(value, attributeText_, true, i + 1);
-    attributeText_ += '\0';
+    attributes_.push_back({static_cast<size_t>(attribute.data() - b), attribute.size(), false, 0});
+    if (plain) {
+      attributes_.push_back({i + 1, value.size(), false, 0});
+    } else {
+      const size_t start = attributeText_.size();
+      decode(value, attributeText_, true, i + 1);
+      attributes_.push_back({start, attributeText_.size() - start, true, 0});
+      attributeText_ += '\0';
+    }
     i = valueEnd + 1;
   }
   if (open_.empty() && rootSeen_) broken("junk after document element", at);
   if (open_.size() >= kMaxDepth) throw XlsxError(partName_ + ": 要素の入れ子が深すぎます");
 
-  attributePointers_.clear();
-  for (size_t offset : attributeOffsets_) attributePointers_.push_back(attributeText_.data() + offset);
-  attributePointers_.push_back(nullptr);
   // An attribute named twice is not XML.
-  const size_t count = attributeOffsets_.size() / 2;
+  const size_t count = attributes_.size() / 2;
+  auto attributeName = [&](size_t k) { return std::string_view(b + attributes_[2 * k].offset, attributes_[2 * k].size); };
   if (count > 1 && count <= 8) {
     for (size_t k = 1; k < count; ++k)
       for (size_t j = 0; j < k; ++j)
-        if (std::strcmp(attributePointers_[2 * k], attributePointers_[2 * j]) == 0) broken("duplicate attribute", at);
+        if (sameName(attributeName(k), attributeName(j))) broken("duplicate attribute", at);
   } else if (count > 8) {
     sortedNames_.clear();
-    for (size_t k = 0; k < count; ++k) sortedNames_.emplace_back(attributePointers_[2 * k]);
+    for (size_t k = 0; k < count; ++k) sortedNames_.push_back(attributeName(k));
     std::sort(sortedNames_.begin(), sortedNames_.end());
     if (std::adjacent_find(sortedNames_.begin(), sortedNames_.end()) != sortedNames_.end()) broken("duplicate attribute", at);
   }
 
   rootSeen_ = true;
-  handOver(partName_, [&] { handler_.startElement(name, XmlAttributes(attributePointers_.data())); });
+  {
+    // Names and plain values are handed over where they stand, each ended for the handler by a
+    // NUL over the byte after it ('=', a blank or the closing quote), which is put back after.
+    ValuesInPlace inPlace(buffer_, attributes_, attributeText_, attributePointers_);
+    handOver(partName_, [&] { handler_.startElement(name, XmlAttributes(attributePointers_.data())); });
+  }
   if (empty) {
     handOver(partName_, [&] { handler_.endElement(name); });
   } else {
@@ -360,7 +407,7 @@ bool XmlScanner::endTag(size_t& at) {
   while (i < size && isSpace(b[i])) ++i;
   if (i >= size) return false;
   if (b[i] != '>') broken("not well-formed (invalid token)", i);
-  if (open_.empty() || openName() != name) broken("mismatched tag", at);
+  if (open_.empty() || !sameName(openName(), name)) broken("mismatched tag", at);
   handOver(partName_, [&] { handler_.endElement(name); });
   openNames_.resize(open_.back());
   open_.pop_back();

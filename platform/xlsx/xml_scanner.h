@@ -50,8 +50,17 @@ class XmlScanner {
   std::vector<size_t> open_;
   std::string openNames_;
   std::string scratch_;      // decoded text
-  std::string attributeText_;   // attribute names and values, each ended by a NUL
-  std::vector<size_t> attributeOffsets_;
+  // The names and values of a start tag's attributes, one after the other: in buffer_ where they
+  // stand, or, for values with references or characters beyond ASCII, decoded in attributeText_
+  // (each ended by a NUL).
+  struct Attribute {
+    size_t offset, size;
+    bool decoded;
+    char after;  // the byte a NUL stands over while the handler reads
+  };
+  class ValuesInPlace;
+  std::vector<Attribute> attributes_;
+  std::string attributeText_;
   std::vector<const char*> attributePointers_;
   std::vector<std::string_view> sortedNames_;  // to find a repeated name among many attributes
 };

@@ -128,8 +128,17 @@ std::string escaped(std::string_view text, bool attribute, bool xstring) {
 }
 
 std::string unescapeXString(std::string_view text) {
-  if (text.find("_x") == std::string_view::npos) return std::string(text);
   std::string out;
+  assignUnescapedXString(text, out);
+  return out;
+}
+
+void assignUnescapedXString(std::string_view text, std::string& out) {
+  if (text.find("_x") == std::string_view::npos) {
+    out.assign(text);
+    return;
+  }
+  out.clear();
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (looksLikeEscape(text, i)) {
@@ -153,7 +162,6 @@ std::string unescapeXString(std::string_view text) {
       out += text[i];
     }
   }
-  return out;
 }
 
 char* writeColumnName(char* out, int32_t column) {

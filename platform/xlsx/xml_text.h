@@ -21,6 +21,8 @@ void appendEscaped(std::string& out, std::string_view text, bool attribute = fal
 std::string escaped(std::string_view text, bool attribute = false, bool xstring = true);
 // Reverses the _xHHHH_ escapes of a text read from a file.
 std::string unescapeXString(std::string_view text);
+// The same into `out`, whose buffer is reused (`text` must not lie in it).
+void assignUnescapedXString(std::string_view text, std::string& out);
 
 // The length of the well-formed UTF-8 sequence at text[i] (a byte of 0x80 or above), 0 when
 // there is none: a stray continuation byte, an overlong form, a surrogate, past U+10FFFF, or cut.

@@ -261,6 +261,8 @@ TEST(UnwritableNumber, NonFiniteNumbersInNumberColumnsOnly) {
       {dct_sqlite, "REAL", "inf", true},
       {dct_sqlite, "REAL", "-Infinity", true},
       {dct_sqlite, "REAL", "NaN", true},
+      {dct_sqlite, "REAL", "nan", true},
+      {dct_sqlite, "REAL", "1E309", true},
       {dct_sqlite, "REAL", "1e99999999999", true},
       {dct_sqlite, "REAL", "1.7976931348623157e308", false},
       // Written out in full, without an exponent.

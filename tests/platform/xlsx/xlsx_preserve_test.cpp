@@ -109,6 +109,70 @@ TEST_F(Preserve, SharedFormulasBecomeEachCellsFormula) {
   EXPECT_EQ(sheet.value(4, 1), CellValue(6.0));
 }
 
+// An inline string's formatted runs come back as the file had them, whatever stands beside them.
+TEST_F(Preserve, InlineRunsComeBackAsTheFileHadThem) {
+  struct Case {
+    const char* name;
+    std::string is;       // the <is> content in the file
+    std::string text;     // the cell's text
+    std::string written;  // the <is> content after a save
+  };
+  const Case cases[] = {
+      {"plain", "<t>O'Brien &amp; 𠮷</t>", "O'Brien & 𠮷", "<t>O'Brien &amp; 𠮷</t>"},
+      {"plain text before runs", "<t xml:space=\"preserve\">前 </t><r><rPr><b/></rPr><t>太字</t></r>", "前 太字",
+       "<t xml:space=\"preserve\">前 </t><r><rPr><b/></rPr><t>太字</t></r>"},
+      {"an empty text after runs", "<r><rPr><i/></rPr><t>a&lt;b</t></r><t></t>", "a<b",
+       "<r><rPr><i/></rPr><t>a&lt;b</t></r><t/>"},
+      {"an element inside the plain text", "<t>x<rPh sb=\"0\"/>y</t><r><rPr><b/></rPr><t>z</t></r>", "xyz",
+       "<t>x<rPh sb=\"0\"/>y</t><r><rPr><b/></rPr><t>z</t></r>"},
+      {"two plain texts around runs", "<t>1</t><r><rPr><b/></rPr><t>2</t></r><t>3</t>", "123",
+       "<t>1</t><r><rPr><b/></rPr><t>2</t></r><t>3</t>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = writeForeign(oneSheetBook(sheetXml(
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>" + c.is + "</is></c><c r=\"B1\" t=\"inlineStr\"><is><t>後</t></is></c></row>")));
+    MemoryApplication app;
+    OpenResult opened = openWorkbook(app, path);
+    ASSERT_TRUE(opened.ok()) << opened.error->description();
+    EXPECT_EQ(opened.workbook->sheet(1).value(1, 1), CellValue(c.text));
+    EXPECT_EQ(opened.workbook->sheet(1).value(1, 2), CellValue(std::string("後")));
+    opened.workbook->sheet(1).setValue(2, 1, 1.0);  // a change, so the save writes the sheet anew
+    ASSERT_TRUE(saveWorkbook(*opened.workbook, path).saved);
+    const std::string xml = zipPart(path, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(xml.find("<is>" + c.written + "</is>"), std::string::npos) << xml;
+  }
+}
+
+// A long sheet's rows go to the model in blocks whose cell buffers later rows reuse: each cell
+// still gets its own format, whichever format the buffer last held.
+TEST_F(Preserve, EachCellOfALongSheetKeepsItsOwnFormat) {
+  constexpr int32_t kRows = 6000;
+  auto xfOf = [](int32_t row, int32_t column) { return (row * 7 + column * 3) % 5 % 4; };
+  std::string rows;
+  for (int32_t r = 1; r <= kRows; ++r) {
+    rows += "<row r=\"" + std::to_string(r) + "\">";
+    for (int32_t c = 1; c <= 3; ++c) {
+      if ((r + c) % 11 == 0) continue;  // now and then a cell is missing, so the buffers shift
+      rows += "<c r=\"" + std::string(1, static_cast<char>('A' + c - 1)) + std::to_string(r) + "\" s=\"" +
+              std::to_string(xfOf(r, c)) + "\"><v>" + std::to_string(r) + "</v></c>";
+    }
+    rows += "</row>";
+  }
+  OpenResult opened = openWorkbook(app_, writeForeign(oneSheetBook(sheetXml(rows), kStyles)));
+  ASSERT_TRUE(opened.ok()) << opened.error->description();
+  const Worksheet& sheet = opened.workbook->sheet(1);
+  for (int32_t r = 1; r <= kRows; ++r) {
+    for (int32_t c = 1; c <= 3; ++c) {
+      if ((r + c) % 11 == 0) continue;
+      const CellStyle style = sheet.style(r, c);
+      const int xf = xfOf(r, c);
+      ASSERT_EQ(style.numberFormat != "General", xf == 2) << r << "," << c;
+      ASSERT_EQ(style.wrapText, xf == 3) << r << "," << c;
+    }
+  }
+}
+
 const std::string kDrawingWithPicture =
     "<?xml version=\"1.0\"?><xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
     "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"

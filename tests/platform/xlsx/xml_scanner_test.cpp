@@ -102,6 +102,9 @@ TEST(XmlScanner, ReadsWhatExpatReads) {
       "<!-- before --><a><!-- inside --><?pi data?>x<b/>y</a><!-- after -->\n",
       "<a>日本語😀テキスト<b c=\"値😀\"/></a>",
       "<a  b = \"1\"\n c='2' ></a >",
+      // Plain values beside decoded and empty ones, more than eight of them, names with prefixes.
+      "<r:a p=\"1\" q=\"&amp;x\" r=\"\" s='x\"y' t=\"日本\" u=\"2\" x:v=\"3\" w=\"\tz\" x=\"5\" y=\"6\">"
+      "<b k='v'/>after<c d=\"&#65;\" e=\"e\"/></r:a>",
       "<a>" + std::string(3 << 20, 'x') + "&amp;" + std::string(100, 'y') + "</a>",
       "<a>" + std::string(5000, 'z') + "\r\n" + "</a>",
   };
