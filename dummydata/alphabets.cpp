@@ -1,5 +1,8 @@
 #include "dummydata/alphabets.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "dummydata/value_text.h"
 
 namespace tabrix::alphabets {
@@ -52,8 +55,22 @@ const std::string_view kKanji =
     "届難乳"
     "認納脳派拝背肺俳班晩否批秘腹奮並陛閉片補暮宝訪亡忘棒枚幕密盟模訳郵優幼欲翌乱卵覧裏律臨朗論揮　";
 
+Pool::Pool(std::string_view text) : Pool(splitCharacters(text)) {}
+
+Pool::Pool(std::vector<std::string> characters) : characters_(std::move(characters)) {
+  packed_.reserve(characters_.size());
+  for (const std::string& c : characters_) {
+    Packed packed{};
+    // A pool holds single characters; a longer entry would not fit four bytes.
+    if (c.size() > sizeof packed.bytes) throw std::invalid_argument("a pool entry longer than one character");
+    c.copy(packed.bytes, c.size());
+    packed.length = static_cast<uint32_t>(c.size());
+    packed_.push_back(packed);
+  }
+}
+
 namespace {
-Pool split(std::string_view text) { return splitCharacters(text); }
+Pool split(std::string_view text) { return Pool(text); }
 }  // namespace
 
 const Pool& hiragana() {

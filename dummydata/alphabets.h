@@ -1,15 +1,43 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tabrix::alphabets {
 
-// The character pools random text is drawn from, each split into its characters once. A
-// character written twice in a pool is drawn twice as often: the pools are fixed texts, and
-// seeded runs depend on every position staying where it is.
-using Pool = std::vector<std::string>;
+// A pool random text is drawn from, split into its characters once. A character written twice in
+// a pool is drawn twice as often: the pools are fixed texts, and seeded runs depend on every
+// position staying where it is. Besides its text, each character is kept packed in four bytes,
+// so that a drawn text is put together from copies of one fixed size rather than a copy of a
+// string's bytes a character.
+class Pool {
+ public:
+  // One character's bytes (a UTF-8 sequence of one to four) in the first `length` of `bytes`.
+  struct Packed {
+    char bytes[4];
+    uint32_t length;
+  };
+
+  Pool() = default;
+  // The text split into its characters.
+  explicit Pool(std::string_view text);
+  explicit Pool(std::vector<std::string> characters);
+
+  size_t size() const { return characters_.size(); }
+  bool empty() const { return characters_.empty(); }
+  const std::string& operator[](size_t index) const { return characters_[index]; }
+  const std::string& back() const { return characters_.back(); }
+  auto begin() const { return characters_.begin(); }
+  auto end() const { return characters_.end(); }
+  const Packed& packed(size_t index) const { return packed_[index]; }
+
+ private:
+  std::vector<std::string> characters_;
+  std::vector<Packed> packed_;
+};
 
 const Pool& hiragana();
 const Pool& katakana();           // the first ten written twice

@@ -1,7 +1,9 @@
 #include "dummydata/cls_data_defination_dict.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -113,7 +115,6 @@ std::vector<int16_t> ClsDataDefinationDict::StringToIntArray(std::string_view tx
   return numbers;
 }
 
-int64_t ClsDataDefinationDict::roundHalfEvenIndex(double value) { return static_cast<int64_t>(roundHalfEven(value)); }
 
 int16_t ClsDataDefinationDict::GetRandomIntegerBetweenMinAndMax(int16_t lowerbound, int16_t upperbound) {
   const double span = static_cast<double>(upperbound) - lowerbound + 1;
@@ -129,25 +130,53 @@ std::string ClsDataDefinationDict::GetRandomNumberByScope(std::string_view input
   return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr};
 }
 
-std::string ClsDataDefinationDict::GetRandomString(int bits, const std::vector<std::string>& rgch) {
+void ClsDataDefinationDict::appendRandomString(std::string& text, int bits, const alphabets::Pool& rgch) {
+  if (bits <= 0 || rgch.empty()) return;
+  // The place r() * size falls on; a pool is far below the 2^29 characters that keeps it exact.
+  const auto length = static_cast<uint32_t>(rgch.size());
+  // Each character is copied as four bytes into a buffer on the stack, the next one starting
+  // where its bytes end; the buffer then goes onto the text in one piece.
+  constexpr int kBatch = 64;
+  char buffer[kBatch * sizeof(alphabets::Pool::Packed::bytes)];
+  for (int left = bits; left > 0; left -= kBatch) {
+    char* out = buffer;
+    for (int i = std::min(left, kBatch); i > 0; --i) {
+      const alphabets::Pool::Packed& c = rgch.packed(context_.random.nextSingleTimes(length));
+      std::memcpy(out, c.bytes, sizeof c.bytes);
+      out += c.length;
+    }
+    text.append(buffer, static_cast<size_t>(out - buffer));
+  }
+}
+
+void ClsDataDefinationDict::appendRandomLessThanString(std::string& text, int bits, const alphabets::Pool& rgch) {
+  auto length = static_cast<int64_t>(std::floor(static_cast<double>(r()) * bits + 1)) - 1;
+  if (length <= 0) length = 1;
+  appendRandomString(text, static_cast<int>(length), rgch);
+}
+
+void ClsDataDefinationDict::appendRandomLessEqualString(std::string& text, int bits, const alphabets::Pool& rgch) {
+  auto length = static_cast<int64_t>(std::floor(static_cast<double>(r()) * bits + 1));
+  if (length <= 0) length = 1;
+  appendRandomString(text, static_cast<int>(length), rgch);
+}
+
+std::string ClsDataDefinationDict::GetRandomString(int bits, const alphabets::Pool& rgch) {
   std::string text;
-  if (bits <= 0 || rgch.empty()) return text;
-  text.reserve(static_cast<size_t>(bits) * rgch.front().size());
-  const double length = static_cast<double>(rgch.size());
-  for (int i = 0; i < bits; ++i) text += rgch[static_cast<size_t>(static_cast<double>(r()) * length)];
+  appendRandomString(text, bits, rgch);
   return text;
 }
 
-std::string ClsDataDefinationDict::GetRandomLessThanString(int bits, const std::vector<std::string>& rgch) {
-  auto length = static_cast<int64_t>(std::floor(static_cast<double>(r()) * bits + 1)) - 1;
-  if (length <= 0) length = 1;
-  return GetRandomString(static_cast<int>(length), rgch);
+std::string ClsDataDefinationDict::GetRandomLessThanString(int bits, const alphabets::Pool& rgch) {
+  std::string text;
+  appendRandomLessThanString(text, bits, rgch);
+  return text;
 }
 
-std::string ClsDataDefinationDict::GetRandomLessEqualString(int bits, const std::vector<std::string>& rgch) {
-  auto length = static_cast<int64_t>(std::floor(static_cast<double>(r()) * bits + 1));
-  if (length <= 0) length = 1;
-  return GetRandomString(static_cast<int>(length), rgch);
+std::string ClsDataDefinationDict::GetRandomLessEqualString(int bits, const alphabets::Pool& rgch) {
+  std::string text;
+  appendRandomLessEqualString(text, bits, rgch);
+  return text;
 }
 
 int64_t ClsDataDefinationDict::RandomDateInRange(int64_t lowerDate, int64_t upperDate) {

@@ -8,8 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "dummydata/alphabets.h"
 #include "dummydata/cls_data_defination.h"
 #include "dummydata/column_pipeline.h"
+#include "dummydata/value_text.h"
 #include "host/cancellation.h"
 #include "host/context.h"
 #include "platform/cell_types.h"
@@ -66,9 +68,14 @@ class ClsDataDefinationDict {
   // in double, so no rounding can push a result past its upper bound.
   int16_t GetRandomIntegerBetweenMinAndMax(int16_t lowerbound, int16_t upperbound);
   std::string GetRandomNumberByScope(std::string_view inputValue, double minValue, double maxValue);
-  std::string GetRandomString(int bits, const std::vector<std::string>& rgch);
-  std::string GetRandomLessThanString(int bits, const std::vector<std::string>& rgch);
-  std::string GetRandomLessEqualString(int bits, const std::vector<std::string>& rgch);
+  std::string GetRandomString(int bits, const alphabets::Pool& rgch);
+  std::string GetRandomLessThanString(int bits, const alphabets::Pool& rgch);
+  std::string GetRandomLessEqualString(int bits, const alphabets::Pool& rgch);
+  // The same drawn onto the end of `text`: a value built from parts is written in one text,
+  // with no text of its own a part.
+  void appendRandomString(std::string& text, int bits, const alphabets::Pool& rgch);
+  void appendRandomLessThanString(std::string& text, int bits, const alphabets::Pool& rgch);
+  void appendRandomLessEqualString(std::string& text, int bits, const alphabets::Pool& rgch);
   template <class List>
   const auto& GetRandomStringInArray(const List& rgch) {
     return rgch[static_cast<size_t>(
@@ -170,7 +177,7 @@ class ClsDataDefinationDict {
 
  private:
   bool escStops() { return context_.ui && escCheck(*context_.ui, context_.session.progressCancelled); }
-  static int64_t roundHalfEvenIndex(double value);
+  static int64_t roundHalfEvenIndex(double value) { return static_cast<int64_t>(roundHalfEven(value)); }
   void generateRandomText(int16_t createType, const std::string& inputValue, const std::string& outputBits,
                           Worksheet& sheet, int32_t rowStart, int32_t rowEnd, int32_t outputCol);
   void generateStringSerial(bool fullWidth, const std::string& inputValue, const std::string& outputBits,

@@ -17,7 +17,8 @@ namespace tabrix {
 
 void keepLeadingApostrophes(ValueBlock& block) {
   for (CellValue& value : block.values)
-    if (auto* text = std::get_if<std::string>(&value)) value = exactText(std::move(*text));
+    if (auto* text = std::get_if<std::string>(&value); text && text->starts_with('\''))
+      value = exactText(std::move(*text));
 }
 
 namespace {

@@ -18,10 +18,9 @@ namespace {
 using Pool = alphabets::Pool;
 
 Pool join(std::initializer_list<std::string_view> parts) {
-  Pool pool;
-  for (std::string_view part : parts)
-    for (std::string& c : splitCharacters(part)) pool.push_back(std::move(c));
-  return pool;
+  std::string text;
+  for (std::string_view part : parts) text += part;
+  return Pool(text);
 }
 
 // The letters alphabet in lower case: each lower-case letter twice, so uniform over 26.
@@ -60,54 +59,60 @@ constexpr std::array<std::string_view, 11> kMaritalStates = {"既婚", "既婚",
 void ClsDataDefinationDict::GenerateEmail(const std::string&, const std::string&, const std::string&,
                                           Worksheet& currentWorksheet, int32_t rowStart, int32_t rowEnd,
                                           int32_t outputCol, bool) {
+  const Pool& first = lowerLetters();
+  const Pool& middle = mailMiddle();
+  const Pool& last = mailLast();
   fillColumn(currentWorksheet, rowStart, rowEnd, outputCol, EscPolling::EachRow, [&](int32_t, CellValue& cell) {
-    std::string value = GetRandomString(1, lowerLetters());
-    value += GetRandomLessEqualString(7, mailMiddle());
-    value += GetRandomString(1, mailLast());
+    std::string& value = cell.emplace<std::string>();
+    appendRandomString(value, 1, first);
+    appendRandomLessEqualString(value, 7, middle);
+    appendRandomString(value, 1, last);
     value += '@';
     value += GetRandomStringInArray(catalogue::kMailDomains);
-    cell = std::move(value);
   });
 }
 
 void ClsDataDefinationDict::GenerateURL(const std::string&, const std::string&, const std::string&,
                                         Worksheet& currentWorksheet, int32_t rowStart, int32_t rowEnd,
                                         int32_t outputCol, bool) {
+  const Pool& letters = lowerLetters();
+  const Pool& middle = hostMiddle();
   fillColumn(currentWorksheet, rowStart, rowEnd, outputCol, EscPolling::EachRow, [&](int32_t, CellValue& cell) {
-    std::string value = "http://www.";
-    value += GetRandomLessEqualString(5, lowerLetters());
-    value += GetRandomLessEqualString(4, hostMiddle());
-    value += GetRandomString(2, lowerLetters());
+    std::string& value = cell.emplace<std::string>("http://www.");
+    appendRandomLessEqualString(value, 5, letters);
+    appendRandomLessEqualString(value, 4, middle);
+    appendRandomString(value, 2, letters);
     value += GetRandomStringInArray(catalogue::kUrlSuffixes);
-    cell = std::move(value);
   });
 }
 
 void ClsDataDefinationDict::GenerateMobile(const std::string&, const std::string&, const std::string&,
                                            Worksheet& currentWorksheet, int32_t rowStart, int32_t rowEnd,
                                            int32_t outputCol, bool) {
+  const Pool& digits = alphabets::digits();
   fillColumn(currentWorksheet, rowStart, rowEnd, outputCol, EscPolling::EachRow, [&](int32_t, CellValue& cell) {
-    std::string value(GetRandomStringInArray(kMobilePrefixes));
+    std::string& value = cell.emplace<std::string>(GetRandomStringInArray(kMobilePrefixes));
     value += '-';
-    value += GetRandomString(4, alphabets::digits());
+    appendRandomString(value, 4, digits);
     value += '-';
-    value += GetRandomString(4, alphabets::digits());
-    cell = std::move(value);
+    appendRandomString(value, 4, digits);
   });
 }
 
 void ClsDataDefinationDict::GenerateTelephone(const std::string&, const std::string&, const std::string&,
                                               Worksheet& currentWorksheet, int32_t rowStart, int32_t rowEnd,
                                               int32_t outputCol, bool) {
+  const Pool& digits = alphabets::digits();
+  const Pool& areaDigits = nonZeroDigits();
   fillColumn(currentWorksheet, rowStart, rowEnd, outputCol, EscPolling::EachRow, [&](int32_t, CellValue& cell) {
     // Always ten digits: a two-character area code takes a four-digit exchange.
-    std::string value = "0" + GetRandomLessEqualString(2, nonZeroDigits());
+    std::string& value = cell.emplace<std::string>("0");
+    appendRandomLessEqualString(value, 2, areaDigits);
     const int exchangeDigits = value.size() == 2 ? 4 : 3;
     value += '-';
-    value += GetRandomString(exchangeDigits, nonZeroDigits());
+    appendRandomString(value, exchangeDigits, areaDigits);
     value += '-';
-    value += GetRandomString(4, alphabets::digits());
-    cell = std::move(value);
+    appendRandomString(value, 4, digits);
   });
 }
 

@@ -129,6 +129,25 @@ void appendPadded(std::string& out, int value, int width) {
 // Three parts joined by the separator, the first with at least `firstWidth` digits and the
 // others with two: a date (2024-01-05) or a time (09:05:00).
 void appendThree(std::string& out, const std::array<int, 3>& parts, int firstWidth, char separator) {
+  // Parts that fit their widths (every date from year 0 and every time) are written digit by
+  // digit into one piece: a column of a million times spent half its time in the general way.
+  int firstLimit = 1;
+  for (int i = 0; i < firstWidth; ++i) firstLimit *= 10;
+  if (parts[0] >= 0 && parts[0] < firstLimit && parts[1] >= 0 && parts[1] < 100 && parts[2] >= 0 && parts[2] < 100) {
+    char text[16];
+    char* at = text;
+    auto put = [&at](int value, int width) {
+      for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
+      at += width;
+    };
+    put(parts[0], firstWidth);
+    *at++ = separator;
+    put(parts[1], 2);
+    *at++ = separator;
+    put(parts[2], 2);
+    out.append(text, static_cast<size_t>(at - text));
+    return;
+  }
   appendPadded(out, parts[0], firstWidth);
   out += separator;
   appendPadded(out, parts[1], 2);

@@ -108,22 +108,29 @@ void ClsDataDefinationDict::GenerateRandomNumber(const std::string& inputValue, 
   fillColumn(currentWorksheet, rowStart, rowEnd, outputCol, EscPolling::EachRow, [&](int32_t, CellValue& cell) {
     switch (static_cast<GRID_COMBO_BITS_INDEX>(digits.form)) {
       case GRID_COMBO_BITS_INDEX::INTEGER_BITS:
-        cell = GetRandomString(digits.n, pool);
+        appendRandomString(cell.emplace<std::string>(), digits.n, pool);
         break;
       case GRID_COMBO_BITS_INDEX::DECIMAL_BITS: {
         // Built as text: any number of integer digits fits, and the fraction keeps its leading
         // zeros (7.05 is as likely as 7.50); only the integer part drops its leading zeros.
-        std::string whole = GetRandomString(digits.n, pool);
-        const size_t firstSignificant = whole.find_first_not_of('0');
-        whole = firstSignificant == std::string::npos ? "0" : whole.substr(firstSignificant);
-        cell = digits.m != 0 ? whole + "." + GetRandomString(digits.m, pool) : whole;
+        std::string& text = cell.emplace<std::string>();
+        appendRandomString(text, digits.n, pool);
+        const size_t firstSignificant = text.find_first_not_of('0');
+        if (firstSignificant == std::string::npos)
+          text.assign(1, '0');
+        else
+          text.erase(0, firstSignificant);
+        if (digits.m != 0) {
+          text += '.';
+          appendRandomString(text, digits.m, pool);
+        }
         break;
       }
       case GRID_COMBO_BITS_INDEX::LESSTHAN_BITS:
-        cell = GetRandomLessThanString(digits.n, pool);
+        appendRandomLessThanString(cell.emplace<std::string>(), digits.n, pool);
         break;
       case GRID_COMBO_BITS_INDEX::LESSOREQUAL_BITS:
-        cell = GetRandomLessEqualString(digits.n, pool);
+        appendRandomLessEqualString(cell.emplace<std::string>(), digits.n, pool);
         break;
       case GRID_COMBO_BITS_INDEX::IP_ADDRESS_BITS:
         break;
@@ -136,8 +143,9 @@ void ClsDataDefinationDict::GenerateAlphanumericMixed(const std::string&, const 
                                                       int32_t rowEnd, int32_t outputCol, bool) {
   const bool hasRule = hasNumericDigits(outputBits);
   const int n = hasRule ? toInt16(outputBits) : 0;
+  const auto& pool = alphabets::alphanumerics();
   fillColumn(currentWorksheet, rowStart, rowEnd, outputCol, EscPolling::EachRow, [&](int32_t, CellValue& cell) {
-    if (hasRule) cell = GetRandomString(n, alphabets::alphanumerics());
+    if (hasRule) appendRandomString(cell.emplace<std::string>(), n, pool);
   });
 }
 
@@ -169,10 +177,10 @@ void ClsDataDefinationDict::generateRandomText(int16_t createType, const std::st
                                                int32_t rowEnd, int32_t outputCol) {
   using T = CreateTypes;
   const auto type = static_cast<T>(createType);
-  const std::vector<std::string>* pool = &alphabets::hiragana();
+  const alphabets::Pool* pool = &alphabets::hiragana();
   std::string_view separator = kIdeographicSpace;
   bool fullWidth = false;
-  std::vector<std::string> mixed;
+  alphabets::Pool mixed;
   switch (type) {
     case T::BYTE_KANJI_CHARACTERS:
       pool = &alphabets::kanji();
@@ -202,12 +210,14 @@ void ClsDataDefinationDict::generateRandomText(int16_t createType, const std::st
     case T::ALL_SEMIMIXED: {
       // Both katakana pools, the alphanumerics and 20 consecutive kanji from a drawn start
       // among the first 20 places: one text mixes full-width and half-width characters.
+      std::vector<std::string> characters;
       for (const auto* part : {&alphabets::katakana(), &alphabets::halfWidthKatakana(), &alphabets::alphanumerics()})
-        mixed.insert(mixed.end(), part->begin(), part->end());
+        characters.insert(characters.end(), part->begin(), part->end());
       const auto start = static_cast<size_t>(std::floor(static_cast<double>(r()) * 20 + 1)) - 1;
       const auto& kanji = alphabets::kanji();
-      mixed.insert(mixed.end(), kanji.begin() + static_cast<std::ptrdiff_t>(start),
-                   kanji.begin() + static_cast<std::ptrdiff_t>(start + 20));
+      characters.insert(characters.end(), kanji.begin() + static_cast<std::ptrdiff_t>(start),
+                        kanji.begin() + static_cast<std::ptrdiff_t>(start + 20));
+      mixed = alphabets::Pool(std::move(characters));
       pool = &mixed;
       break;
     }
@@ -218,33 +228,45 @@ void ClsDataDefinationDict::generateRandomText(int16_t createType, const std::st
     default:
       break;  // hiragana
   }
+  // A full-width text is drawn from the full-width forms of the pool's characters, at the same
+  // places: the same draws give the same characters, widened.
+  alphabets::Pool wide;
+  if (fullWidth) {
+    std::vector<std::string> characters;
+    for (const std::string& c : *pool) characters.push_back(toFullWidth(c));
+    wide = alphabets::Pool(std::move(characters));
+    pool = &wide;
+  }
   const bool special = type == T::SPECIAL_CHARS;
   const DigitsInput digits = readDigitsInput(outputBits);
-  auto word = [&](int length) {
-    std::string text = GetRandomString(length, *pool);
-    return fullWidth ? toFullWidth(text) : text;
-  };
+  std::string second;
   fillColumn(sheet, rowStart, rowEnd, outputCol, EscPolling::EachRow, [&](int32_t, CellValue& cell) {
     switch (static_cast<GRID_COMBO_BITS_INDEX>(digits.form)) {
-      case GRID_COMBO_BITS_INDEX::INTEGER_BITS:
-        cell = special ? inputValue + word(digits.n) : word(digits.n);
-        break;
-      case GRID_COMBO_BITS_INDEX::DECIMAL_BITS:
-        if (special)
-          cell = inputValue + word(digits.n) + std::string(separator) + word(digits.m);
-        else
-          cell = digits.m != 0 ? word(digits.n) + std::string(separator) + word(digits.m) : word(digits.n);
-        break;
-      case GRID_COMBO_BITS_INDEX::LESSTHAN_BITS: {
-        std::string text = GetRandomLessThanString(digits.n, *pool);
-        cell = fullWidth ? toFullWidth(text) : text;
+      case GRID_COMBO_BITS_INDEX::INTEGER_BITS: {
+        std::string& text = cell.emplace<std::string>(special ? inputValue : std::string());
+        appendRandomString(text, digits.n, *pool);
         break;
       }
-      case GRID_COMBO_BITS_INDEX::LESSOREQUAL_BITS: {
-        std::string text = GetRandomLessEqualString(digits.n, *pool);
-        cell = fullWidth ? toFullWidth(text) : text;
+      case GRID_COMBO_BITS_INDEX::DECIMAL_BITS: {
+        std::string& text = cell.emplace<std::string>(special ? inputValue : std::string());
+        if (!special && digits.m == 0) {
+          appendRandomString(text, digits.n, *pool);
+          break;
+        }
+        // The word after the separator is drawn first: seeded values were fixed in that order.
+        second.clear();
+        appendRandomString(second, digits.m, *pool);
+        appendRandomString(text, digits.n, *pool);
+        text += separator;
+        text += second;
         break;
       }
+      case GRID_COMBO_BITS_INDEX::LESSTHAN_BITS:
+        appendRandomLessThanString(cell.emplace<std::string>(), digits.n, *pool);
+        break;
+      case GRID_COMBO_BITS_INDEX::LESSOREQUAL_BITS:
+        appendRandomLessEqualString(cell.emplace<std::string>(), digits.n, *pool);
+        break;
       case GRID_COMBO_BITS_INDEX::IP_ADDRESS_BITS:
         break;
     }

@@ -53,14 +53,6 @@ std::optional<double> readNumber(std::string_view text) {
 
 bool isNumericText(std::string_view text) { return readNumber(text).has_value(); }
 
-double roundHalfEven(double value) {
-  const double floor = std::floor(value);
-  const double fraction = value - floor;
-  if (fraction > 0.5) return floor + 1;
-  if (fraction < 0.5) return floor;
-  return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
-}
-
 int16_t toInt16(double value) {
   const double rounded = roundHalfEven(value);
   if (rounded < std::numeric_limits<int16_t>::min() || rounded > std::numeric_limits<int16_t>::max())

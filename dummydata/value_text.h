@@ -26,8 +26,16 @@ std::string_view trimWhiteSpace(std::string_view text);
 std::optional<double> readNumber(std::string_view text);
 bool isNumericText(std::string_view text);
 
-// The nearest integer, halves to the even neighbour.
-double roundHalfEven(double value);
+// The nearest integer, halves to the even neighbour. Inline: every pick from a list rounds once.
+inline double roundHalfEven(double value) {
+  // Below 2^52 in size, adding 2^52 leaves no fraction bits, so the sum is rounded to the nearest
+  // integer with ties to even (the default rounding, which nothing here changes) and taking 2^52
+  // away again is exact. From 2^52 up every double is whole already; NaN passes through.
+  constexpr double kWhole = 4503599627370496.0;  // 2^52
+  if (value >= 0 && value < kWhole) return (value + kWhole) - kWhole;
+  if (value < 0 && value > -kWhole) return (value - kWhole) + kWhole;
+  return value;
+}
 
 // A typed number as a 16-bit or 32-bit integer, rounded half to even: type mismatch when the
 // text is no number, overflow when it does not fit.

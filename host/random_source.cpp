@@ -6,10 +6,6 @@ namespace tabrix {
 
 namespace {
 
-// PCG32's multiplier and the fixed stream increment of its reference "pcg32_random_r".
-constexpr uint64_t kMultiplier = 6364136223846793005ull;
-constexpr uint64_t kIncrement = 1442695040888963407ull;
-
 uint64_t clockSeed() {
   return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
          static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -37,16 +33,6 @@ void RandomSource::start(uint64_t seed) {
   state_ += seed;
   nextU32();
 }
-
-uint32_t RandomSource::nextU32() {
-  const uint64_t old = state_;
-  state_ = old * kMultiplier + kIncrement;
-  const auto xorShifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-  const auto rotation = static_cast<uint32_t>(old >> 59u);
-  return (xorShifted >> rotation) | (xorShifted << ((32u - rotation) & 31u));
-}
-
-float RandomSource::nextSingle() { return static_cast<float>(nextU32() >> 8) * (1.0f / 16777216.0f); }
 
 uint32_t RandomSource::below(uint32_t bound) {
   // Rejects the low values that would make some results one more likely than the others.

@@ -23,16 +23,33 @@ class RandomSource {
   void randomize();
   bool seeded() const { return seeded_; }
 
-  uint32_t nextU32();
+  // Inline: a generated text draws once a character, and a call apiece cost a tenth of the time.
+  uint32_t nextU32() {
+    const uint64_t old = state_;
+    state_ = old * kMultiplier + kIncrement;
+    const auto xorShifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    const auto rotation = static_cast<uint32_t>(old >> 59u);
+    return (xorShifted >> rotation) | (xorShifted << ((32u - rotation) & 31u));
+  }
   // A single-precision draw in [0, 1): the top 24 bits of one output, so every value is exact in
   // a float and 1.0 never comes.
-  float nextSingle();
+  float nextSingle() { return static_cast<float>(nextU32() >> 8) * (1.0f / 16777216.0f); }
+  // The whole part of nextSingle() * count, from the same one output, in integers: nextSingle()
+  // is k / 2^24, so the whole part is k * count >> 24. Equal to the product taken in double
+  // (exact for a count below 2^29) and cheaper: a drawn text takes one a character.
+  uint32_t nextSingleTimes(uint32_t count) {
+    return static_cast<uint32_t>((uint64_t{nextU32() >> 8} * count) >> 24);
+  }
   // An integer in [0, bound) without bias (bound > 0).
   uint32_t below(uint32_t bound);
   // An integer in [low, high], both ends included (low <= high).
   int64_t between(int64_t low, int64_t high);
 
  private:
+  // PCG32's multiplier and the fixed stream increment of its reference "pcg32_random_r".
+  static constexpr uint64_t kMultiplier = 6364136223846793005ull;
+  static constexpr uint64_t kIncrement = 1442695040888963407ull;
+
   void start(uint64_t seed);
   uint64_t state_ = 0;
   bool seeded_ = false;

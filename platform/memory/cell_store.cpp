@@ -127,14 +127,18 @@ void CellStore::setText(StoredCell& cell, std::string_view text) {
     std::memcpy(cell.shortText, text.data(), text.size());
     becameValue(cell);
   } else {
-    // Kept before the old text goes: a cell given its own text again keeps it where it is, and
-    // a text read from this store is copied before any release can move the pool's bytes.
-    const uint32_t kept = longTexts_.keep(text);
-    release(cell);
-    cell.kind = CellKind::LongText;
-    cell.longText = kept;
-    becameValue(cell);
+    setLongText(cell, text, LongTextPool::hashOf(text));
   }
+}
+
+void CellStore::setLongText(StoredCell& cell, std::string_view text, uint32_t hash) {
+  // Kept before the old text goes: a cell given its own text again keeps it where it is, and a
+  // text read from this store is copied before any release can move the pool's bytes.
+  const uint32_t kept = longTexts_.keep(text, hash);
+  release(cell);
+  cell.kind = CellKind::LongText;
+  cell.longText = kept;
+  becameValue(cell);
 }
 
 void CellStore::releaseRow(CellRow& cells) {

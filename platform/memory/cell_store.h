@@ -65,6 +65,15 @@ class CellStore {
   void valueInto(const StoredCell& cell, CellValue& value) const;
   void setValue(StoredCell& cell, const CellValue& value);
   void setText(StoredCell& cell, std::string_view text);
+  // The same for a text longer than a cell holds, whose LongTextPool::hashOf() is known: a
+  // block write hashes its texts ahead and has their index slots loaded (see prefetchLongText).
+  void setLongText(StoredCell& cell, std::string_view text, uint32_t hash);
+  // The hash of a text longer than a cell holds, its slot of the pool's index being loaded.
+  uint32_t prefetchLongText(std::string_view text) const {
+    const uint32_t hash = LongTextPool::hashOf(text);
+    longTexts_.prefetch(hash);
+    return hash;
+  }
   std::string_view text(const StoredCell& cell) const;
 
   // Rows 1..rowCount() may hold cells; rows past it hold none.

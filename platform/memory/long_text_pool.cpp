@@ -12,22 +12,21 @@ namespace tabrix {
 
 namespace {
 
-uint32_t hashOf(std::string_view text) {
-  const uint64_t hash = std::hash<std::string_view>{}(text);
-  return static_cast<uint32_t>(hash >> 32) ^ static_cast<uint32_t>(hash);
-}
-
 uint32_t hashOfSlot(uint64_t slot) { return static_cast<uint32_t>(slot >> 32); }
 uint32_t idOfSlot(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
 uint64_t slotOf(uint32_t hash, uint32_t id) { return (static_cast<uint64_t>(hash) << 32) | (id + uint64_t{1}); }
 
 }  // namespace
 
-uint32_t LongTextPool::keep(std::string_view text) {
+uint32_t LongTextPool::hashOf(std::string_view text) {
+  const uint64_t hash = std::hash<std::string_view>{}(text);
+  return static_cast<uint32_t>(hash >> 32) ^ static_cast<uint32_t>(hash);
+}
+
+uint32_t LongTextPool::keep(std::string_view text, uint32_t hash) {
   if (text.size() > UINT32_MAX) throw std::length_error("text too long for a cell");
   // At most three quarters of the slots in use, so that every search ends at an empty one.
   if ((indexUsed_ + 1) * 4 > indexSlots_ * 3) growIndex();
-  const uint32_t hash = hashOf(text);
   const size_t slot = findSlot(text, hash);
   const uint64_t found = slotArray()[slot];
   if (found != 0 && found != kRemovedSlot) {

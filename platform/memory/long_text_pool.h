@@ -31,7 +31,19 @@ class LongTextPool {
   LongTextPool& operator=(LongTextPool&&) = default;
 
   // The number of the text, kept now or found among those kept; one more cell holds it.
-  uint32_t keep(std::string_view text);
+  uint32_t keep(std::string_view text) { return keep(text, hashOf(text)); }
+  // The same for a text whose hashOf() is known.
+  uint32_t keep(std::string_view text, uint32_t hash);
+
+  // The hash the index files a text under.
+  static uint32_t hashOf(std::string_view text);
+  // Starts loading the slot of the index where a text of this hash is looked up. The slot lies
+  // at a random place of an index of megabytes, and waiting for it was most of the cost of
+  // keeping a text: a block write asks for the slots of the texts a few cells ahead, so that
+  // each keep() finds its slot loaded.
+  void prefetch(uint32_t hash) const {
+    if (indexSlots_ != 0) __builtin_prefetch(slotArray() + (hash & (indexSlots_ - 1)));
+  }
   // One cell fewer holds the text; it goes when none does.
   void release(uint32_t id);
   std::string_view text(uint32_t id) const {

@@ -225,26 +225,51 @@ void MemoryWorksheet::setValues(int32_t firstRow, int32_t firstColumn, const Val
   // filling a column of a million rows then costs one small allocation a row.
   cells_.reserveRows(firstRow + block.rows - 1);
   const auto rowCells = static_cast<size_t>(block.columns);
-  for (int32_t r = 0; r < block.rows; ++r) {
-    for (int32_t c = 0; c < block.columns; ++c) {
-      const CellValue& value = block.at(r, c);
+  // A place's format is its row's, else its column's: with no row formats, each column's once.
+  std::vector<uint32_t> columnBase;
+  if (rowStyles_.empty())
+    for (int32_t c = 0; c < block.columns; ++c) columnBase.push_back(baseStyleAt(firstRow, firstColumn + c));
+  // A text is written from the block as it stands, with no copy: only a leading apostrophe (the
+  // mark of typed text) is left out.
+  auto keptText = [](const std::string& text) {
+    std::string_view kept = text;
+    if (!kept.empty() && kept.front() == '\'') kept.remove_prefix(1);
+    return kept;
+  };
+  // The cells go in batches: first the index slots of a batch's longer texts are asked for (see
+  // CellStore::prefetchLongText), then its cells are written while those slots arrive.
+  constexpr size_t kBatch = 32;
+  uint32_t hashes[kBatch];
+  const size_t total = block.values.size();
+  int32_t r = 0, c = 0;
+  for (size_t begin = 0; begin < total; begin += kBatch) {
+    const size_t end = std::min(total, begin + kBatch);
+    for (size_t i = begin; i < end; ++i)
+      if (const auto* text = std::get_if<std::string>(&block.values[i]);
+          text && keptText(*text).size() > StoredCell::kShortTextBytes)
+        hashes[i - begin] = cells_.prefetchLongText(keptText(*text));
+    for (size_t i = begin; i < end; ++i) {
+      const CellValue& value = block.values[i];
       const int32_t row = firstRow + r, column = firstColumn + c;
       const auto* text = std::get_if<std::string>(&value);
+      const std::string_view kept = text ? keptText(*text) : std::string_view();
       if (!text) {
         writeValue(row, column, value, rowCells);
-        continue;
-      }
-      // A text is written from the block as it stands, with no copy: only a leading
-      // apostrophe (the mark of typed text) is left out.
-      std::string_view kept = *text;
-      if (!kept.empty() && kept.front() == '\'') kept.remove_prefix(1);
-      if (kept.empty()) {
+      } else if (kept.empty()) {
         writeValue(row, column, CellValue{}, rowCells);
-        continue;
+      } else {
+        const uint32_t base = columnBase.empty() ? baseStyleAt(row, column) : columnBase[static_cast<size_t>(c)];
+        StoredCell& cell = cells_.obtain(row, column, base, rowCells);
+        if (kept.size() > StoredCell::kShortTextBytes)
+          cells_.setLongText(cell, kept, hashes[i - begin]);
+        else
+          cells_.setText(cell, kept);
+        keepTextCell(row, column, cell, kept);
       }
-      StoredCell& cell = cells_.obtain(row, column, baseStyleAt(row, column), rowCells);
-      cells_.setText(cell, kept);
-      keepTextCell(row, column, cell, kept);
+      if (++c == block.columns) {
+        c = 0;
+        ++r;
+      }
     }
   }
   cells_.dropTrailingEmptyRows();

@@ -242,6 +242,27 @@ TEST_F(TextGeneratorTest, ValueListAsksAboutEscOnceAtTheEnd) {
   EXPECT_TRUE(ui.escapePresses.empty());
 }
 
+// A drawn text is put together in batches of fixed-size copies; it must still be the characters
+// at the drawn places, one draw each in order, across batch ends and for characters of any width.
+TEST_F(TextGeneratorTest, DrawnTextsAreTheCharactersAtTheDrawnPlaces) {
+  for (const A::Pool* pool : {&A::kanji(), &A::alphanumerics(), &A::halfWidthKatakana(), &A::specialCharacters()}) {
+    for (int bits : {0, 1, 63, 64, 65, 200}) {
+      SCOPED_TRACE(::testing::Message() << (*pool)[0] << " " << bits);
+      context.random.seed(static_cast<uint64_t>(bits) + 11);
+      RandomSource again(static_cast<uint64_t>(bits) + 11);
+      std::string expected;
+      for (int i = 0; i < bits; ++i)
+        expected += (*pool)[static_cast<size_t>(static_cast<double>(again.nextSingle()) * static_cast<double>(pool->size()))];
+      EXPECT_EQ(dict.GetRandomString(bits, *pool), expected);
+      // Onto a text already there, which stays in front.
+      std::string text = "前置き";
+      dict.appendRandomString(text, 3, *pool);
+      EXPECT_EQ(text.substr(0, 9), "前置き");
+      EXPECT_EQ(characters(text).size(), 6u);
+    }
+  }
+}
+
 TEST_F(TextGeneratorTest, CharacterPoolsAreTheListedTexts) {
   EXPECT_EQ(A::hiragana().size(), 46u);
   EXPECT_EQ(A::katakana().size(), 56u);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -57,6 +58,28 @@ TEST(RandomSource, DrawsStayInTheirRangesAndReachBothEnds) {
     random.between(INT64_MIN, INT64_MAX);
   }
   EXPECT_EQ(random.between(9, 9), 9);
+}
+
+// Picks from a list multiply a single draw by the list's length; the integer form must land on
+// the same place as the product in double, or seeded texts would change.
+TEST(RandomSource, SingleTimesACountIsTheWholePartOfTheProduct) {
+  for (uint32_t count : {1u, 2u, 10u, 63u, 1007u, 1u << 20, (1u << 29) - 1}) {
+    SCOPED_TRACE(count);
+    RandomSource integers(count), singles(count);
+    for (int i = 0; i < 20000; ++i)
+      ASSERT_EQ(integers.nextSingleTimes(count),
+                static_cast<uint32_t>(static_cast<double>(singles.nextSingle()) * static_cast<double>(count)));
+  }
+  // The draws that come closest to the ends: 0 gives the first place, the largest the last.
+  RandomSource random(3);
+  uint32_t lowest = UINT32_MAX, highest = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const uint32_t place = random.nextSingleTimes(7);
+    lowest = std::min(lowest, place);
+    highest = std::max(highest, place);
+  }
+  EXPECT_EQ(lowest, 0u);
+  EXPECT_EQ(highest, 6u);
 }
 
 }  // namespace

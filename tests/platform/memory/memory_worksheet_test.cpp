@@ -174,6 +174,48 @@ TEST_F(MemoryWorksheetTest, ABlocksTextsAreTakenAsTypedInput) {
   EXPECT_EQ(sheet.storedCellCount(), 3u);
 }
 
+// A large block is written in batches, its longer texts looked up ahead: over many batches, a
+// width that does not divide them, formats of a row and of a column, texts repeated and texts that
+// only differ by the typed-text mark, it must leave each cell as writing it alone does.
+TEST_F(MemoryWorksheetTest, ALargeBlockLeavesEachCellAsWritingItAloneDoes) {
+  Worksheet& single = book.addSheet();
+  for (Worksheet* target : {static_cast<Worksheet*>(&sheet), &single}) {
+    target->setBold({7, 1, 1, 30}, true);
+    target->setColumnNumberFormat(4, "@");
+    target->setValue(12, 5, std::string("a text the block replaces, long enough"));
+    target->setValue(13, 2, 7.0);
+  }
+  const int32_t rows = 23, columns = 7;
+  ValueBlock block(rows, columns);
+  for (int32_t r = 0; r < rows; ++r)
+    for (int32_t c = 0; c < columns; ++c) {
+      CellValue& value = block.at(r, c);
+      switch ((r * columns + c) % 9) {
+        case 0: value = std::string("東京都千代田区丸の内" + std::to_string(r)); break;
+        case 1: value = std::string("株式会社サンプル商事 東京本社"); break;  // the same in many cells
+        case 2: value = std::string("'株式会社サンプル商事 東京本社"); break;  // the same once typed
+        case 3: value = std::string("短い"); break;
+        case 4: value = 1.5 * r; break;
+        case 5: value = std::string(); break;
+        case 6: value = std::string("'0" + std::to_string(c)); break;
+        case 7: value = CellValue{}; break;
+        case 8: value = std::string("一行目 😀\n二行目 " + std::to_string(c)); break;
+      }
+    }
+  sheet.setValues(5, 2, block);
+  for (int32_t r = 0; r < rows; ++r)
+    for (int32_t c = 0; c < columns; ++c) single.setValue(5 + r, 2 + c, block.at(r, c));
+  for (int32_t row = 1; row <= 5 + rows; ++row)
+    for (int32_t column = 1; column <= 2 + columns; ++column) {
+      SCOPED_TRACE(::testing::Message() << row << "," << column);
+      ASSERT_EQ(sheet.value(row, column), single.value(row, column));
+      ASSERT_EQ(sheet.style(row, column), single.style(row, column));
+    }
+  EXPECT_EQ(sheet.value(5, 3), CellValue(std::string("株式会社サンプル商事 東京本社")));
+  EXPECT_EQ(sheet.storedTextBytes(), static_cast<MemoryWorksheet&>(single).storedTextBytes());
+  EXPECT_EQ(sheet.storedCellCount(), static_cast<MemoryWorksheet&>(single).storedCellCount());
+}
+
 TEST_F(MemoryWorksheetTest, PlacesOutsideTheSheetAreRefused) {
   EXPECT_EQ(errorNumberOf([&] { sheet.setValue(0, 1, 1.0); }), 1004);
   EXPECT_EQ(errorNumberOf([&] { sheet.value(app.maxRows() + 1, 1); }), 1004);
